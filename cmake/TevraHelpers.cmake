@@ -1,0 +1,24 @@
+# Small helpers shared by the folders of src/, tests/ and bench/.
+
+# Adds every listed sub-folder that already has a CMakeLists.txt, so a library,
+# a test folder or a benchmark can be added by creating its folder alone.
+function(tevra_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# tevra_add_test(NAME SOURCES a.cpp ... LIBS lib ... [GUI])
+# One Qt Test executable registered with CTest. Widget tests (GUI) run on the
+# offscreen platform so they need no display.
+function(tevra_add_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC"
+    TIMEOUT 300)
+endfunction()
