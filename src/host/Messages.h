@@ -1,0 +1,46 @@
+#pragma once
+// Message boxes with an OK button, an icon and a title. Everything that shows one goes
+// through the current `Messages` service, so tests can put a recorder in its place.
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace host {
+
+enum class MessageIcon { Information, Error, Warning };
+
+// Title of the program's message boxes.
+QString ApplicationTitle();
+
+class Messages {
+ public:
+  virtual ~Messages() = default;
+  virtual void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) = 0;
+
+  // The service in use; a QMessageBox-based one unless a test replaced it.
+  static Messages& Current();
+  // Replaces the service (not owned); nullptr puts the QMessageBox one back.
+  static void SetCurrent(Messages* messages);
+};
+
+// Records every message instead of showing it.
+class RecordingMessages : public Messages {
+ public:
+  struct Entry {
+    QString text;
+    MessageIcon icon;
+    QString title;
+  };
+  void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) override;
+  QList<Entry> shown;
+};
+
+// Installs a RecordingMessages for the lifetime of the object (tests).
+class ScopedRecordingMessages : public RecordingMessages {
+ public:
+  ScopedRecordingMessages() { Messages::SetCurrent(this); }
+  ~ScopedRecordingMessages() override { Messages::SetCurrent(nullptr); }
+};
+
+}  // namespace host

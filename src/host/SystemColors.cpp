@@ -1,0 +1,61 @@
+#include "host/SystemColors.h"
+
+#include <array>
+
+namespace host {
+namespace {
+
+// The classic (pre-theme) desktop scheme; button face is RGB(212, 208, 200).
+constexpr std::array<int32_t, kSystemColorCount> kClassicScheme = {
+    Rgb(212, 208, 200),  //  0 scroll bar
+    Rgb(58, 110, 165),   //  1 desktop
+    Rgb(10, 36, 106),    //  2 active caption
+    Rgb(128, 128, 128),  //  3 inactive caption
+    Rgb(212, 208, 200),  //  4 menu
+    Rgb(255, 255, 255),  //  5 window
+    Rgb(0, 0, 0),        //  6 window frame
+    Rgb(0, 0, 0),        //  7 menu text
+    Rgb(0, 0, 0),        //  8 window text
+    Rgb(255, 255, 255),  //  9 caption text
+    Rgb(212, 208, 200),  // 10 active border
+    Rgb(212, 208, 200),  // 11 inactive border
+    Rgb(128, 128, 128),  // 12 application workspace
+    Rgb(10, 36, 106),    // 13 highlight
+    Rgb(255, 255, 255),  // 14 highlight text
+    Rgb(212, 208, 200),  // 15 button face
+    Rgb(128, 128, 128),  // 16 button shadow
+    Rgb(128, 128, 128),  // 17 grey text
+    Rgb(0, 0, 0),        // 18 button text
+    Rgb(212, 208, 200),  // 19 inactive caption text
+    Rgb(255, 255, 255),  // 20 3D highlight
+    Rgb(64, 64, 64),     // 21 3D dark shadow
+    Rgb(212, 208, 200),  // 22 3D light
+    Rgb(0, 0, 0),        // 23 tooltip text
+    Rgb(255, 255, 225),  // 24 tooltip background
+    Rgb(181, 181, 181),  // 25 (unused slot)
+    Rgb(0, 0, 128),      // 26 hot-tracked item
+    Rgb(166, 202, 240),  // 27 active caption gradient
+    Rgb(192, 192, 192),  // 28 inactive caption gradient
+    Rgb(49, 106, 197),   // 29 menu highlight
+    Rgb(236, 233, 216),  // 30 menu bar
+};
+
+}  // namespace
+
+int32_t SystemColorRgb(int index) {
+  if (index < 0 || index >= kSystemColorCount) return 0;
+  return kClassicScheme[static_cast<size_t>(index)];
+}
+
+int32_t TranslateColor(int32_t color) {
+  return IsSystemColor(color) ? SystemColorRgb(color & 0xFF) : color;
+}
+
+QColor ToQColor(int32_t color) {
+  const int32_t rgb = TranslateColor(color);
+  return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
+}
+
+int32_t FromQColor(const QColor& color) { return Rgb(color.red(), color.green(), color.blue()); }
+
+}  // namespace host

@@ -1,0 +1,108 @@
+#include <QJsonDocument>
+#include <QtTest>
+
+#include "host/PropertyBag.h"
+
+using host::PropertyBag;
+
+class TestPropertyBag : public QObject {
+  Q_OBJECT
+ private slots:
+  void keysMatchWithoutCase();
+  void defaultsAreLeftOut_data();
+  void defaultsAreLeftOut();
+  void jsonRoundTripKeepsTypes();
+  void unsignedColourReadsAsSameBits();
+  void badPictureReadsAsNone();
+};
+
+void TestPropertyBag::keysMatchWithoutCase() {
+  PropertyBag bag;
+  bag.WriteProperty("cBhover", 255);
+  QCOMPARE(bag.ReadProperty("cBHover", 0).toInt(), 255);
+  QCOMPARE(bag.ReadProperty("CBHOVER", 0).toInt(), 255);
+  bag.WriteProperty("CBHover", 7);  // same key, other spelling: replaced, not added
+  QCOMPARE(bag.Keys(), QStringList{"cBhover"});
+  QCOMPARE(bag.ReadProperty("cbhover").toInt(), 7);
+  QCOMPARE(bag.ReadProperty("missing", 42).toInt(), 42);
+}
+
+void TestPropertyBag::defaultsAreLeftOut_data() {
+  QTest::addColumn<QVariant>("value");
+  QTest::addColumn<QVariant>("def");
+  QTest::addColumn<bool>("stored");
+  QTest::newRow("int equal") << QVariant(2) << QVariant(2) << false;
+  QTest::newRow("int differs") << QVariant(0) << QVariant(2) << true;
+  QTest::newRow("string equal") << QVariant(QString()) << QVariant(QString()) << false;
+  QTest::newRow("string differs") << QVariant(QString("I&mportar")) << QVariant(QString()) << true;
+  QTest::newRow("bool equal") << QVariant(true) << QVariant(true) << false;
+  QTest::newRow("no default: never left out") << QVariant(false) << QVariant() << true;
+  QTest::newRow("no picture equals none")
+      << PropertyBag::PictureValue(nullptr) << PropertyBag::PictureValue(nullptr) << false;
+  QTest::newRow("picture differs from none")
+      << PropertyBag::PictureValue(host::MakeBitmap(QImage(2, 2, QImage::Format_RGB32)))
+      << PropertyBag::PictureValue(nullptr) << true;
+}
+
+void TestPropertyBag::defaultsAreLeftOut() {
+  QFETCH(QVariant, value);
+  QFETCH(QVariant, def);
+  QFETCH(bool, stored);
+  PropertyBag bag;
+  bag.WriteProperty("Key", QVariant(123));  // an older value must not survive a default write
+  bag.WriteProperty("Key", value, def);
+  QCOMPARE(bag.Contains("key"), stored);
+}
+
+void TestPropertyBag::jsonRoundTripKeepsTypes() {
+  QFont font("Verdana");
+  font.setPointSizeF(8.25);
+  font.setBold(true);
+  font.setUnderline(true);
+  QImage img(3, 2, QImage::Format_RGB32);
+  img.fill(QColor(255, 0, 255));
+  img.setPixel(1, 1, qRgb(10, 20, 30));
+
+  PropertyBag bag;
+  bag.WriteProperty("Caption", QString("I&mportar"));
+  bag.WriteProperty("cBack", int32_t(0x8000000F));
+  bag.WriteProperty("Value", false);
+  bag.WriteProperty("Font", PropertyBag::FontValue(font));
+  bag.WriteProperty("Image", PropertyBag::PictureValue(host::MakeBitmap(img)));
+  bag.WriteProperty("mIcon", PropertyBag::PictureValue(host::MakeIcon(img.convertToFormat(QImage::Format_ARGB32))));
+
+  const QByteArray text = QJsonDocument(bag.ToJson()).toJson();
+  const PropertyBag back = PropertyBag::FromJson(QJsonDocument::fromJson(text).object());
+
+  QCOMPARE(back.ReadProperty("caption").toString(), QString("I&mportar"));
+  QCOMPARE(back.ReadProperty("cBack").toInt(), int32_t(0x8000000F));
+  QCOMPARE(back.ReadProperty("Value").typeId(), QMetaType::Bool);
+  QVERIFY(PropertyBag::IsFont(back.ReadProperty("Font")));
+  const QFont f = back.ReadProperty("Font").value<QFont>();
+  QCOMPARE(f.family(), QString("Verdana"));
+  QCOMPARE(f.pointSizeF(), 8.25);
+  QVERIFY(f.bold());
+  QVERIFY(f.underline());
+  QVERIFY(!f.italic());
+  const host::PictureRef pic = PropertyBag::ToPicture(back.ReadProperty("Image"));
+  QVERIFY(pic);
+  QCOMPARE(pic->Kind(), host::PictureKind::Bitmap);
+  QCOMPARE(pic->Image().pixel(1, 1), qRgb(10, 20, 30));
+  QCOMPARE(pic->Image().pixel(0, 0), qRgb(255, 0, 255));
+  QCOMPARE(PropertyBag::ToPicture(back.ReadProperty("mIcon"))->Kind(), host::PictureKind::Icon);
+}
+
+void TestPropertyBag::unsignedColourReadsAsSameBits() {
+  const auto bag = PropertyBag::FromJson(QJsonDocument::fromJson(R"({"cFore": 2147483666})").object());
+  QCOMPARE(bag.ReadProperty("cFore").toInt(), int32_t(0x80000012));
+}
+
+void TestPropertyBag::badPictureReadsAsNone() {
+  const auto bag = PropertyBag::FromJson(
+      QJsonDocument::fromJson(R"({"Image": {"picture": {"kind": "bitmap", "png": "bm90IGEgcG5n"}}})").object());
+  QVERIFY(PropertyBag::IsPicture(bag.ReadProperty("Image")));
+  QVERIFY(!PropertyBag::ToPicture(bag.ReadProperty("Image")));
+}
+
+QTEST_MAIN(TestPropertyBag)
+#include "tst_property_bag.moc"
