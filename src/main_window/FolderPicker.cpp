@@ -1,0 +1,38 @@
+#include "main_window/FolderPicker.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace folder_picker {
+namespace {
+
+QString QtFolderDialog(QWidget* parent, const QString& title) {
+  // Only real file-system folders can be picked, starting from the user's home.
+  return QFileDialog::getExistingDirectory(parent, title, QDir::homePath(),
+                                           QFileDialog::ShowDirsOnly);
+}
+
+FolderDialog& Current() {
+  static FolderDialog dialog;
+  return dialog;
+}
+
+}  // namespace
+
+void SetFolderDialog(FolderDialog dialog) { Current() = std::move(dialog); }
+
+}  // namespace folder_picker
+
+QString SelecionarPasta(QWidget* FormularioPai, const QString& Titulo) {
+  const auto& dialog = folder_picker::Current();
+  const QString path = dialog ? dialog(FormularioPai, Titulo) : folder_picker::QtFolderDialog(FormularioPai, Titulo);
+  return QDir::toNativeSeparators(path);
+}
+
+QString FolderBoxText(const QString& chosen) {
+  // A cancelled dialog answers with an empty text. It is tested before the separator is
+  // appended, so that the root folder "/" (one character) is still a valid choice.
+  if (chosen.isEmpty()) return QString();
+  const QString sep = QDir::separator();
+  return chosen.endsWith(sep) ? chosen : chosen + sep;
+}
