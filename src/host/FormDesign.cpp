@@ -1,0 +1,90 @@
+#include "host/FormDesign.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace host {
+
+const ControlDesign* FormDesign::Find(const QString& controlName) const {
+  for (const auto& c : controls)
+    if (c.name.compare(controlName, Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+ControlDesign* FormDesign::Find(const QString& controlName) {
+  return const_cast<ControlDesign*>(std::as_const(*this).Find(controlName));
+}
+
+QByteArray FormDesign::ToJson() const {
+  QJsonArray list;
+  for (const auto& c : controls) {
+    list.append(QJsonObject{
+        {QStringLiteral("name"), c.name},
+        {QStringLiteral("class"), c.className},
+        {QStringLiteral("container"), c.container},
+        {QStringLiteral("left"), c.twips.x()},
+        {QStringLiteral("top"), c.twips.y()},
+        {QStringLiteral("width"), c.twips.width()},
+        {QStringLiteral("height"), c.twips.height()},
+        {QStringLiteral("properties"), c.properties.ToJson()},
+    });
+  }
+  const QJsonObject root{{QStringLiteral("form"), name},
+                         {QStringLiteral("width"), widthTwips},
+                         {QStringLiteral("height"), heightTwips},
+                         {QStringLiteral("controls"), list}};
+  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool FormDesign::FromJson(const QByteArray& json, FormDesign* design, QString* error) {
+  QJsonParseError parse{};
+  const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
+  if (doc.isNull() || !doc.isObject()) {
+    if (error) *error = QStringLiteral("not a form design: %1").arg(parse.errorString());
+    return false;
+  }
+  const QJsonObject root = doc.object();
+  FormDesign d;
+  d.name = root.value(QStringLiteral("form")).toString();
+  d.widthTwips = root.value(QStringLiteral("width")).toInt();
+  d.heightTwips = root.value(QStringLiteral("height")).toInt();
+  for (const QJsonValue& v : root.value(QStringLiteral("controls")).toArray()) {
+    const QJsonObject o = v.toObject();
+    ControlDesign c;
+    c.name = o.value(QStringLiteral("name")).toString();
+    c.className = o.value(QStringLiteral("class")).toString();
+    c.container = o.value(QStringLiteral("container")).toString();
+    c.twips = QRect(o.value(QStringLiteral("left")).toInt(), o.value(QStringLiteral("top")).toInt(),
+                    o.value(QStringLiteral("width")).toInt(), o.value(QStringLiteral("height")).toInt());
+    c.properties = PropertyBag::FromJson(o.value(QStringLiteral("properties")).toObject());
+    if (c.name.isEmpty() || c.className.isEmpty()) {
+      if (error) *error = QStringLiteral("a control of the form design has no name or class");
+      return false;
+    }
+    d.controls.append(c);
+  }
+  *design = d;
+  return true;
+}
+
+bool FormDesign::Save(const QString& path, QString* error) const {
+  QSaveFile file(path);  // the old design stays intact until the new one is complete
+  if (!file.open(QIODevice::WriteOnly) || file.write(ToJson()) < 0 || !file.commit()) {
+    if (error) *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+bool FormDesign::Load(const QString& path, FormDesign* design, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    return false;
+  }
+  return FromJson(file.readAll(), design, error);
+}
+
+}  // namespace host
