@@ -240,6 +240,9 @@ void xpFolioTab::setAlignment(int32_t NewAlignment) {
 
 void xpFolioTab::setSelectedTab(int32_t NewSelectedTab) {
   selectedTab_ = NewSelectedTab;
+  // A handler may open a modal window; it must not find the mouse captured by the strip.
+  // The next move over the strip takes the capture again.
+  if (QWidget::mouseGrabber() == this) releaseMouse();
   // The handler sees the new selection while the old look is still shown; what it does
   // to PreviousTab is not kept.
   int16_t previous = lastSelectedTab_;

@@ -631,6 +631,21 @@ void TestXpFolioTab::hoverRepaints() {
   QCOMPARE(strip->paints, 5);
   QCOMPARE(strip->HotTab(), 0);
   QVERIFY(QWidget::mouseGrabber() != strip);  // capture released
+
+  // A press selects and gives the capture up while TabPressed runs (a handler may open
+  // a modal window); the next move takes it again without a repaint of its own.
+  SendMouse(strip, QEvent::MouseMove, {170, 10});
+  QCOMPARE(strip->paints, 6);
+  bool capturedDuringEvent = true;
+  connect(strip, &xpFolioTab::TabPressed, strip,
+          [&](int16_t&) { capturedDuringEvent = QWidget::mouseGrabber() == strip; });
+  SendMouse(strip, QEvent::MouseButtonPress, {170, 10}, Qt::LeftButton);
+  QCOMPARE(strip->SelectedTab(), 3);
+  QVERIFY(!capturedDuringEvent);
+  QCOMPARE(strip->paints, 7);
+  SendMouse(strip, QEvent::MouseMove, {171, 10});
+  QCOMPARE(QWidget::mouseGrabber(), strip);
+  QCOMPARE(strip->paints, 7);
 }
 
 void TestXpFolioTab::pressSelectsByHitRectangle() {
