@@ -181,28 +181,24 @@ void xpFolioTab::ReadProperties(const host::PropertyBag& bag) {
 
 void xpFolioTab::setTabHeight(int32_t NewTabHeight) {
   tabHeight_ = NewTabHeight;
-  Notify(QStringLiteral("TabHeight"));
-  DrawTab();
+  NotifyAndRepaint(QStringLiteral("TabHeight"));
 }
 
 void xpFolioTab::setBackColor(int32_t NewBackColor) {
   backColor_ = NewBackColor;
   ApplyWindowColors();
-  Notify(QStringLiteral("BackColor"));
-  DrawTab();
+  NotifyAndRepaint(QStringLiteral("BackColor"));
 }
 
 void xpFolioTab::setForeColor(int32_t NewForeColor) {
   foreColor_ = NewForeColor;
   ApplyWindowColors();
-  Notify(QStringLiteral("ForeColor"));
-  DrawTab();
+  NotifyAndRepaint(QStringLiteral("ForeColor"));
 }
 
 void xpFolioTab::setForeColorActive(int32_t NewForeColorActive) {
   foreColorActive_ = NewForeColorActive;
-  Notify(QStringLiteral("ForeColorActive"));
-  DrawTab();
+  NotifyAndRepaint(QStringLiteral("ForeColorActive"));
 }
 
 void xpFolioTab::setForeColorHot(int32_t NewForeColorHot) {
@@ -213,20 +209,17 @@ void xpFolioTab::setForeColorHot(int32_t NewForeColorHot) {
 
 void xpFolioTab::setFrameColor(int32_t NewFrameColor) {
   frameColor_ = NewFrameColor;
-  Notify(QStringLiteral("FrameColor"));
-  DrawTab();
+  NotifyAndRepaint(QStringLiteral("FrameColor"));
 }
 
 void xpFolioTab::setMaskColor(int32_t NewMaskColor) {
   maskColor_ = NewMaskColor;
-  Notify(QStringLiteral("MaskColor"));
-  DrawTab();
+  NotifyAndRepaint(QStringLiteral("MaskColor"));
 }
 
 void xpFolioTab::setFont(const QFont& newFont) {
   QWidget::setFont(newFont);
-  Notify(QStringLiteral("Font"));
-  DrawTab();
+  NotifyAndRepaint(QStringLiteral("Font"));
 }
 
 void xpFolioTab::setAlignment(int32_t NewAlignment) {
@@ -234,8 +227,7 @@ void xpFolioTab::setAlignment(int32_t NewAlignment) {
   // blank, so it is refused and the current placement kept.
   if (NewAlignment != 0 && NewAlignment != 1) return;
   alignment_ = NewAlignment;
-  Notify(QStringLiteral("Alignment"));
-  DrawTab();
+  NotifyAndRepaint(QStringLiteral("Alignment"));
 }
 
 void xpFolioTab::setSelectedTab(int32_t NewSelectedTab) {
@@ -346,8 +338,7 @@ void xpFolioTab::DeleteTab() {
     SetTabAccessKeys();
     if (selectedTab_ > numberOfTabs_) setSelectedTab(numberOfTabs_);
   }
-  Notify(QStringLiteral("NumberOfTabs"));
-  DrawTab();
+  NotifyAndRepaint(QStringLiteral("NumberOfTabs"));
 }
 
 void xpFolioTab::GetPictureSize(const host::PictureRef& pPicture, float& picX, float& picY) const {
@@ -540,6 +531,11 @@ void xpFolioTab::focusOutEvent(QFocusEvent* e) {
 
 void xpFolioTab::Notify(const QString& key) {
   if (host_) host_->PropertyChanged(key);
+}
+
+void xpFolioTab::NotifyAndRepaint(const QString& key) {
+  Notify(key);
+  DrawTab();
 }
 
 void xpFolioTab::ApplyWindowColors() {

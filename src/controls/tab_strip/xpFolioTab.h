@@ -121,6 +121,7 @@ class xpFolioTab : public QWidget {
  private:
   tab_strip::TabStripLook Look() const;
   void Notify(const QString& key);
+  void NotifyAndRepaint(const QString& key);
   cTabs* Slot(int32_t Index, QString* error);
   const cTabs* Slot(int32_t Index, QString* error) const;
   // Grows the tab list to hold `count` records, keeping the existing ones.

@@ -90,9 +90,8 @@ class TestTabStripPainting : public QObject {
   void focusBandOnlyWithFocus();
   void hotBand();
   void hotSelectedTabHasNoBandAndActiveCaption();
-  void noTabsDrawsOnlyThePageFrame();
-  void selectionZeroPaintsTabOne();
-  void selectionPastTheLastTabRaisesNothing();
+  void selectionAsPainted_data();
+  void selectionAsPainted();
   void pictureAndCaptionPlacement();
   void selectedCaptionSitsHigherAndFurtherLeft();
   void captionColoursAreResolved();
@@ -243,37 +242,35 @@ void TestTabStripPainting::hotSelectedTabHasNoBandAndActiveCaption() {
   QVERIFY(InkOf(img, ToRgb(look.foreColorHot), img.rect()).isNull());
 }
 
-void TestTabStripPainting::noTabsDrawsOnlyThePageFrame() {
-  TabStripLook look = Example();
-  look.tabs.clear();
-  look.selectedTab = 0;
-  TabStripHits hits;
-  const QImage img = Paint(look, &hits);
-  QCOMPARE(hits.selectedTab, 0);
-  QVERIFY(hits.tabRects.isEmpty());
-  QVERIFY(Row(img, 22, 0, 199, kFrame));
-  QVERIFY(Column(img, 0, 22, 99, kFrame));
-  QVERIFY(Row(img, 0, 0, 199, kWhite));
-  QVERIFY(Row(img, 21, 0, 199, kWhite));
+void TestTabStripPainting::selectionAsPainted_data() {
+  QTest::addColumn<int>("tabs");
+  QTest::addColumn<int>("selected");
+  QTest::addColumn<int>("painted");
+  QTest::addColumn<QList<Rect>>("rects");
+  QTest::addColumn<bool>("pageClosed");  // no tab opens into the page frame
+  const Rect tab1{2, 2, 82, 22}, tab2{84, 2, 164, 22};
+  QTest::newRow("no tabs: only the page frame, selection untouched") << 0 << 0 << 0 << QList<Rect>{} << true;
+  QTest::newRow("0 paints tab 1 and becomes 1") << 2 << 0 << 1 << QList<Rect>{{0, 0, 84, 24}, tab2} << false;
+  QTest::newRow("tab 2") << 2 << 2 << 2 << QList<Rect>{tab1, {82, 0, 166, 24}} << false;
+  QTest::newRow("past the last tab: none raised") << 2 << 3 << 3 << QList<Rect>{tab1, tab2} << true;
 }
 
-void TestTabStripPainting::selectionZeroPaintsTabOne() {
+void TestTabStripPainting::selectionAsPainted() {
+  QFETCH(int, tabs);
+  QFETCH(int, selected);
+  QFETCH(int, painted);
+  QFETCH(QList<Rect>, rects);
+  QFETCH(bool, pageClosed);
   TabStripLook look = Example();
-  look.selectedTab = 0;
+  look.tabs = look.tabs.mid(0, tabs);
+  look.selectedTab = selected;
   TabStripHits hits;
   const QImage img = Paint(look, &hits);
-  QCOMPARE(hits.selectedTab, 1);
-  QCOMPARE(hits.tabRects.first(), (Rect{0, 0, 84, 24}));
-  QVERIFY(Row(img, 0, 2, 82, kFrame));
-}
-
-void TestTabStripPainting::selectionPastTheLastTabRaisesNothing() {
-  TabStripLook look = Example();
-  look.selectedTab = 3;
-  TabStripHits hits;
-  const QImage img = Paint(look, &hits);
-  QCOMPARE(hits.tabRects, (QList<Rect>{{2, 2, 82, 22}, {84, 2, 164, 22}}));
-  QVERIFY(Row(img, 22, 0, 199, kFrame));  // page frame closed: no tab opens into it
+  QCOMPARE(hits.selectedTab, painted);
+  QCOMPARE(hits.tabRects, rects);
+  QCOMPARE(Row(img, 22, 0, 199, kFrame), pageClosed);
+  QVERIFY(Column(img, 0, 23, 99, kFrame));
+  if (tabs == 0) QVERIFY(Row(img, 0, 0, 199, kWhite) && Row(img, 21, 0, 199, kWhite));
 }
 
 void TestTabStripPainting::pictureAndCaptionPlacement() {

@@ -68,6 +68,22 @@ void ThreeTabs(xpFolioTab& strip) {
   strip.DrawTab();
 }
 
+// The scalar settings in a fixed order, to compare a whole control at once.
+struct Settings {
+  int32_t tabHeight, backColor, foreColor, foreColorActive, foreColorHot, frameColor, maskColor, alignment;
+  bool operator==(const Settings&) const = default;
+};
+Settings SettingsOf(const xpFolioTab& s) {
+  return {s.TabHeight(),    s.BackColor(),  s.ForeColor(), s.ForeColorActive(),
+          s.ForeColorHot(), s.FrameColor(), s.MaskColor(), s.Alignment()};
+}
+char* toString(const Settings& s) {
+  return qstrdup(qPrintable(QStringLiteral("TabHeight %1, BackColor %2, ForeColor %3, ForeColorActive %4, "
+                                           "ForeColorHot %5, FrameColor %6, MaskColor %7, Alignment %8")
+                                .arg(s.tabHeight).arg(s.backColor).arg(s.foreColor).arg(s.foreColorActive)
+                                .arg(s.foreColorHot).arg(s.frameColor).arg(s.maskColor).arg(s.alignment)));
+}
+
 void SendMouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button = Qt::NoButton) {
   const QPointF global = target->mapToGlobal(QPointF(local));
   const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
@@ -118,15 +134,9 @@ void TestXpFolioTab::newInstance() {
   QCOMPARE(strip.TabCaption(1), QString("Tab1"));
   QCOMPARE(strip.TabWidth(1), 60);
   QVERIFY(!strip.TabPicture(1));
-  QCOMPARE(strip.TabHeight(), 22);
-  QCOMPARE(strip.BackColor(), Rgb(10, 20, 30));
-  QCOMPARE(strip.ForeColor(), int32_t(0x80000012));
-  QCOMPARE(strip.ForeColorActive(), 9982008);
-  QCOMPARE(strip.ForeColorHot(), 16711680);
-  QCOMPARE(strip.FrameColor(), 10526872);
-  QCOMPARE(strip.MaskColor(), 16711935);
+  QCOMPARE(SettingsOf(strip),
+           (Settings{22, Rgb(10, 20, 30), int32_t(0x80000012), 9982008, 16711680, 10526872, 16711935, 0}));
   QCOMPARE(strip.Font(), ambient);
-  QCOMPARE(strip.Alignment(), 0);
   QCOMPARE(strip.palette().color(QPalette::Window), QColor(10, 20, 30));
   QCOMPARE(h.changed, QStringList{"NumberOfTabs"});  // only AddTab notifies
   // AddTab's paint was the first one: it shows tab 1 selected, without an event.
@@ -472,14 +482,8 @@ void TestXpFolioTab::saveAndLoadRoundTrip() {
   QVERIFY(!loaded.TabPicture(1) && !loaded.TabPicture(2));
   QVERIFY(loaded.TabPicture(3));
   QCOMPARE(loaded.TabPicture(3)->Image().pixel(5, 5), qRgb(0, 128, 0));
-  QCOMPARE(loaded.TabHeight(), 26);
-  QCOMPARE(loaded.BackColor(), Rgb(250, 250, 250));
-  QCOMPARE(loaded.ForeColor(), host::SystemColor(8));
-  QCOMPARE(loaded.ForeColorActive(), Rgb(1, 1, 1));
-  QCOMPARE(loaded.ForeColorHot(), Rgb(2, 2, 2));
-  QCOMPARE(loaded.FrameColor(), Rgb(3, 3, 3));
-  QCOMPARE(loaded.MaskColor(), Rgb(4, 4, 4));
-  QCOMPARE(loaded.Alignment(), 1);
+  QCOMPARE(SettingsOf(loaded), SettingsOf(strip));
+  QCOMPARE(SettingsOf(loaded).foreColor, host::SystemColor(8));  // still a system colour
   QCOMPARE(loaded.SelectedTab(), 2);
   QCOMPARE(loaded.Font().family(), font.family());
   QCOMPARE(loaded.Font().bold(), true);
@@ -498,15 +502,9 @@ void TestXpFolioTab::loadWithMissingKeys() {
   PressLog presses;
   presses.Attach(&strip);
   strip.ReadProperties(host::PropertyBag{});
-  QCOMPARE(strip.TabHeight(), 25);
-  QCOMPARE(strip.BackColor(), 14741744);
-  QCOMPARE(strip.ForeColor(), int32_t(0x80000012));
-  QCOMPARE(strip.ForeColorActive(), Rgb(56, 80, 152));
-  QCOMPARE(strip.ForeColorHot(), Rgb(0, 0, 255));
-  QCOMPARE(strip.FrameColor(), Rgb(152, 160, 160));
-  QCOMPARE(strip.MaskColor(), Rgb(255, 0, 255));
+  QCOMPARE(SettingsOf(strip), (Settings{25, Rgb(240, 240, 224), int32_t(0x80000012), Rgb(56, 80, 152),
+                                        Rgb(0, 0, 255), Rgb(152, 160, 160), Rgb(255, 0, 255), 0}));
   QCOMPARE(strip.SelectedTab(), 1);
-  QCOMPARE(strip.Alignment(), 0);
   QCOMPARE(strip.NumberOfTabs(), 0);
   QCOMPARE(strip.Font(), before);
   QCOMPARE(presses.previous, QList<int>{0});
