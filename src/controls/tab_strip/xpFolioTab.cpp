@@ -433,6 +433,14 @@ bool xpFolioTab::event(QEvent* e) {
     return true;
   }
   if (e->type() == QEvent::Hide && QWidget::mouseGrabber() == this) releaseMouse();
+  if (e->type() == QEvent::Leave && hotTab_ != 0) {
+    // Where the window system refuses the capture, the move that would clear the hot
+    // tab never reaches the strip; the leave notice does the same work then. With the
+    // capture in place the hot tab is already clear here and nothing happens.
+    hotTab_ = 0;
+    if (QWidget::mouseGrabber() == this) releaseMouse();
+    DrawTab();
+  }
   return QWidget::event(e);
 }
 

@@ -644,6 +644,18 @@ void TestXpFolioTab::hoverRepaints() {
   SendMouse(strip, QEvent::MouseMove, {171, 10});
   QCOMPARE(QWidget::mouseGrabber(), strip);
   QCOMPARE(strip->paints, 7);
+
+  // Leaving without a move seen elsewhere (no capture on this platform) clears the
+  // hot tab once; a leave after the hot tab is already clear changes nothing.
+  SendMouse(strip, QEvent::MouseMove, {100, 10});
+  QCOMPARE(strip->paints, 8);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(strip, &leave);
+  QCOMPARE(strip->HotTab(), 0);
+  QCOMPARE(strip->paints, 9);
+  QApplication::sendEvent(strip, &leave);
+  QCOMPARE(strip->paints, 9);
+  QCOMPARE(mouse.out, 1);
 }
 
 void TestXpFolioTab::pressSelectsByHitRectangle() {
