@@ -56,6 +56,8 @@ class xpFolioTab : public QWidget {
   void setFrameColor(int32_t NewFrameColor);
   int32_t MaskColor() const { return maskColor_; }
   void setMaskColor(int32_t NewMaskColor);
+  // The caption font is the window's font. setFont hides QWidget::setFont so that a
+  // change through the control notifies the host and repaints.
   QFont Font() const { return font(); }
   void setFont(const QFont& newFont);
   int32_t Alignment() const { return alignment_; }
