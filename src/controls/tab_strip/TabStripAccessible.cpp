@@ -1,0 +1,168 @@
+#include "controls/tab_strip/TabStripAccessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include "controls/tab_strip/xpFolioTab.h"
+
+namespace tab_strip {
+
+namespace {
+
+// One tab of the strip. Tabs are not widgets, so this interface has no object of its own.
+class PageTabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  PageTabAccessible(xpFolioTab* strip, int index) : strip_(strip), index_(index) {}
+
+  bool isValid() const override { return strip_ && index_ >= 1 && index_ <= strip_->NumberOfTabs(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return strip_ ? strip_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(strip_.data()); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessible::Role role() const override { return QAccessible::PageTab; }
+
+  QString text(QAccessible::Text t) const override {
+    if (!isValid()) return {};
+    switch (t) {
+      case QAccessible::Name:
+        return CaptionText(strip_->TabCaption(index_));
+      case QAccessible::Accelerator: {
+        const QChar key = mXPFolio::AccessKeyOf(strip_->TabCaption(index_));
+        return key.isNull() ? QString() : QStringLiteral("Alt+") + key.toUpper();
+      }
+      default:
+        return {};
+    }
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+
+  QRect rect() const override {
+    if (!isValid() || index_ > strip_->TabRects().size()) return {};
+    const mXPFolio::Rect& r = strip_->TabRects()[index_ - 1];
+    const QPoint topLeft = strip_->mapToGlobal(QPoint(r.Left, r.Top));
+    return QRect(topLeft, QSize(r.Right - r.Left, r.Bottom - r.Top));
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!isValid()) {
+      s.invalid = true;
+      return s;
+    }
+    s.selectable = true;
+    s.focusable = true;
+    s.selected = index_ == strip_->SelectedTab() || (strip_->SelectedTab() == 0 && index_ == 1);
+    s.focused = s.selected && strip_->hasFocus();
+    s.hotTracked = index_ == strip_->HotTab();
+    s.invisible = !strip_->isVisible();
+    return s;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (isValid() && name == pressAction()) strip_->setSelectedTab(index_);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  QPointer<xpFolioTab> strip_;
+  int index_;
+};
+
+class TabStripAccessibleList : public QAccessibleWidget {
+ public:
+  explicit TabStripAccessibleList(xpFolioTab* strip) : QAccessibleWidget(strip, QAccessible::PageTabList) {}
+  ~TabStripAccessibleList() override {
+    for (const QAccessible::Id id : std::as_const(tabs_)) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  int childCount() const override { return Tabs() + QAccessibleWidget::childCount(); }
+
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0) return nullptr;
+    if (index >= Tabs()) return QAccessibleWidget::child(index - Tabs());
+    const int tab = index + 1;
+    if (!tabs_.contains(tab)) {
+      auto* iface = new PageTabAccessible(Strip(), tab);
+      tabs_.insert(tab, QAccessible::registerAccessibleInterface(iface));
+    }
+    return QAccessible::accessibleInterface(tabs_.value(tab));
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child) return -1;
+    if (child->role() == QAccessible::PageTab && child->parent() == this) {
+      for (auto it = tabs_.cbegin(); it != tabs_.cend(); ++it) {
+        if (QAccessible::accessibleInterface(it.value()) == child) return it.key() <= Tabs() ? it.key() - 1 : -1;
+      }
+      return -1;
+    }
+    const int i = QAccessibleWidget::indexOfChild(child);
+    return i < 0 ? -1 : i + Tabs();
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && QAccessibleWidget::text(t).isEmpty()) {
+      const int sel = Strip()->SelectedTab();
+      if (sel >= 1 && sel <= Strip()->NumberOfTabs()) return CaptionText(Strip()->TabCaption(sel));
+    }
+    return QAccessibleWidget::text(t);
+  }
+
+ private:
+  xpFolioTab* Strip() const { return static_cast<xpFolioTab*>(widget()); }
+  int Tabs() const { return Strip()->NumberOfTabs(); }
+  mutable QHash<int, QAccessible::Id> tabs_;
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+  if (auto* strip = qobject_cast<xpFolioTab*>(object)) return new TabStripAccessibleList(strip);
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(Factory);
+    return true;
+  }();
+  (void)installed;
+}
+
+void NotifySelectionChanged(xpFolioTab* strip) {
+  if (!strip || !QAccessible::isActive()) return;
+  const int sel = strip->SelectedTab();
+  if (sel < 1 || sel > strip->NumberOfTabs()) return;
+  QAccessibleEvent event(strip, QAccessible::Selection);
+  event.setChild(sel - 1);
+  QAccessible::updateAccessibility(&event);
+}
+
+QString CaptionText(const QString& caption) {
+  QString out;
+  out.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption.at(i) == QLatin1Char('&')) {
+      if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&')) {
+        out += QLatin1Char('&');
+        ++i;
+      }
+      continue;
+    }
+    out += caption.at(i);
+  }
+  return out;
+}
+
+}  // namespace tab_strip
