@@ -1,0 +1,22 @@
+#include "designer/ControlClasses.h"
+
+#include "controls/tab_strip/xpFolioTab.h"
+
+namespace designer {
+
+const QList<ControlClass>& ControlClasses() {
+  static const QList<ControlClass> classes{
+      MakeControlClass<xpFolioTab>(QStringLiteral("xpFolioTab"), QSize(3600, 2400),
+                                   {QStringLiteral("Tabs"), QStringLiteral("StandardFont"),
+                                    QStringLiteral("StandardColor")}),
+  };
+  return classes;
+}
+
+const ControlClass* FindControlClass(const QString& name) {
+  for (const ControlClass& c : ControlClasses())
+    if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+}  // namespace designer

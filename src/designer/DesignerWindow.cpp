@@ -1,0 +1,142 @@
+#include "designer/DesignerWindow.h"
+
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollArea>
+
+#include "designer/ControlClasses.h"
+#include "designer/FormCanvas.h"
+#include "designer/FormDocument.h"
+#include "designer/PropertyBrowser.h"
+#include "designer/PropertySheet.h"
+#include "host/Messages.h"
+
+namespace designer {
+
+namespace {
+const QString kTitle = QStringLiteral("tevra-designer");
+const QString kFilter = QStringLiteral("Form designs (*.json);;All files (*)");
+}  // namespace
+
+DesignerWindow::DesignerWindow(QWidget* parent)
+    : QMainWindow(parent), document_(new FormDocument(this)), browser_(new PropertyBrowser(document_)) {
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidget(document_->Canvas());
+  scroll->setBackgroundRole(QPalette::Dark);
+  setCentralWidget(scroll);
+
+  auto* dock = new QDockWidget(QStringLiteral("Properties"), this);
+  dock->setObjectName(QStringLiteral("PropertiesDock"));
+  dock->setWidget(browser_);
+  dock->setFeatures(QDockWidget::DockWidgetMovable);
+  addDockWidget(Qt::RightDockWidgetArea, dock);
+  resizeDocks({dock}, {330}, Qt::Horizontal);
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("&New Form"), this, [this] {
+    if (ConfirmDiscard()) document_->New(QStringLiteral("Form1"));
+  });
+  file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] { OpenFormDialog(); });
+  file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { SaveForm(false); });
+  file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, [this] { SaveForm(true); });
+  file->addSeparator();
+  file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
+
+  QMenu* insert = menuBar()->addMenu(QStringLiteral("&Insert"));
+  for (const ControlClass& cls : ControlClasses()) {
+    const QString name = cls.name;
+    insert->addAction(name, this, [this, name] { document_->AddControl(name); });
+  }
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  pagesAction_ = view->addAction(QStringLiteral("Property &Pages..."), QKeySequence(Qt::SHIFT | Qt::Key_F4), this,
+                                 [this] { ShowPropertyPages(); });
+
+  connect(document_, &FormDocument::ModifiedChanged, this, &DesignerWindow::UpdateTitle);
+  connect(document_, &FormDocument::ControlsChanged, this, &DesignerWindow::UpdateTitle);
+  connect(document_, &FormDocument::ActivateRequested, this, [this] { ShowPropertyPages(); });
+  connect(document_, &FormDocument::SelectionChanged, this, [this](QWidget* control) {
+    const ControlClass* cls = document_->ClassOf(control);
+    pagesAction_->setEnabled(cls && !cls->pages.isEmpty());
+  });
+  pagesAction_->setEnabled(false);
+  resize(980, 640);
+  UpdateTitle();
+}
+
+void DesignerWindow::UpdateTitle() {
+  const QString file = document_->Path().isEmpty() ? QStringLiteral("(new form)") : QFileInfo(document_->Path()).fileName();
+  setWindowTitle(QStringLiteral("%1 - %2[*]").arg(kTitle, file));
+  setWindowModified(document_->IsModified());
+}
+
+bool DesignerWindow::OpenForm(const QString& path, QString* error) {
+  if (!QFileInfo::exists(path)) {
+    document_->New(QFileInfo(path).completeBaseName());
+    // Saving goes to the path given, so the new form ends up where the user asked.
+    document_->Save(path, nullptr);
+    UpdateTitle();
+    return true;
+  }
+  const bool ok = document_->Open(path, error);
+  UpdateTitle();
+  return ok;
+}
+
+void DesignerWindow::OpenFormDialog() {
+  if (!ConfirmDiscard()) return;
+  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), QString(), kFilter);
+  if (path.isEmpty()) return;
+  QString error;
+  if (!document_->Open(path, &error))
+    host::Messages::Current().Show(this, error, host::MessageIcon::Error, kTitle);
+  UpdateTitle();
+}
+
+bool DesignerWindow::SaveForm(bool askPath) {
+  QString path = document_->Path();
+  if (askPath || path.isEmpty()) {
+    path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Form"), path, kFilter);
+    if (path.isEmpty()) return false;
+  }
+  QString error;
+  if (!document_->Save(path, &error)) {
+    host::Messages::Current().Show(this, error, host::MessageIcon::Error, kTitle);
+    return false;
+  }
+  UpdateTitle();
+  return true;
+}
+
+bool DesignerWindow::ConfirmDiscard() {
+  if (!document_->IsModified()) return true;
+  const auto answer = QMessageBox::question(this, kTitle, QStringLiteral("Save the changes to the form?"),
+                                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  if (answer == QMessageBox::Cancel) return false;
+  return answer == QMessageBox::Discard || SaveForm(false);
+}
+
+void DesignerWindow::closeEvent(QCloseEvent* e) {
+  if (ConfirmDiscard()) e->accept();
+  else e->ignore();
+}
+
+PropertySheet* DesignerWindow::MakePropertySheet(QWidget* control) {
+  const ControlClass* cls = document_->ClassOf(control);
+  if (!cls || cls->pages.isEmpty()) return nullptr;
+  return new PropertySheet(control, cls->pages, document_->NameOf(control), this);
+}
+
+void DesignerWindow::ShowPropertyPages() {
+  PropertySheet* sheet = MakePropertySheet(document_->Selected());
+  if (!sheet) return;
+  sheet->exec();
+  delete sheet;
+  browser_->Refresh();
+}
+
+}  // namespace designer

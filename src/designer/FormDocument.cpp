@@ -1,0 +1,261 @@
+#include "designer/FormDocument.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include "designer/ControlClasses.h"
+#include "designer/FormCanvas.h"
+#include "main_window/Twips.h"
+
+namespace designer {
+
+struct FormDocument::Entry {
+  const ControlClass* cls = nullptr;
+  QString name;
+  std::unique_ptr<DesignHost> host;
+  QPointer<QWidget> widget;
+
+  ~Entry() { delete widget.data(); }  // the control goes before the host it uses
+};
+
+FormDocument::FormDocument(QObject* parent) : QObject(parent), canvas_(new FormCanvas(this)) {
+  connect(canvas_, &FormCanvas::Pressed, this, [this](const QPoint& pos) {
+    Select(ControlAt(pos));
+    dragging_ = selected_ != nullptr;
+    dragStart_ = pos;
+    if (selected_) dragOrigin_ = selected_->pos();
+  });
+  connect(canvas_, &FormCanvas::Dragged, this, [this](const QPoint& pos) {
+    if (!dragging_ || !selected_) return;
+    // Whole steps of the grid, as the form designer snaps to it.
+    const QPoint delta = pos - dragStart_;
+    const int g = FormCanvas::kGrid;
+    const QPoint snapped(delta.x() / g * g, delta.y() / g * g);
+    if (!snapped.isNull()) selected_->move(dragOrigin_ + snapped);
+  });
+  connect(canvas_, &FormCanvas::Released, this, [this](const QPoint&) {
+    if (dragging_ && selected_ && selected_->pos() != dragOrigin_)
+      MoveControl(selected_, QPoint(twips::FromPixels(selected_->x()), twips::FromPixels(selected_->y())));
+    dragging_ = false;
+  });
+  connect(canvas_, &FormCanvas::DoubleClicked, this, [this](const QPoint& pos) {
+    dragging_ = false;
+    if (QWidget* c = ControlAt(pos)) {
+      Select(c);
+      emit ActivateRequested(c);
+    }
+  });
+  New(QStringLiteral("Form1"));
+}
+
+FormDocument::~FormDocument() {
+  entries_.clear();
+  delete canvas_.data();
+}
+
+void FormDocument::Clear() {
+  selected_ = nullptr;
+  entries_.clear();
+}
+
+void FormDocument::New(const QString& name) {
+  Clear();
+  design_ = host::FormDesign{};
+  design_.name = name;
+  design_.widthTwips = kNewFormWidth;
+  design_.heightTwips = kNewFormHeight;
+  path_.clear();
+  PlaceControls();
+  SetModified(false);
+  emit ControlsChanged();
+  emit SelectionChanged(nullptr);
+}
+
+FormDocument::Entry* FormDocument::MakeEntry(const ControlClass& cls, const QString& name) {
+  auto entry = std::make_unique<Entry>();
+  entry->cls = &cls;
+  entry->name = name;
+  entry->host = std::make_unique<DesignHost>();
+  entry->host->SetAmbientBackColor(host::kColorButtonFace);
+  entry->host->SetInstanceName(name);
+  QWidget* w = cls.create(entry->host.get(), canvas_);
+  w->setObjectName(name);
+  entry->widget = w;
+  // The designer, not the control, takes the mouse and the focus at design time.
+  w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  w->setFocusPolicy(Qt::NoFocus);
+  entry->host->SetChangeListener([this, w](const QString& key) {
+    SetModified(true);
+    emit PropertyChanged(w, key);
+  });
+  entries_.push_back(std::move(entry));
+  return entries_.back().get();
+}
+
+bool FormDocument::Open(const QString& path, QString* error) {
+  host::FormDesign design;
+  if (!host::FormDesign::Load(path, &design, error)) return false;
+  Clear();
+  design_ = design;
+  path_ = path;
+  for (const host::ControlDesign& c : design_.controls) {
+    // Controls of classes the designer does not know stay in the design untouched.
+    const ControlClass* cls = FindControlClass(c.className);
+    if (!cls) continue;
+    Entry* e = MakeEntry(*cls, c.name);
+    cls->readProperties(e->widget, c.properties);
+  }
+  PlaceControls();
+  SetModified(false);
+  emit ControlsChanged();
+  emit SelectionChanged(nullptr);
+  return true;
+}
+
+void FormDocument::PlaceControls() {
+  canvas_->SetFormSize(twips::Size(design_.widthTwips, design_.heightTwips));
+  for (const auto& e : entries_) {
+    const host::ControlDesign* c = design_.Find(e->name);
+    // A control sits on its container when that is a control shown here; on the form
+    // otherwise.
+    QWidget* parent = canvas_;
+    if (QWidget* container = Control(c->container); container && container != e->widget) parent = container;
+    e->widget->setParent(parent);
+    e->widget->setGeometry(twips::Rect(c->twips.x(), c->twips.y(), c->twips.width(), c->twips.height()));
+    e->widget->show();
+  }
+  canvas_->RaiseSelection();
+}
+
+host::FormDesign FormDocument::CurrentDesign() const {
+  host::FormDesign design = design_;
+  for (const auto& e : entries_) {
+    host::ControlDesign* c = design.Find(e->name);
+    host::PropertyBag bag;
+    e->cls->writeProperties(e->widget, bag);
+    c->properties = bag;
+  }
+  return design;
+}
+
+bool FormDocument::Save(const QString& path, QString* error) {
+  const QString target = path.isEmpty() ? path_ : path;
+  if (target.isEmpty()) {
+    if (error) *error = QStringLiteral("the form has no file yet");
+    return false;
+  }
+  const host::FormDesign design = CurrentDesign();
+  if (!design.Save(target, error)) return false;
+  design_ = design;
+  path_ = target;
+  SetModified(false);
+  return true;
+}
+
+QString FormDocument::FreeName(const QString& className) const {
+  for (int n = 1;; ++n) {
+    const QString name = className + QString::number(n);
+    if (!design_.Find(name)) return name;
+  }
+}
+
+QWidget* FormDocument::AddControl(const QString& className, QString* error) {
+  const ControlClass* cls = FindControlClass(className);
+  if (!cls) {
+    if (error) *error = QStringLiteral("unknown control class %1").arg(className);
+    return nullptr;
+  }
+  host::ControlDesign c;
+  c.name = FreeName(cls->name);
+  c.className = cls->name;
+  // Each new control a little below and right of the one placed before it.
+  const int step = 120 * static_cast<int>(entries_.size() % 10);
+  c.twips = QRect(240 + step, 240 + step, cls->defaultTwips.width(), cls->defaultTwips.height());
+  design_.controls.append(c);
+  Entry* e = MakeEntry(*cls, c.name);
+  cls->initNewInstance(e->widget);
+  e->widget->setGeometry(twips::Rect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
+  e->widget->show();
+  canvas_->RaiseSelection();
+  SetModified(true);
+  emit ControlsChanged();
+  Select(e->widget);
+  return e->widget;
+}
+
+QList<QWidget*> FormDocument::Controls() const {
+  QList<QWidget*> list;
+  for (const auto& e : entries_) list << e->widget.data();
+  return list;
+}
+
+const FormDocument::Entry* FormDocument::EntryOf(const QWidget* control) const {
+  for (const auto& e : entries_)
+    if (e->widget == control) return e.get();
+  return nullptr;
+}
+
+QWidget* FormDocument::Control(const QString& name) const {
+  if (name.isEmpty()) return nullptr;
+  for (const auto& e : entries_)
+    if (e->name.compare(name, Qt::CaseInsensitive) == 0) return e->widget;
+  return nullptr;
+}
+
+QString FormDocument::NameOf(const QWidget* control) const {
+  const Entry* e = EntryOf(control);
+  return e ? e->name : QString();
+}
+
+const ControlClass* FormDocument::ClassOf(const QWidget* control) const {
+  const Entry* e = EntryOf(control);
+  return e ? e->cls : nullptr;
+}
+
+DesignHost* FormDocument::HostOf(const QWidget* control) const {
+  const Entry* e = EntryOf(control);
+  return e ? e->host.get() : nullptr;
+}
+
+void FormDocument::Select(QWidget* control) {
+  if (control && !EntryOf(control)) control = nullptr;
+  if (selected_ == control) return;
+  selected_ = control;
+  canvas_->SetSelection(control);
+  emit SelectionChanged(control);
+}
+
+QWidget* FormDocument::ControlAt(const QPoint& pos) const {
+  // The deepest control wins (a button on a tab strip), then the one added last.
+  QWidget* best = nullptr;
+  int bestDepth = -1;
+  for (const auto& e : entries_) {
+    QWidget* w = e->widget;
+    if (!w || !w->isVisible()) continue;
+    if (!QRect(w->mapTo(canvas_, QPoint(0, 0)), w->size()).contains(pos)) continue;
+    int depth = 0;
+    for (QWidget* p = w->parentWidget(); p && p != canvas_; p = p->parentWidget()) ++depth;
+    if (depth >= bestDepth) {
+      best = w;
+      bestDepth = depth;
+    }
+  }
+  return best;
+}
+
+void FormDocument::MoveControl(QWidget* control, const QPoint& twipsPos) {
+  const Entry* e = EntryOf(control);
+  if (!e) return;
+  host::ControlDesign* c = design_.Find(e->name);
+  c->twips.moveTopLeft(twipsPos);
+  control->move(twips::Point(twipsPos.x(), twipsPos.y()));
+  SetModified(true);
+}
+
+void FormDocument::SetModified(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  emit ModifiedChanged(modified);
+}
+
+}  // namespace designer

@@ -1,0 +1,268 @@
+#include "designer/StandardPages.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "designer/DesignProperties.h"
+#include "host/SystemColors.h"
+
+namespace designer {
+
+namespace {
+
+QStringList PropertiesOfKind(const QObject* control, PropertyKind kind) {
+  QStringList names;
+  for (const DesignProperty& p : PropertiesOf(control))
+    if (p.kind == kind && !p.readOnly) names << p.name;
+  return names;
+}
+
+QIcon Swatch(int32_t color) {
+  QPixmap pm(24, 14);
+  pm.fill(host::ToQColor(color));
+  QPainter(&pm).drawRect(0, 0, 23, 13);
+  return QIcon(pm);
+}
+
+// Names of the classic system colours, by index.
+const char* const kSystemColorNames[host::kSystemColorCount] = {
+    "Scroll Bars", "Desktop", "Active Title Bar", "Inactive Title Bar", "Menu Bar",
+    "Window Background", "Window Frame", "Menu Text", "Window Text", "Active Title Bar Text",
+    "Active Border", "Inactive Border", "Application Workspace", "Highlight", "Highlight Text",
+    "Button Face", "Button Shadow", "Disabled Text", "Button Text", "Inactive Title Bar Text",
+    "Button Highlight", "Button Dark Shadow", "Button Light Shadow", "ToolTip Text", "ToolTip",
+    "Color 25", "Hot Tracking", "Active Title Gradient", "Inactive Title Gradient",
+    "Menu Highlight", "Menu Bar Background"};
+
+struct NamedColor {
+  const char* name;
+  int32_t color;
+};
+const NamedColor kStandardColors[] = {
+    {"Black", host::Rgb(0, 0, 0)},          {"Dark Red", host::Rgb(128, 0, 0)},
+    {"Dark Green", host::Rgb(0, 128, 0)},   {"Dark Yellow", host::Rgb(128, 128, 0)},
+    {"Dark Blue", host::Rgb(0, 0, 128)},    {"Dark Magenta", host::Rgb(128, 0, 128)},
+    {"Dark Cyan", host::Rgb(0, 128, 128)},  {"Light Gray", host::Rgb(192, 192, 192)},
+    {"Gray", host::Rgb(128, 128, 128)},     {"Red", host::Rgb(255, 0, 0)},
+    {"Green", host::Rgb(0, 255, 0)},        {"Yellow", host::Rgb(255, 255, 0)},
+    {"Blue", host::Rgb(0, 0, 255)},         {"Magenta", host::Rgb(255, 0, 255)},
+    {"Cyan", host::Rgb(0, 255, 255)},       {"White", host::Rgb(255, 255, 255)},
+};
+
+}  // namespace
+
+void StandardPage::setChanged(bool changed) {
+  if (changed_ == changed) return;
+  changed_ = changed;
+  emit ChangedChanged(changed);
+}
+
+// ---- Font ----
+
+StandardFontPage::StandardFontPage(QWidget* parent) : StandardPage(parent) {
+  setObjectName(QStringLiteral("StandardFont"));
+  setWindowTitle(QStringLiteral("Font"));
+  property_ = new QComboBox(this);
+  family_ = new QFontComboBox(this);
+  size_ = new QComboBox(this);
+  size_->setEditable(true);
+  for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) size_->addItem(QString::number(s));
+  bold_ = new QCheckBox(QStringLiteral("Bold"), this);
+  italic_ = new QCheckBox(QStringLiteral("Italic"), this);
+  underline_ = new QCheckBox(QStringLiteral("Underline"), this);
+  strikeout_ = new QCheckBox(QStringLiteral("Strikeout"), this);
+  sample_ = new QLabel(QStringLiteral("AaBbYyZz"), this);
+  sample_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  sample_->setAlignment(Qt::AlignCenter);
+  sample_->setMinimumHeight(48);
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Properties:"), property_);
+  form->addRow(QStringLiteral("Font:"), family_);
+  form->addRow(QStringLiteral("Size:"), size_);
+  auto* effects = new QGroupBox(QStringLiteral("Effects"), this);
+  auto* effectsLayout = new QVBoxLayout(effects);
+  for (QCheckBox* b : {bold_, italic_, underline_, strikeout_}) effectsLayout->addWidget(b);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(effects);
+  layout->addWidget(sample_);
+  layout->addStretch();
+
+  connect(property_, &QComboBox::currentTextChanged, this, [this] { ShowProperty(); });
+  connect(family_, &QFontComboBox::currentFontChanged, this, [this] { Edited(); });
+  connect(size_, &QComboBox::currentTextChanged, this, [this] { Edited(); });
+  for (QCheckBox* b : {bold_, italic_, underline_, strikeout_})
+    connect(b, &QCheckBox::toggled, this, [this] { Edited(); });
+}
+
+void StandardFontPage::SelectionChanged(const QList<QObject*>& selected) {
+  control_ = selected.isEmpty() ? nullptr : selected.first();
+  pending_.clear();
+  const QSignalBlocker block(property_);
+  property_->clear();
+  property_->addItems(PropertiesOfKind(control_, PropertyKind::Font));
+  ShowProperty();
+  setChanged(false);
+}
+
+QFont StandardFontPage::FontOf(const QString& property) const {
+  if (pending_.contains(property)) return pending_.value(property);
+  return ReadProperty(control_, property).value<QFont>();
+}
+
+void StandardFontPage::ShowProperty() {
+  const QString name = property_->currentText();
+  const bool any = !name.isEmpty();
+  for (QWidget* w : std::initializer_list<QWidget*>{family_, size_, bold_, italic_, underline_, strikeout_})
+    w->setEnabled(any);
+  if (!any) return;
+  const QFont f = FontOf(name);
+  filling_ = true;
+  family_->setCurrentFont(f);
+  size_->setCurrentText(QString::number(f.pointSizeF()));
+  bold_->setChecked(f.bold());
+  italic_->setChecked(f.italic());
+  underline_->setChecked(f.underline());
+  strikeout_->setChecked(f.strikeOut());
+  sample_->setFont(f);
+  filling_ = false;
+}
+
+void StandardFontPage::Edited() {
+  if (filling_ || property_->currentText().isEmpty()) return;
+  QFont f = FontOf(property_->currentText());
+  f.setFamily(family_->currentFont().family());
+  bool ok = false;
+  const double size = size_->currentText().toDouble(&ok);
+  if (ok && size > 0 && size <= 2048) f.setPointSizeF(size);
+  f.setBold(bold_->isChecked());
+  f.setItalic(italic_->isChecked());
+  f.setUnderline(underline_->isChecked());
+  f.setStrikeOut(strikeout_->isChecked());
+  pending_[property_->currentText()] = f;
+  sample_->setFont(f);
+  setChanged(true);
+}
+
+bool StandardFontPage::ApplyChanges() {
+  for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+    if (!WriteProperty(control_, it.key(), QVariant::fromValue(it.value()))) return false;
+  pending_.clear();
+  return true;
+}
+
+// ---- Colour ----
+
+StandardColorPage::StandardColorPage(QWidget* parent) : StandardPage(parent) {
+  setObjectName(QStringLiteral("StandardColor"));
+  setWindowTitle(QStringLiteral("Color"));
+  property_ = new QComboBox(this);
+  colorSet_ = new QComboBox(this);
+  colorSet_->addItems({QStringLiteral("Windows Default Colors"), QStringLiteral("Standard Colors")});
+  colors_ = new QListWidget(this);
+  swatch_ = new QLabel(this);
+  swatch_->setMinimumSize(48, 20);
+  swatch_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  auto* custom = new QPushButton(QStringLiteral("Edit Custom Color..."), this);
+  custom->setAutoDefault(false);
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Properties:"), property_);
+  form->addRow(QStringLiteral("Color Set:"), colorSet_);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(swatch_);
+  bottom->addStretch();
+  bottom->addWidget(custom);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(colors_);
+  layout->addLayout(bottom);
+
+  FillColors();
+  connect(property_, &QComboBox::currentTextChanged, this, [this] { ShowProperty(); });
+  connect(colorSet_, &QComboBox::currentIndexChanged, this, [this] { FillColors(); });
+  connect(colors_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    ChooseColor(item->data(Qt::UserRole).toInt());
+  });
+  connect(custom, &QPushButton::clicked, this, [this] {
+    const QString name = property_->currentText();
+    if (name.isEmpty()) return;
+    const QColor c = QColorDialog::getColor(host::ToQColor(ColorOf(name)), this);
+    if (c.isValid()) ChooseColor(host::FromQColor(c));
+  });
+}
+
+void StandardColorPage::FillColors() {
+  colors_->clear();
+  if (colorSet_->currentIndex() == 0) {
+    for (int i = 0; i < host::kSystemColorCount; ++i) {
+      auto* item = new QListWidgetItem(Swatch(host::SystemColor(i)), QLatin1String(kSystemColorNames[i]), colors_);
+      item->setData(Qt::UserRole, host::SystemColor(i));
+    }
+  } else {
+    for (const NamedColor& c : kStandardColors) {
+      auto* item = new QListWidgetItem(Swatch(c.color), QLatin1String(c.name), colors_);
+      item->setData(Qt::UserRole, c.color);
+    }
+  }
+}
+
+void StandardColorPage::SelectionChanged(const QList<QObject*>& selected) {
+  control_ = selected.isEmpty() ? nullptr : selected.first();
+  pending_.clear();
+  const QSignalBlocker block(property_);
+  property_->clear();
+  property_->addItems(PropertiesOfKind(control_, PropertyKind::Color));
+  ShowProperty();
+  setChanged(false);
+}
+
+int32_t StandardColorPage::ColorOf(const QString& property) const {
+  if (pending_.contains(property)) return pending_.value(property);
+  return ReadProperty(control_, property).toInt();
+}
+
+void StandardColorPage::ShowPropertyNamed(const QString& property) { property_->setCurrentText(property); }
+
+void StandardColorPage::ShowProperty() {
+  const QString name = property_->currentText();
+  if (name.isEmpty()) return;
+  const int32_t color = ColorOf(name);
+  swatch_->setPixmap(Swatch(color).pixmap(48, 20));
+  swatch_->setToolTip(FormatValue(PropertyKind::Color, color));
+  filling_ = true;
+  if (host::IsSystemColor(color) != (colorSet_->currentIndex() == 0))
+    colorSet_->setCurrentIndex(host::IsSystemColor(color) ? 0 : 1);
+  colors_->clearSelection();
+  for (int i = 0; i < colors_->count(); ++i)
+    if (colors_->item(i)->data(Qt::UserRole).toInt() == color) colors_->setCurrentRow(i);
+  filling_ = false;
+}
+
+void StandardColorPage::ChooseColor(int32_t color) {
+  const QString name = property_->currentText();
+  if (filling_ || name.isEmpty()) return;
+  pending_[name] = color;
+  ShowProperty();
+  setChanged(true);
+}
+
+bool StandardColorPage::ApplyChanges() {
+  for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+    if (!WriteProperty(control_, it.key(), it.value())) return false;
+  pending_.clear();
+  return true;
+}
+
+}  // namespace designer

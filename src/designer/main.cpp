@@ -1,0 +1,69 @@
+// tevra-designer: the form designer of the Tevra Cromavel window's custom controls.
+//   tevra-designer [FORM.json] [--screenshot FILE.png]
+// With --screenshot the first tab strip is selected, its property sheet opened, the
+// window and the sheet saved to FILE.png, and the program ends.
+#include <QApplication>
+#include <QPainter>
+#include <QTimer>
+#include <cstdio>
+
+#include "designer/DesignerWindow.h"
+#include "designer/FormDocument.h"
+#include "designer/PropertySheet.h"
+#include "host/Messages.h"
+
+namespace {
+
+int Screenshot(designer::DesignerWindow& window, const QString& file) {
+  designer::FormDocument* doc = window.Document();
+  QWidget* target = nullptr;
+  for (QWidget* c : doc->Controls())
+    if (c->inherits("xpFolioTab")) target = c;
+  if (!target) target = doc->AddControl(QStringLiteral("xpFolioTab"));
+  doc->Select(target);
+  designer::PropertySheet* sheet = window.MakePropertySheet(target);
+  sheet->show();
+  sheet->move(window.geometry().topLeft() + QPoint(140, 120));
+  QApplication::processEvents();
+  // The sheet drawn over the window, where it stands on the screen.
+  QImage shot = window.grab().toImage();
+  QPainter p(&shot);
+  const QImage sheetImage = sheet->grab().toImage();
+  const QPoint at = sheet->geometry().topLeft() - window.geometry().topLeft();
+  p.fillRect(QRect(at + QPoint(4, 4), sheetImage.size()), QColor(0, 0, 0, 60));
+  p.drawImage(at, sheetImage);
+  p.end();
+  const bool ok = shot.save(file);
+  std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "saved" : "cannot save", qPrintable(file));
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QString form, screenshot;
+  const QStringList args = app.arguments().mid(1);
+  for (int i = 0; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) screenshot = args[++i];
+    else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+      std::printf("usage: tevra-designer [FORM.json] [--screenshot FILE.png]\n");
+      return 0;
+    } else form = args[i];
+  }
+  designer::DesignerWindow window;
+  if (!form.isEmpty()) {
+    QString error;
+    if (!window.OpenForm(form, &error)) {
+      std::fprintf(stderr, "tevra-designer: %s\n", qPrintable(error));
+      host::Messages::Current().Show(nullptr, error, host::MessageIcon::Error, QStringLiteral("tevra-designer"));
+      return 1;
+    }
+  }
+  window.show();
+  if (!screenshot.isEmpty()) {
+    window.Document()->SetModified(false);
+    return Screenshot(window, screenshot);
+  }
+  return app.exec();
+}
