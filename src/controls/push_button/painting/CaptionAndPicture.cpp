@@ -48,14 +48,13 @@ void DrawTransparentBitmap(Surface& target, PixelRect dest, const QImage& bitmap
 
 void CombineWithBrush(Surface& surface, int x, int y, const QImage& src, int width, int height,
                       int32_t brush) {
-  const QRgb pattern = ToPixel(brush) & 0x00FFFFFFu;
+  // The scratch picture acts as a one-bit mask, as when it is copied through a monochrome
+  // bitmap whose background is white: white pixels are 1 bits and keep the surface, every
+  // other pixel is a 0 bit and takes the brush.
+  const QRgb white = qRgb(255, 255, 255);
   for (int j = 0; j < height && j < src.height(); ++j) {
     for (int i = 0; i < width && i < src.width(); ++i) {
-      const int tx = x + i, ty = y + j;
-      if (tx < 0 || ty < 0 || tx >= surface.Width() || ty >= surface.Height()) continue;
-      const QRgb s = src.pixel(i, j) & 0x00FFFFFFu;
-      const QRgb d = surface.Image().pixel(tx, ty) & 0x00FFFFFFu;
-      surface.SetPixel(tx, ty, FromPixel((s & d) | (~s & pattern)));
+      if ((src.pixel(i, j) | 0xFF000000u) != white) surface.SetPixel(x + i, y + j, brush);
     }
   }
 }

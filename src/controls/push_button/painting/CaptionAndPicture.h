@@ -36,8 +36,8 @@ void DrawCaptionAndPicture(Surface& surface, const ButtonLook& look, const Conte
                            const ContentArea& area, const PictureInfo& info, int32_t fill,
                            int32_t disabledTextColor, bool valueOn);
 
-// Combines src into the surface at (x, y) bit by bit: where a source bit is 1 the surface keeps
-// its bit, where it is 0 the brush colour's bit is painted (the raster operation PSDPxax).
+// Combines src, taken as a mask whose white pixels are 1 bits, into the surface at (x, y): where
+// the bit is 1 the surface is unchanged, where it is 0 the brush colour is painted (PSDPxax).
 void CombineWithBrush(Surface& surface, int x, int y, const QImage& src, int width, int height,
                       int32_t brush);
 
