@@ -71,15 +71,15 @@ void Surface::DrawLine(QPoint from, QPoint to, int32_t color) {
 void Surface::DrawEllipseOutline(int left, int top, int right, int bottom, int penWidth,
                                  int32_t color) {
   if (image_.isNull() || right - left < 2 || bottom - top < 2) return;
-  QPainter p(&image_);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  if (HasClip()) p.setClipRegion(clip_);
-  p.setPen(QPen(QColor(ToPixel(color)), penWidth));
-  p.setBrush(Qt::NoBrush);
-  // Aliased Qt strokes fill the pixels to the right of and below the mathematical path, so a
-  // path inset by half the pen (rounded down) keeps the outline inside left..right-1.
-  const int inset = penWidth / 2;
-  p.drawEllipse(QRectF(left + inset, top + inset, right - left - penWidth, bottom - top - penWidth));
+  // The ring between the ellipse of the box and the one a pen width inside it: exactly
+  // penWidth thick, within left..right-1, and built by the same rules as the window's
+  // elliptic region, so an outline on the edge hugs the window's outline.
+  const QRegion outer(left, top, right - left, bottom - top, QRegion::Ellipse);
+  const QRegion inner(left + penWidth, top + penWidth, right - left - 2 * penWidth,
+                      bottom - top - 2 * penWidth, QRegion::Ellipse);
+  const QRegion ring = HasClip() ? (outer - inner) & clip_ : outer - inner;
+  const QRgb pixel = ToPixel(color);
+  for (const QRect& r : ring) FillSpan(r.left(), r.top(), r.right() + 1, r.bottom() + 1, pixel);
 }
 
 void Surface::DrawText(const QRect& rect, int flags, const QString& text, int32_t color) {
