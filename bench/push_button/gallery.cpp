@@ -44,7 +44,14 @@ class Gallery {
     painter_.drawText(QRect(x, y, w, 16), Qt::AlignLeft | Qt::AlignVCenter, text);
   }
   void Button(int x, int y, ButtonLook look) {
+    // As on screen, the button has been painted at rest before it shows a state (the flat
+    // oval keeps its resting surround while pressed).
     button_painting::PaintingEngine engine;
+    ButtonLook atRest = look;
+    atRest.stateFlags = 0;
+    atRest.hoverTimerOn = false;
+    atRest.leftButtonDown = false;
+    button_samples::Paint(engine, atRest);
     const auto painted = button_samples::Paint(engine, look);
     painter_.save();
     painter_.setClipRegion(painted.region.translated(x, y));

@@ -34,6 +34,7 @@ void DrawTransparentBitmap(Surface& target, PixelRect dest, const QImage& bitmap
   }
   const QRgb transparent = bitmap.pixel(0, 0) | 0xFF000000u;
   const int drawWidth = std::min(width, destWidth), drawHeight = std::min(height, destHeight);
+  Surface::Writer out = target.Write();
   for (int y = 0; y < drawHeight; ++y) {
     const int sy = source.top + y * sourceHeight / height;
     if (sy < 0 || sy >= bitmap.height()) continue;
@@ -41,7 +42,7 @@ void DrawTransparentBitmap(Surface& target, PixelRect dest, const QImage& bitmap
       const int sx = source.left + x * sourceWidth / width;
       if (sx < 0 || sx >= bitmap.width()) continue;
       const QRgb p = bitmap.pixel(sx, sy) | 0xFF000000u;
-      if (p != transparent) target.SetPixel(dest.left + x, dest.top + y, FromPixel(p));
+      if (p != transparent) out.Put(dest.left + x, dest.top + y, p);
     }
   }
 }
@@ -52,9 +53,11 @@ void CombineWithBrush(Surface& surface, int x, int y, const QImage& src, int wid
   // bitmap whose background is white: white pixels are 1 bits and keep the surface, every
   // other pixel is a 0 bit and takes the brush.
   const QRgb white = qRgb(255, 255, 255);
+  const QRgb pixel = ToPixel(brush);
+  Surface::Writer out = surface.Write();
   for (int j = 0; j < height && j < src.height(); ++j) {
     for (int i = 0; i < width && i < src.width(); ++i) {
-      if ((src.pixel(i, j) | 0xFF000000u) != white) surface.SetPixel(x + i, y + j, brush);
+      if ((src.pixel(i, j) | 0xFF000000u) != white) out.Put(x + i, y + j, pixel);
     }
   }
 }

@@ -15,14 +15,28 @@ void Surface::Create(int w, int h) {
   image_.fill(qRgb(0, 0, 0));
 }
 
+Surface::Writer Surface::Write() {
+  Writer w;
+  if (image_.isNull()) return w;
+  w.base_ = image_.bits();
+  w.stride_ = image_.bytesPerLine();
+  w.width_ = image_.width();
+  w.height_ = image_.height();
+  w.clip_ = HasClip() ? &clip_ : nullptr;
+  return w;
+}
+
 void Surface::FillSpan(int left, int top, int right, int bottom, QRgb pixel) {
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, image_.width());
   bottom = std::min(bottom, image_.height());
+  if (right <= left) return;
+  uchar* base = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
   for (int y = top; y < bottom; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    std::fill(line + left, line + std::max(left, right), pixel);
+    auto* line = reinterpret_cast<QRgb*>(base + y * stride);
+    std::fill(line + left, line + right, pixel);
   }
 }
 
@@ -41,12 +55,6 @@ void Surface::DrawRect(int left, int top, int right, int bottom, int32_t fill) {
   }
 }
 
-void Surface::SetPixel(int x, int y, int32_t color) {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-  if (HasClip() && !clip_.contains(QPoint(x, y))) return;
-  reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToPixel(color);
-}
-
 void Surface::DrawLine(QPoint from, QPoint to, int32_t color) {
   // Bresenham stepping along the major axis; the end point itself is never painted.
   int x = from.x(), y = from.y();
@@ -54,8 +62,10 @@ void Surface::DrawLine(QPoint from, QPoint to, int32_t color) {
   const int sx = to.x() > x ? 1 : -1, sy = to.y() > y ? 1 : -1;
   const int steps = std::max(dx, dy);
   int err = 0;
+  Writer out = Write();
+  const QRgb pixel = ToPixel(color);
   for (int i = 0; i < steps; ++i) {
-    SetPixel(x, y, color);
+    out.Put(x, y, pixel);
     if (dx >= dy) {
       x += sx;
       err += 2 * dy;

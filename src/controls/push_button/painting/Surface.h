@@ -45,7 +45,26 @@ class Surface {
   void DrawRect(int left, int top, int right, int bottom, int32_t fill);
   // One-pixel line from `from` up to but not including `to`.
   void DrawLine(QPoint from, QPoint to, int32_t color);
-  void SetPixel(int x, int y, int32_t color);
+  void SetPixel(int x, int y, int32_t color) { Write().Put(x, y, ToPixel(color)); }
+
+  // Direct pixel access for loops: bounds and clip are checked per pixel, the image is
+  // detached once. Valid until the image is next copied or resized.
+  class Writer {
+   public:
+    void Put(int x, int y, QRgb pixel) {
+      if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+      if (clip_ && !clip_->contains(QPoint(x, y))) return;
+      reinterpret_cast<QRgb*>(base_ + y * stride_)[x] = pixel;
+    }
+
+   private:
+    friend class Surface;
+    uchar* base_ = nullptr;
+    qsizetype stride_ = 0;
+    int width_ = 0, height_ = 0;
+    const QRegion* clip_ = nullptr;
+  };
+  Writer Write();
   int32_t Pixel(int x, int y) const { return FromPixel(image_.pixel(x, y)); }
   // Outline of the ellipse inscribed in the box left..right-1, top..bottom-1.
   void DrawEllipseOutline(int left, int top, int right, int bottom, int penWidth, int32_t color);
