@@ -40,6 +40,8 @@ class TestButtonFace : public QObject {
   void ovalRing();
   void ovalOutline();
   void engineEntryPoints();
+  void tinySizes_data();
+  void tinySizes();
 };
 
 void TestButtonFace::frameLooks_data() {
@@ -340,6 +342,34 @@ void TestButtonFace::engineEntryPoints() {
   // Nothing to paint at zero size.
   look.width = 0;
   painting->RepaintButton(look);
+}
+
+void TestButtonFace::tinySizes_data() {
+  QTest::addColumn<int>("shape");
+  for (int shape = 0; shape <= 6; ++shape) QTest::newRow(qPrintable(QString("shape %1").arg(shape))) << shape;
+}
+
+void TestButtonFace::tinySizes() {
+  // Every shape, look and content on sizes down to one pixel paints without fault.
+  QFETCH(int, shape);
+  for (QSize size : {QSize(1, 1), QSize(2, 3), QSize(5, 5), QSize(12, 8), QSize(3, 40)}) {
+    for (int gradient : {0, 3}) {
+      ButtonLook look = MakeLook(size.width(), size.height(), QStringLiteral("A||B&C"));
+      look.buttonShape = shape;
+      look.gradientMode = gradient;
+      look.captionStyle = 2;
+      look.stateFlags = DefaultLook | Pressed | Hover;
+      look.picture = SolidBitmap(16, 16, Qt::red);
+      for (int edge : {16, 40, 48}) {
+        look.pictureEdge = int16_t(edge);
+        look.enabled = edge != 40;
+        PaintingEngine engine;
+        const QImage img = Paint(engine, look);
+        QCOMPARE(img.height(), size.height());
+        QCOMPARE(img.width(), engine.Shape().width);
+      }
+    }
+  }
 }
 
 QTEST_MAIN(TestButtonFace)
