@@ -48,12 +48,7 @@ button_painting::ButtonLook DefaultLook(int width, int height, const QString& ca
 }
 
 PaintedButton Paint(button_painting::PaintingEngine& engine, button_painting::ButtonLook& look) {
-  engine.UpdateResource(QStringLiteral("Picture"), look);
-  engine.UpdateResource(QStringLiteral("Font"), look);
-  engine.UpdateResource(QStringLiteral("BackColor"), look);
-  look.width = engine.BuildRegion(look);
-  engine.CreateSurface(look);
-  engine.LayoutContent(look);
+  button_painting::PrepareButton(engine, look);
   engine.RepaintButton(look);
   return PaintedButton{engine.Surface(), engine.WindowRegion()};
 }

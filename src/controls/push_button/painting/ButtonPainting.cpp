@@ -65,6 +65,15 @@ void PaintingEngine::RepaintButton(const ButtonLook& look) {
   PaintButton(surface_, in);
 }
 
+void PrepareButton(ButtonPainting& painting, ButtonLook& look) {
+  painting.UpdateResource(QStringLiteral("Picture"), look);
+  painting.UpdateResource(QStringLiteral("Font"), look);
+  painting.UpdateResource(QStringLiteral("BackColor"), look);
+  look.width = painting.BuildRegion(look);
+  painting.CreateSurface(look);
+  painting.LayoutContent(look);
+}
+
 std::unique_ptr<ButtonPainting> CreateButtonPainting() { return std::make_unique<PaintingEngine>(); }
 
 }  // namespace button_painting

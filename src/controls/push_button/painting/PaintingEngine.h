@@ -49,4 +49,9 @@ class PaintingEngine : public ButtonPainting {
   bool shapeBuilt_ = false;
 };
 
+// Brings a painting up to date with look the way the button does after loading and on a
+// resize: picture, font and colours, then region (look.width takes a widened slanted width),
+// surface and layout. A RepaintButton then paints it.
+void PrepareButton(ButtonPainting& painting, ButtonLook& look);
+
 }  // namespace button_painting

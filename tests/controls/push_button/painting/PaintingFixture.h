@@ -25,12 +25,7 @@ inline ButtonLook MakeLook(int w, int h, const QString& caption = QString()) {
 // one-pixel gradient bands on any control used in the tests.
 inline void Prepare(PaintingEngine& engine, ButtonLook& look) {
   engine.SetScreenSize(QSize(1024, 768));
-  engine.UpdateResource(QStringLiteral("Picture"), look);
-  engine.UpdateResource(QStringLiteral("Font"), look);
-  engine.UpdateResource(QStringLiteral("BackColor"), look);
-  look.width = engine.BuildRegion(look);
-  engine.CreateSurface(look);
-  engine.LayoutContent(look);
+  PrepareButton(engine, look);
 }
 
 inline QImage Paint(PaintingEngine& engine, ButtonLook look) {
