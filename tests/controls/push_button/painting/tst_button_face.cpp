@@ -339,6 +339,18 @@ void TestButtonFace::engineEntryPoints() {
   look.width = 40;
   painting->RepaintButton(look);
   QCOMPARE(painting->Surface().size(), QSize(40, 24));
+  // The face colours are the stored scheme: a new BackColor shows only after the colours
+  // are prepared again.
+  look.buttonShape = ShapeRectangle;
+  painting->BuildRegion(look);
+  painting->RepaintButton(look);
+  QCOMPARE(At(painting->Surface(), 4, 3), Shade(kFace, 3, 24));
+  look.backColor = Rgb(0, 0, 0);
+  painting->RepaintButton(look);
+  QCOMPARE(At(painting->Surface(), 4, 3), Shade(kFace, 3, 24));
+  painting->UpdateResource(QStringLiteral("BackColor"), look);
+  painting->RepaintButton(look);
+  QCOMPARE(At(painting->Surface(), 4, 3), Shade(Rgb(48, 48, 0), 3, 24));
   // Nothing to paint at zero size.
   look.width = 0;
   painting->RepaintButton(look);
