@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "SampleButtons.h"
@@ -16,29 +18,28 @@ using button_painting::ButtonLook;
 
 namespace {
 
-// Median of several batches, in microseconds per call.
-double MeasureMicros(const std::function<void()>& once) {
-  for (int i = 0; i < 200; ++i) once();  // warm up caches and glyphs
-  std::vector<double> batches;
-  constexpr int kBatch = 500;
-  for (int b = 0; b < 15; ++b) {
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < kBatch; ++i) once();
-    batches.push_back(double(t.nsecsElapsed()) / 1000.0 / kBatch);
-  }
-  std::sort(batches.begin(), batches.end());
-  return batches[batches.size() / 2];
-}
+constexpr int kBatch = 500;
+constexpr int kRounds = 15;
 
-double MeasureButton(ButtonLook look, QImage& window) {
-  button_painting::PaintingEngine engine;
-  button_samples::Paint(engine, look);
-  return MeasureMicros([&] {
-    engine.RepaintButton(look);
-    QPainter p(&window);  // the one copy to the window
-    p.drawImage(0, 0, engine.Surface());
-  });
+struct Subject {
+  std::string name;
+  std::function<void()> once;
+  std::vector<double> micros;  // per call, one entry per batch
+};
+
+// Round-robin batches, so that load from other work on the machine falls on every subject
+// alike; each subject reports the median and the best of its batches.
+void Measure(std::vector<Subject>& subjects) {
+  for (Subject& s : subjects)
+    for (int i = 0; i < 200; ++i) s.once();  // warm up caches and glyphs
+  for (int round = 0; round < kRounds; ++round) {
+    for (Subject& s : subjects) {
+      QElapsedTimer t;
+      t.start();
+      for (int i = 0; i < kBatch; ++i) s.once();
+      s.micros.push_back(double(t.nsecsElapsed()) / 1000.0 / kBatch);
+    }
+  }
 }
 
 }  // namespace
@@ -68,15 +69,31 @@ int main(int argc, char** argv) {
   picture.pictureAlign = 1;
   cases.push_back({"with picture", picture});
 
-  std::printf("one full repaint of a 106 x 24 button (median of 15 batches of 500)\n");
-  for (Case& c : cases) std::printf("  BotaoXP2 %-14s %8.2f us\n", c.name, MeasureButton(c.look, window));
-
+  std::vector<std::unique_ptr<button_painting::PaintingEngine>> engines;
+  std::vector<Subject> subjects;
+  for (Case& c : cases) {
+    engines.push_back(std::make_unique<button_painting::PaintingEngine>());
+    button_painting::PaintingEngine* engine = engines.back().get();
+    button_samples::Paint(*engine, c.look);
+    const ButtonLook* look = &c.look;
+    subjects.push_back({std::string("BotaoXP2 ") + c.name, [engine, look, &window] {
+                          engine->RepaintButton(*look);
+                          QPainter p(&window);  // the one copy to the window
+                          p.drawImage(0, 0, engine->Surface());
+                        }, {}});
+  }
   QPushButton button(QStringLiteral("I&mportar"));
   button.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QFont font = plain.font;
-  button.setFont(font);
+  button.setFont(plain.font);
   button.resize(106, 24);
-  const double fusion = MeasureMicros([&] { button.render(&window); });
-  std::printf("  QPushButton Fusion       %8.2f us\n", fusion);
+  subjects.push_back({"QPushButton Fusion", [&] { button.render(&window); }, {}});
+
+  Measure(subjects);
+  std::printf("one full repaint of a 106 x 24 button, us per repaint (%d batches of %d)\n", kRounds, kBatch);
+  std::printf("  %-24s %8s %8s\n", "", "median", "best");
+  for (Subject& s : subjects) {
+    std::sort(s.micros.begin(), s.micros.end());
+    std::printf("  %-24s %8.2f %8.2f\n", s.name.c_str(), s.micros[s.micros.size() / 2], s.micros.front());
+  }
   return 0;
 }
