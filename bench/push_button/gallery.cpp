@@ -143,8 +143,8 @@ QImage BuildGallery() {
   const char* styles[] = {"flat", "embossed", "engraved"};
   const char* aligns[] = {"left", "right", "centre"};
   for (int a = 0; a < 3; ++a) g.Label(kLabelWidth + a * kColumnWidth, y, kColumnWidth, aligns[a]);
-  g.Label(kLabelWidth + 3 * kColumnWidth, y, 2 * kColumnWidth, "two lines (||), 106 x 40");
-  g.Label(kLabelWidth + 4 * kColumnWidth + 10, y, 2 * kColumnWidth, "");
+  g.Label(kLabelWidth + 3 * kColumnWidth, y, kColumnWidth, "two lines (||), 106 x 36");
+  g.Label(kLabelWidth + 4 * kColumnWidth, y, 2 * kColumnWidth, "one word wider than 60 x 24");
   y += 18;
   for (int st = 0; st < 3; ++st) {
     g.Label(8, y + 4, kLabelWidth, styles[st]);
@@ -162,7 +162,7 @@ QImage BuildGallery() {
     ButtonLook longWord = DefaultLook(60, 24, QStringLiteral("Extraordinario"));
     longWord.captionStyle = st;
     g.Button(kLabelWidth + 4 * kColumnWidth, y, longWord);
-    y += kRowHeight + (st == 2 ? 0 : 0);
+    y += kRowHeight;
   }
 
   y += 8;
