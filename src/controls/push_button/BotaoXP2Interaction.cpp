@@ -89,7 +89,8 @@ void BotaoXP2::MousePressHandling(int16_t button, int16_t shift, float x, float 
     stateFlags_ |= Pressed;
     drawingDelayed_ = false;
     Repaint();
-    if (isVisible() && QWidget::mouseGrabber() != this) grabMouse();
+    // The mouse is captured by Qt itself from the press on: moves and the release come
+    // here wherever the cursor is, until the last button is released.
     NotifyAccessibleState();
   }
   emit MouseDown(button, shift, x, y);
@@ -98,7 +99,6 @@ void BotaoXP2::MousePressHandling(int16_t button, int16_t shift, float x, float 
 void BotaoXP2::MouseReleaseHandling(int16_t button, int16_t shift, float x, float y) {
   leftButtonDown_ = false;
   if (button == 1) {
-    if (QWidget::mouseGrabber() == this) releaseMouse();
     stateFlags_ &= ~Pressed;
     drawingDelayed_ = false;
     if (mode_ == ModeCommand) Repaint();
@@ -366,7 +366,6 @@ void BotaoXP2::resizeEvent(QResizeEvent*) { ResizeHandling(); }
 void BotaoXP2::dragEnterEvent(QDragEnterEvent* e) {
   // A drag entering is a drag over with State 0.
   dragMoveEvent(e);
-  if (auto* over = static_cast<QDragMoveEvent*>(e); over->isAccepted()) e->acceptProposedAction();
 }
 
 void BotaoXP2::dragMoveEvent(QDragMoveEvent* e) {
