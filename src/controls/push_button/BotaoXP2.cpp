@@ -108,7 +108,6 @@ BotaoXP2::BotaoXP2(host::ControlHost* host, QWidget* parent,
   setMouseTracking(true);  // hover begins with a move that has no button held
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setAcceptDrops(true);
   hoverTimer_ = new QTimer(this);
   hoverTimer_->setInterval(kHoverTimerInterval);
   connect(hoverTimer_, &QTimer::timeout, this, [this] {
@@ -339,7 +338,9 @@ void BotaoXP2::setPictureAlign(int32_t ImgAlign) {
 
 void BotaoXP2::setEnabled(bool bEnabled) {
   if (bEnabled == Enabled()) return;
+  inEnabledSetter_ = true;
   QWidget::setEnabled(bEnabled);
+  inEnabledSetter_ = false;
   Repaint();
   Notify("Enabled");
 }

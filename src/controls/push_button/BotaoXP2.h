@@ -231,6 +231,10 @@ class BotaoXP2 : public QWidget {
 
   // Starts a drag with the button as the source (OLEStartDrag ... OLECompleteDrag).
   void OLEDrag();
+  // 0 (the default): the button takes no drops; 1: drags over it raise OLEDragOver and
+  // OLEDragDrop, and the form's Effect decides whether the drop is taken.
+  int OLEDropMode() const { return acceptDrops() ? 1 : 0; }
+  void setOLEDropMode(int mode) { setAcceptDrops(mode == 1); }
 
   // Interaction and painting state, for painting, the timer procedure and tests.
   int16_t StateFlags() const { return stateFlags_; }
@@ -277,6 +281,7 @@ class BotaoXP2 : public QWidget {
   void focusInEvent(QFocusEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dragLeaveEvent(QDragLeaveEvent* e) override;
@@ -356,4 +361,5 @@ class BotaoXP2 : public QWidget {
   Qt::MouseButtons suppressClick_;  // buttons whose release ends a double click
   bool presentPending_ = false;
   bool inPaintEvent_ = false;
+  bool inEnabledSetter_ = false;
 };

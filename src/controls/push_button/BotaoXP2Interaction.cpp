@@ -361,6 +361,13 @@ void BotaoXP2::paintEvent(QPaintEvent*) {
 
 void BotaoXP2::resizeEvent(QResizeEvent*) { ResizeHandling(); }
 
+void BotaoXP2::changeEvent(QEvent* e) {
+  // A container that is disabled or enabled takes the button with it; the button's own
+  // Enabled setter repaints by itself.
+  if (e->type() == QEvent::EnabledChange && !inEnabledSetter_) Repaint();
+  QWidget::changeEvent(e);
+}
+
 // ---------------------------------------------------------------- drag and drop
 
 void BotaoXP2::dragEnterEvent(QDragEnterEvent* e) {

@@ -65,6 +65,7 @@ class TestBotaoInteraction : public QObject {
   void enterAndEscape_data();
   void enterAndEscape();
   void disabledButtonRaisesNothing();
+  void disablingContainerRepaints();
   void paintRequestEndsDelayAndPresentsSurface();
   void resizeRebuildsUnlessDelayed();
   void timerProcedureIgnoresUnknownWindows();
@@ -434,6 +435,16 @@ void TestBotaoInteraction::disabledButtonRaisesNothing() {
   QVERIFY(!b_->HoverTimerOn());
 }
 
+void TestBotaoInteraction::disablingContainerRepaints() {
+  container_->setEnabled(false);
+  QCOMPARE(painting_->calls, QStringList{"RepaintButton"});
+  QVERIFY(!painting_->lastLook.enabled);
+  QVERIFY(form_->host.changed.isEmpty());  // the button's own property did not change
+  QVERIFY(b_->Enabled());
+  container_->setEnabled(true);
+  QVERIFY(painting_->lastLook.enabled);
+}
+
 void TestBotaoInteraction::paintRequestEndsDelayAndPresentsSurface() {
   b_->DelayDrawing(true);
   b_->setCaption("Outro");
@@ -491,6 +502,8 @@ void TestBotaoInteraction::dragAndDropForwarded() {
             dropEffect = effect;
             effect = 0;  // and then refuses the drop
           });
+  QVERIFY(!b_->acceptDrops());  // drops are taken only once the form asks for them
+  b_->setOLEDropMode(1);
   QMimeData mime;
   mime.setText("texto");
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
