@@ -59,6 +59,36 @@ int16_t DataFormatOf(const QString& mimeType) {
   return 0;
 }
 
+// The arguments of the drag-over and drop events, taken from Qt's event; the Effect the
+// form leaves in them decides whether the event is taken.
+struct DropArguments {
+  explicit DropArguments(const QDropEvent* e)
+      // The data belong to the drag's source; the form only reads them here.
+      : data(const_cast<QMimeData*>(e->mimeData())),
+        effect(EffectsOf(e->possibleActions())),
+        button(ButtonCodesOf(e->buttons())),
+        shift(ShiftOf(e->modifiers())),
+        x(static_cast<float>(e->position().x())),
+        y(static_cast<float>(e->position().y())) {}
+
+  void Answer(QDropEvent* e) const {
+    const Qt::DropAction action = ActionOf(effect, e->proposedAction());
+    if (action == Qt::IgnoreAction) {
+      e->ignore();
+    } else {
+      e->setDropAction(action);
+      e->accept();
+    }
+  }
+
+  QMimeData* data;
+  int32_t effect;
+  int16_t button;
+  int16_t shift;
+  float x;
+  float y;
+};
+
 // Drag data of a drag the button starts: a format announced with no data yet asks the
 // form for it (OLESetData) when the target reads it.
 class ButtonDragData : public QMimeData {
@@ -376,21 +406,10 @@ void BotaoXP2::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void BotaoXP2::dragMoveEvent(QDragMoveEvent* e) {
-  int32_t effect = EffectsOf(e->possibleActions());
-  int16_t button = ButtonCodesOf(e->buttons());
-  int16_t shift = ShiftOf(e->modifiers());
-  float x = static_cast<float>(e->position().x());
-  float y = static_cast<float>(e->position().y());
+  DropArguments a(e);
   int16_t state = e->type() == QEvent::DragEnter ? 0 : 2;
-  // The data belong to the drag's source; the form only reads them here.
-  emit OLEDragOver(const_cast<QMimeData*>(e->mimeData()), effect, button, shift, x, y, state);
-  const Qt::DropAction action = ActionOf(effect, e->proposedAction());
-  if (action == Qt::IgnoreAction) {
-    e->ignore();
-  } else {
-    e->setDropAction(action);
-    e->accept();
-  }
+  emit OLEDragOver(a.data, a.effect, a.button, a.shift, a.x, a.y, state);
+  a.Answer(e);
 }
 
 void BotaoXP2::dragLeaveEvent(QDragLeaveEvent* e) {
@@ -405,19 +424,9 @@ void BotaoXP2::dragLeaveEvent(QDragLeaveEvent* e) {
 }
 
 void BotaoXP2::dropEvent(QDropEvent* e) {
-  int32_t effect = EffectsOf(e->possibleActions());
-  int16_t button = ButtonCodesOf(e->buttons());
-  int16_t shift = ShiftOf(e->modifiers());
-  float x = static_cast<float>(e->position().x());
-  float y = static_cast<float>(e->position().y());
-  emit OLEDragDrop(const_cast<QMimeData*>(e->mimeData()), effect, button, shift, x, y);
-  const Qt::DropAction action = ActionOf(effect, e->proposedAction());
-  if (action == Qt::IgnoreAction) {
-    e->ignore();
-  } else {
-    e->setDropAction(action);
-    e->accept();
-  }
+  DropArguments a(e);
+  emit OLEDragDrop(a.data, a.effect, a.button, a.shift, a.x, a.y);
+  a.Answer(e);
 }
 
 void BotaoXP2::OLEDrag() {

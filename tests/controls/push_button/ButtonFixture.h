@@ -54,6 +54,19 @@ class RecordingPainting : public button_painting::ButtonPainting {
   int minimumSlantWidth = 0;
 };
 
+// Pictures for the tests: a bitmap (not usable as a cursor) and an icon.
+inline host::PictureRef TestBitmap(int w = 16, int h = 16) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  return host::MakeBitmap(img);
+}
+
+inline host::PictureRef TestIcon() {
+  QImage img(32, 32, QImage::Format_ARGB32);
+  img.fill(Qt::blue);
+  return host::MakeIcon(img);
+}
+
 // A form (the container window) holding buttons served by one recording host.
 struct Form {
   Form() {

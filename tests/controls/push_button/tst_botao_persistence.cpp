@@ -9,18 +9,6 @@ using host::PropertyBag;
 using host::Rgb;
 
 namespace {
-host::PictureRef Bitmap() {
-  QImage img(24, 24, QImage::Format_RGB32);
-  img.fill(Qt::green);
-  return host::MakeBitmap(img);
-}
-
-host::PictureRef Icon() {
-  QImage img(32, 32, QImage::Format_ARGB32);
-  img.fill(Qt::blue);
-  return host::MakeIcon(img);
-}
-
 QFont VerdanaBold() {
   QFont f("Verdana");
   f.setPointSizeF(8.25);
@@ -111,11 +99,11 @@ void TestBotaoPersistence::keysInOrderWithLeftOutDefaults() {
   b->setMode(1);
   b->setValue(true);
   b->setPictureAlign(2);
-  b->setPicture(Bitmap());
+  b->setPicture(TestBitmap());
   b->setPictureSize(2);
   b->setEnabled(false);
   b->setBackColor(Rgb(5, 5, 5));
-  b->setMouseIcon(Icon());
+  b->setMouseIcon(TestIcon());
   PropertyBag bag;
   b->WriteProperties(bag);
   // Every key, in the writer's order; the hover back colour under its written spelling.
@@ -176,8 +164,8 @@ void TestBotaoPersistence::jsonRoundTrip() {
   Form form;
   BotaoXP2* b = form.NewButton();
   b->setCaption("&Gravar");
-  b->setPicture(Bitmap());
-  b->setMouseIcon(Icon());
+  b->setPicture(TestBitmap());
+  b->setMouseIcon(TestIcon());
   b->setFont(VerdanaBold());
   b->setBackColor(Rgb(10, 20, 30));
   b->setHoverBackColor(host::kColorButtonFace);
@@ -287,7 +275,7 @@ void TestBotaoPersistence::damagedValuesReadAsDefaults() {
 
 void TestBotaoPersistence::storedCursorPicture() {
   PropertyBag bag = ActionButtonBag();
-  bag.WriteProperty("mIcon", PropertyBag::PictureValue(Icon()));
+  bag.WriteProperty("mIcon", PropertyBag::PictureValue(TestIcon()));
   bag.WriteProperty("mPointer", 11);
   Form form;
   BotaoXP2* b = form.LoadButton(bag);
@@ -296,13 +284,13 @@ void TestBotaoPersistence::storedCursorPicture() {
 
   // A pointer code set back to the default after the icon was chosen stays so.
   PropertyBag iconOnly = ActionButtonBag();
-  iconOnly.WriteProperty("mIcon", PropertyBag::PictureValue(Icon()));
+  iconOnly.WriteProperty("mIcon", PropertyBag::PictureValue(TestIcon()));
   BotaoXP2* plain = form.LoadButton(iconOnly);
   QVERIFY(plain->MouseIcon());
   QCOMPARE(plain->MousePointer(), 0);
 
   PropertyBag bitmapCursor = ActionButtonBag();
-  bitmapCursor.WriteProperty("mIcon", PropertyBag::PictureValue(Bitmap()));
+  bitmapCursor.WriteProperty("mIcon", PropertyBag::PictureValue(TestBitmap()));
   BotaoXP2* refused = form.LoadButton(bitmapCursor);
   QVERIFY(!refused->MouseIcon());
   QCOMPARE(refused->MousePointer(), 0);

@@ -17,18 +17,6 @@ const QString kFocusRectDesign = QStringLiteral(
     "The focus rectangle may appear on default buttons ONLY while in design mode, \r\n"
     "but will not appear when the form is running.");
 
-host::PictureRef Bitmap(int w = 16, int h = 16) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(Qt::red);
-  return host::MakeBitmap(img);
-}
-
-host::PictureRef Icon() {
-  QImage img(32, 32, QImage::Format_ARGB32);
-  img.fill(Qt::blue);
-  return host::MakeIcon(img);
-}
-
 // Applies "Name", value pairs through the meta-object, as a property browser would.
 void Apply(QObject* o, const QVariantList& pairs) {
   for (int i = 0; i + 1 < pairs.size(); i += 2) QVERIFY(o->setProperty(pairs[i].toByteArray(), pairs[i + 1]));
@@ -197,7 +185,7 @@ void TestBotaoProperties::setterEffects_data() {
   QTest::newRow("ButtonShape 3, left caption")
       << QVariantList{"CaptionAlign", 0} << QByteArray("ButtonShape") << QVariant(3) << QStringList{B, L, R}
       << QStringList{"CapAlign", "Shape"};
-  QTest::newRow("Picture") << QVariantList{} << QByteArray("Picture") << QVariant::fromValue(Bitmap())
+  QTest::newRow("Picture") << QVariantList{} << QByteArray("Picture") << QVariant::fromValue(TestBitmap())
                            << QStringList{UP, L, R} << QStringList{"Image"};
   QTest::newRow("PictureAlign 4") << QVariantList{} << QByteArray("PictureAlign") << QVariant(4)
                                   << QStringList{L, R, L, R} << QStringList{"CapAlign", "ImgAlign"};
@@ -379,7 +367,7 @@ void TestBotaoProperties::designMessages() {
     QCOMPARE(b->Value(), false);
     QVERIFY(form.host.changed.isEmpty());
   } else if (scenario == "align") {
-    b->setPicture(Bitmap());
+    b->setPicture(TestBitmap());
     b->setPictureAlign(4);
     form.host.ClearRecords();
     b->setCaptionAlign(0);
@@ -396,10 +384,10 @@ void TestBotaoProperties::designMessages() {
     QCOMPARE(bool(b->StateFlags() & BotaoXP2::DefaultLook), design);
     QCOMPARE(form.host.changed, QStringList{"Focus"});
   } else if (scenario == "icon") {
-    const host::PictureRef icon = Icon();
+    const host::PictureRef icon = TestIcon();
     b->setMouseIcon(icon);
     form.host.ClearRecords();
-    b->setMouseIcon(Bitmap());
+    b->setMouseIcon(TestBitmap());
     QCOMPARE(b->MouseIcon(), icon);
     QCOMPARE(b->MousePointer(), 99);
     QVERIFY(form.host.changed.isEmpty());
@@ -449,7 +437,7 @@ void TestBotaoProperties::forcedCentredCaption() {
 
   b->setButtonShape(0);
   b->setCaptionAlign(1);
-  b->setPicture(Bitmap());
+  b->setPicture(TestBitmap());
   b->setPictureAlign(4);
   QCOMPARE(b->CaptionAlign(), 2);
   b->setCaptionAlign(0);  // refused while a top picture is shown
@@ -458,7 +446,7 @@ void TestBotaoProperties::forcedCentredCaption() {
   b->setPicture(nullptr);
   b->setCaptionAlign(0);  // no usable picture: accepted
   QCOMPARE(b->CaptionAlign(), 0);
-  b->setPicture(Bitmap());
+  b->setPicture(TestBitmap());
   b->setPictureAlign(3);
   b->setCaptionAlign(1);
   QCOMPARE(b->CaptionAlign(), 1);
@@ -629,7 +617,7 @@ void TestBotaoProperties::mouseIconAndPointer() {
   Form form;
   BotaoXP2* b = form.NewButton();
   form.host.ClearRecords();
-  b->setMouseIcon(Icon());
+  b->setMouseIcon(TestIcon());
   QCOMPARE(b->MousePointer(), 99);
   QCOMPARE(form.host.changed, (QStringList{"mPointer", "mIcon"}));
   QCOMPARE(b->cursor().shape(), Qt::BitmapCursor);
