@@ -247,7 +247,6 @@ class BotaoXP2 : public QWidget {
   QString AccessKey() const { return accessKey_; }
   QWidget* ContainerWindow() const;
   button_painting::ButtonLook Look() const;
-  button_painting::ButtonPainting& Painting() { return *painting_; }
 
   // Called by ModuloBotaoXP2::HoverTimerProc on each tick.
   void CheckHover(int timerId);
