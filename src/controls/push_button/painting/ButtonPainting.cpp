@@ -1,44 +1,79 @@
 #include "controls/push_button/painting/ButtonPainting.h"
 
-#include <QPainter>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "controls/push_button/painting/FaceAndFrame.h"
+#include "controls/push_button/painting/PaintingEngine.h"
 
 namespace button_painting {
-namespace {
 
-// Placeholder engine: fills the face and measures the picture, until the full XP look lands.
-class PlainPainting : public ButtonPainting {
- public:
-  void UpdateResource(const QString& what, const ButtonLook& look) override {
-    if (what == QLatin1String("Picture")) {
-      pw_ = look.picture ? look.picture->Width() : 0;
-      ph_ = look.picture ? look.picture->Height() : 0;
-    }
+void PaintingEngine::UpdateResource(const QString& what, const ButtonLook& look) {
+  if (what == QLatin1String("Font")) {
+    surface_.SetFont(BuildCaptionFont(look.font));
+    fontBuilt_ = true;
+  } else if (what == QLatin1String("BackColor")) {
+    scheme_ = BuildSchemeColors(look);
+    schemeBuilt_ = true;
+  } else if (what == QLatin1String("Picture")) {
+    picture_ = MeasurePicture(look.picture);
   }
-  int BuildRegion(const ButtonLook& look) override {
-    region_ = QRegion(0, 0, look.width, look.height);
-    return look.width;
-  }
-  QRegion WindowRegion() const override { return region_; }
-  void CreateSurface(const ButtonLook& look) override {
-    surface_ = QImage(qMax(look.width, 0), qMax(look.height, 0), QImage::Format_RGB32);
-  }
-  void LayoutContent(const ButtonLook&) override {}
-  void RepaintButton(const ButtonLook& look) override {
-    if (surface_.isNull()) return;
-    surface_.fill(host::ToQColor(look.backColor));
-  }
-  const QImage& Surface() const override { return surface_; }
-  int PictureWidth() const override { return pw_; }
-  int PictureHeight() const override { return ph_; }
+}
 
- private:
-  QImage surface_;
-  QRegion region_;
-  int pw_ = 0, ph_ = 0;
-};
+int PaintingEngine::BuildRegion(const ButtonLook& look) {
+  shape_ = BuildShape(look.buttonShape, look.width, look.height);
+  shapeBuilt_ = true;
+  surface_.ClearClip();
+  return shape_.width;
+}
 
-}  // namespace
+void PaintingEngine::CreateSurface(const ButtonLook& look) {
+  if (!fontBuilt_) UpdateResource(QStringLiteral("Font"), look);
+  surface_.Create(look.width, look.height);
+}
 
-std::unique_ptr<ButtonPainting> CreateButtonPainting() { return std::make_unique<PlainPainting>(); }
+ContentArea PaintingEngine::Area(const ButtonLook& look) const {
+  // Before the first region is built the button counts as a plain rectangle.
+  if (!shapeBuilt_) return ComputeContentArea(ShapeRectangle, look.width, 0, look.width);
+  return ComputeContentArea(look.buttonShape, look.width, shape_.bottomLeftX, shape_.topRightX);
+}
+
+void PaintingEngine::LayoutContent(const ButtonLook& look) {
+  if (!fontBuilt_) UpdateResource(QStringLiteral("Font"), look);
+  layout_ = button_painting::LayoutContent(look, Area(look), surface_.Font(), picture_.Usable());
+}
+
+QSize PaintingEngine::ScreenSize() const {
+  if (screen_.isValid()) return screen_;
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->size();
+  return QSize(0, 0);  // a failed query counts as 0
+}
+
+void PaintingEngine::RepaintButton(const ButtonLook& look) {
+  if (look.width <= 0 || look.height <= 0) return;
+  // A model that missed a resize still gets a surface of the right size.
+  if (surface_.Width() != look.width || surface_.Height() != look.height) CreateSurface(look);
+  if (!schemeBuilt_) UpdateResource(QStringLiteral("BackColor"), look);
+  ShapeGeometry fallback;
+  const ShapeGeometry* shape = &shape_;
+  if (!shapeBuilt_) {
+    fallback = BuildShape(ShapeRectangle, look.width, look.height);
+    shape = &fallback;
+  }
+  const PaintInput in{look, scheme_, *shape, layout_, picture_, ScreenSize()};
+  PaintButton(surface_, in);
+}
+
+void PrepareButton(ButtonPainting& painting, ButtonLook& look) {
+  painting.UpdateResource(QStringLiteral("Picture"), look);
+  painting.UpdateResource(QStringLiteral("Font"), look);
+  painting.UpdateResource(QStringLiteral("BackColor"), look);
+  look.width = painting.BuildRegion(look);
+  painting.CreateSurface(look);
+  painting.LayoutContent(look);
+}
+
+std::unique_ptr<ButtonPainting> CreateButtonPainting() { return std::make_unique<PaintingEngine>(); }
 
 }  // namespace button_painting
