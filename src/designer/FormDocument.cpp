@@ -95,16 +95,23 @@ FormDocument::Entry* FormDocument::MakeEntry(const ControlClass& cls, const QStr
 bool FormDocument::Open(const QString& path, QString* error) {
   host::FormDesign design;
   if (!host::FormDesign::Load(path, &design, error)) return false;
+  for (qsizetype i = 0; i < design.controls.size(); ++i)
+    for (qsizetype j = 0; j < i; ++j)
+      if (design.controls[i].name.compare(design.controls[j].name, Qt::CaseInsensitive) == 0) {
+        if (error) *error = QStringLiteral("%1: two controls are named %2").arg(path, design.controls[i].name);
+        return false;
+      }
   Clear();
   design_ = design;
   path_ = path;
   for (const host::ControlDesign& c : design_.controls) {
     // Controls of classes the designer does not know stay in the design untouched.
-    const ControlClass* cls = FindControlClass(c.className);
-    if (!cls) continue;
-    Entry* e = MakeEntry(*cls, c.name);
-    cls->readProperties(e->widget, c.properties);
+    if (const ControlClass* cls = FindControlClass(c.className)) MakeEntry(*cls, c.name);
   }
+  // Each control is in its container before it loads: a button remembers the window
+  // that holds its option group when it is loaded.
+  ParentControls();
+  for (const auto& e : entries_) e->cls->readProperties(e->widget, design_.Find(e->name)->properties);
   PlaceControls();
   SetModified(false);
   emit ControlsChanged();
@@ -112,15 +119,22 @@ bool FormDocument::Open(const QString& path, QString* error) {
   return true;
 }
 
-void FormDocument::PlaceControls() {
-  canvas_->SetFormSize(twips::Size(design_.widthTwips, design_.heightTwips));
+void FormDocument::ParentControls() {
   for (const auto& e : entries_) {
-    const host::ControlDesign* c = design_.Find(e->name);
     // A control sits on its container when that is a control shown here; on the form
     // otherwise.
     QWidget* parent = canvas_;
-    if (QWidget* container = Control(c->container); container && container != e->widget) parent = container;
+    const QString container = design_.Find(e->name)->container;
+    if (QWidget* w = Control(container); w && w != e->widget && !e->widget->isAncestorOf(w)) parent = w;
     e->widget->setParent(parent);
+  }
+}
+
+void FormDocument::PlaceControls() {
+  canvas_->SetFormSize(twips::Size(design_.widthTwips, design_.heightTwips));
+  // The resize after loading paints each control in its finished state.
+  for (const auto& e : entries_) {
+    const host::ControlDesign* c = design_.Find(e->name);
     e->widget->setGeometry(twips::Rect(c->twips.x(), c->twips.y(), c->twips.width(), c->twips.height()));
     e->widget->show();
   }

@@ -93,6 +93,7 @@ class FormDocument : public QObject {
   struct Entry;
   void Clear();
   Entry* MakeEntry(const ControlClass& cls, const QString& name);
+  void ParentControls();
   void PlaceControls();
   QString FreeName(const QString& className) const;
   const Entry* EntryOf(const QWidget* control) const;
