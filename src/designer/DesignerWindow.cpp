@@ -46,6 +46,10 @@ DesignerWindow::DesignerWindow(QWidget* parent)
   file->addSeparator();
   file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
 
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  deleteAction_ = edit->addAction(QStringLiteral("&Delete"), QKeySequence::Delete, this,
+                                  [this] { document_->RemoveControl(document_->Selected()); });
+
   QMenu* insert = menuBar()->addMenu(QStringLiteral("&Insert"));
   for (const ControlClass& cls : ControlClasses()) {
     const QString name = cls.name;
@@ -62,8 +66,10 @@ DesignerWindow::DesignerWindow(QWidget* parent)
   connect(document_, &FormDocument::SelectionChanged, this, [this](QWidget* control) {
     const ControlClass* cls = document_->ClassOf(control);
     pagesAction_->setEnabled(cls && !cls->pages.isEmpty());
+    deleteAction_->setEnabled(cls != nullptr);
   });
   pagesAction_->setEnabled(false);
+  deleteAction_->setEnabled(false);
   resize(980, 640);
   UpdateTitle();
 }

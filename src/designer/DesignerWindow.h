@@ -37,6 +37,7 @@ class DesignerWindow : public QMainWindow {
   FormDocument* document_;
   PropertyBrowser* browser_;
   QAction* pagesAction_ = nullptr;
+  QAction* deleteAction_ = nullptr;
 };
 
 }  // namespace designer

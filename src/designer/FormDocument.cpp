@@ -197,6 +197,22 @@ QWidget* FormDocument::AddControl(const QString& className, QString* error) {
   return e->widget;
 }
 
+void FormDocument::RemoveControl(QWidget* control) {
+  const Entry* gone = EntryOf(control);
+  if (!gone) return;
+  if (selected_ && (selected_ == control || control->isAncestorOf(selected_))) Select(nullptr);
+  QStringList names;
+  for (const auto& e : entries_)
+    if (e->widget == control || control->isAncestorOf(e->widget)) names << e->name;
+  // Controls the designer does not show, kept in the design, move to the form.
+  for (host::ControlDesign& c : design_.controls)
+    if (names.contains(c.container, Qt::CaseInsensitive) && !FindControlClass(c.className)) c.container.clear();
+  design_.controls.removeIf([&](const host::ControlDesign& c) { return names.contains(c.name, Qt::CaseInsensitive); });
+  std::erase_if(entries_, [&](const std::unique_ptr<Entry>& e) { return names.contains(e->name); });
+  SetModified(true);
+  emit ControlsChanged();
+}
+
 QList<QWidget*> FormDocument::Controls() const {
   QList<QWidget*> list;
   for (const auto& e : entries_) list << e->widget.data();

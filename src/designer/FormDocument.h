@@ -67,6 +67,9 @@ class FormDocument : public QObject {
   // number ("BotaoXP21"). Returns it, or null for an unknown class.
   QWidget* AddControl(const QString& className, QString* error = nullptr);
 
+  // Removes the control, and the controls placed on it, from the form and the design.
+  void RemoveControl(QWidget* control);
+
   QList<QWidget*> Controls() const;
   QWidget* Control(const QString& name) const;
   QString NameOf(const QWidget* control) const;

@@ -92,6 +92,7 @@ class TestDesigner : public QObject {
   void designModeMessagesAppearInTheDesigner();
   void browserRefusesBadTexts();
   void canvasSelectsMovesAndActivates();
+  void removeControl();
   void openRefusesBadFiles_data();
   void openRefusesBadFiles();
   void missingFileStartsANewForm();
@@ -357,6 +358,27 @@ void TestDesigner::canvasSelectsMovesAndActivates() {
   QTest::mouseDClick(canvas, Qt::LeftButton, {}, QPoint(20, 80));
   QCOMPARE(activate.count(), 1);
   QCOMPARE(activate.at(0).at(0).value<QWidget*>(), strip);
+}
+
+void TestDesigner::removeControl() {
+  Files files;
+  FormDocument doc;
+  QVERIFY(doc.Open(files.sample));
+  QWidget* strip = doc.Control(QStringLiteral("ABA"));
+  doc.Select(strip);
+  QSignalSpy selection(&doc, &FormDocument::SelectionChanged);
+  doc.RemoveControl(strip);
+  QCOMPARE(selection.count(), 1);
+  QCOMPARE(doc.Selected(), nullptr);
+  QCOMPARE(doc.Controls().size(), 1);
+  QVERIFY(!doc.Control(QStringLiteral("ABA")));
+  QVERIFY(doc.IsModified());
+  const host::FormDesign design = doc.CurrentDesign();
+  QVERIFY(!design.Find(QStringLiteral("ABA")));
+  // The label that stood on the strip is kept, now on the form.
+  QCOMPARE(design.Find(QStringLiteral("Label1"))->container, QString());
+  // The freed name is given again.
+  QCOMPARE(doc.NameOf(doc.AddControl(QStringLiteral("xpFolioTab"))), QStringLiteral("xpFolioTab1"));
 }
 
 void TestDesigner::openRefusesBadFiles_data() {

@@ -3,9 +3,11 @@
 // one tab at a time (chosen with the scroll bar), adds and removes tabs, and tells its
 // host through the changed flag when it holds edits not yet applied.
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 
+#include "controls/tab_strip/xpFolioTab.h"
 #include "host/Picture.h"
 
 class QGroupBox;
@@ -13,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
-class xpFolioTab;
+
 
 class Tabs : public QWidget {
   Q_OBJECT
@@ -57,7 +59,7 @@ class Tabs : public QWidget {
   void OpenDialogClicked();
   void RemovePictureClicked();
 
-  xpFolioTab* strip_ = nullptr;
+  QPointer<xpFolioTab> strip_;  // the page outlives a strip deleted while it is shown
   int32_t currentIndex_ = 0;
   bool changed_ = false;
   host::PictureRef picture_;
