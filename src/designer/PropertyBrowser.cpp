@@ -26,11 +26,13 @@ namespace {
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kDescriptionRole = Qt::UserRole + 2;
+constexpr int kRowHeight = 20;
 
 QToolButton* SmallButton(const QString& text, QWidget* parent) {
   auto* b = new QToolButton(parent);
   b->setText(text);
   b->setAutoRaise(false);
+  b->setFixedSize(22, kRowHeight - 2);
   return b;
 }
 
@@ -121,6 +123,7 @@ void PropertyBrowser::Rebuild() {
 
 QWidget* PropertyBrowser::MakeEditor(const DesignProperty& p) {
   auto* box = new QWidget;
+  box->setFixedHeight(kRowHeight);  // every row as tall, whatever its editor
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(1);
@@ -129,6 +132,7 @@ QWidget* PropertyBrowser::MakeEditor(const DesignProperty& p) {
     row->addWidget(new QLabel(box));
   } else if (p.kind == PropertyKind::Boolean) {
     auto* combo = new QComboBox(box);
+    combo->setFixedHeight(kRowHeight);
     combo->addItems({QStringLiteral("False"), QStringLiteral("True")});
     connect(combo, &QComboBox::activated, this, [this, name, combo] { CommitText(name, combo->currentText()); });
     row->addWidget(combo);

@@ -9,6 +9,7 @@
 
 #include "designer/DesignerWindow.h"
 #include "designer/FormDocument.h"
+#include "designer/PropertyBrowser.h"
 #include "designer/PropertySheet.h"
 #include "host/Messages.h"
 
@@ -23,7 +24,8 @@ int Screenshot(designer::DesignerWindow& window, const QString& file) {
   doc->Select(target);
   designer::PropertySheet* sheet = window.MakePropertySheet(target);
   sheet->show();
-  sheet->move(window.geometry().topLeft() + QPoint(140, 120));
+  sheet->move(window.geometry().topLeft() + QPoint(24, 236));
+  window.Browser()->ChooseProperty(QStringLiteral("TabHeight"));
   QApplication::processEvents();
   // The sheet drawn over the window, where it stands on the screen.
   QImage shot = window.grab().toImage();
