@@ -61,6 +61,44 @@ const NamedColor kStandardColors[] = {
 
 }  // namespace
 
+StandardPage::StandardPage(PropertyKind kind, QWidget* parent)
+    : QWidget(parent), property_(new QComboBox(this)), kind_(kind) {
+  connect(property_, &QComboBox::currentTextChanged, this, [this] { ShowProperty(); });
+}
+
+void StandardPage::SelectionChanged(const QList<QObject*>& selected) {
+  control_ = selected.isEmpty() ? nullptr : selected.first();
+  pending_.clear();
+  {
+    const QSignalBlocker block(property_);
+    property_->clear();
+    property_->addItems(PropertiesOfKind(control_, kind_));
+  }
+  ShowProperty();
+  setChanged(false);
+}
+
+QVariant StandardPage::ValueOf(const QString& property) const {
+  if (pending_.contains(property)) return pending_.value(property);
+  return ReadProperty(control_, property);
+}
+
+void StandardPage::SetPending(const QString& property, const QVariant& value) {
+  pending_[property] = value;
+  setChanged(true);
+}
+
+QString StandardPage::CurrentProperty() const { return property_->currentText(); }
+
+void StandardPage::ShowPropertyNamed(const QString& property) { property_->setCurrentText(property); }
+
+bool StandardPage::ApplyChanges() {
+  for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+    if (!WriteProperty(control_, it.key(), it.value())) return false;
+  pending_.clear();
+  return true;
+}
+
 void StandardPage::setChanged(bool changed) {
   if (changed_ == changed) return;
   changed_ = changed;
@@ -69,10 +107,9 @@ void StandardPage::setChanged(bool changed) {
 
 // ---- Font ----
 
-StandardFontPage::StandardFontPage(QWidget* parent) : StandardPage(parent) {
+StandardFontPage::StandardFontPage(QWidget* parent) : StandardPage(PropertyKind::Font, parent) {
   setObjectName(QStringLiteral("StandardFont"));
   setWindowTitle(QStringLiteral("Font"));
-  property_ = new QComboBox(this);
   family_ = new QFontComboBox(this);
   size_ = new QComboBox(this);
   size_->setEditable(true);
@@ -99,30 +136,14 @@ StandardFontPage::StandardFontPage(QWidget* parent) : StandardPage(parent) {
   layout->addWidget(sample_);
   layout->addStretch();
 
-  connect(property_, &QComboBox::currentTextChanged, this, [this] { ShowProperty(); });
   connect(family_, &QFontComboBox::currentFontChanged, this, [this] { Edited(); });
   connect(size_, &QComboBox::currentTextChanged, this, [this] { Edited(); });
   for (QCheckBox* b : {bold_, italic_, underline_, strikeout_})
     connect(b, &QCheckBox::toggled, this, [this] { Edited(); });
 }
 
-void StandardFontPage::SelectionChanged(const QList<QObject*>& selected) {
-  control_ = selected.isEmpty() ? nullptr : selected.first();
-  pending_.clear();
-  const QSignalBlocker block(property_);
-  property_->clear();
-  property_->addItems(PropertiesOfKind(control_, PropertyKind::Font));
-  ShowProperty();
-  setChanged(false);
-}
-
-QFont StandardFontPage::FontOf(const QString& property) const {
-  if (pending_.contains(property)) return pending_.value(property);
-  return ReadProperty(control_, property).value<QFont>();
-}
-
 void StandardFontPage::ShowProperty() {
-  const QString name = property_->currentText();
+  const QString name = CurrentProperty();
   const bool any = !name.isEmpty();
   for (QWidget* w : std::initializer_list<QWidget*>{family_, size_, bold_, italic_, underline_, strikeout_})
     w->setEnabled(any);
@@ -140,8 +161,8 @@ void StandardFontPage::ShowProperty() {
 }
 
 void StandardFontPage::Edited() {
-  if (filling_ || property_->currentText().isEmpty()) return;
-  QFont f = FontOf(property_->currentText());
+  if (filling_ || CurrentProperty().isEmpty()) return;
+  QFont f = FontOf(CurrentProperty());
   f.setFamily(family_->currentFont().family());
   bool ok = false;
   const double size = size_->currentText().toDouble(&ok);
@@ -150,24 +171,15 @@ void StandardFontPage::Edited() {
   f.setItalic(italic_->isChecked());
   f.setUnderline(underline_->isChecked());
   f.setStrikeOut(strikeout_->isChecked());
-  pending_[property_->currentText()] = f;
   sample_->setFont(f);
-  setChanged(true);
-}
-
-bool StandardFontPage::ApplyChanges() {
-  for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
-    if (!WriteProperty(control_, it.key(), QVariant::fromValue(it.value()))) return false;
-  pending_.clear();
-  return true;
+  SetPending(CurrentProperty(), QVariant::fromValue(f));
 }
 
 // ---- Colour ----
 
-StandardColorPage::StandardColorPage(QWidget* parent) : StandardPage(parent) {
+StandardColorPage::StandardColorPage(QWidget* parent) : StandardPage(PropertyKind::Color, parent) {
   setObjectName(QStringLiteral("StandardColor"));
   setWindowTitle(QStringLiteral("Color"));
-  property_ = new QComboBox(this);
   colorSet_ = new QComboBox(this);
   colorSet_->addItems({QStringLiteral("Windows Default Colors"), QStringLiteral("Standard Colors")});
   colors_ = new QListWidget(this);
@@ -190,13 +202,12 @@ StandardColorPage::StandardColorPage(QWidget* parent) : StandardPage(parent) {
   layout->addLayout(bottom);
 
   FillColors();
-  connect(property_, &QComboBox::currentTextChanged, this, [this] { ShowProperty(); });
   connect(colorSet_, &QComboBox::currentIndexChanged, this, [this] { FillColors(); });
   connect(colors_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     ChooseColor(item->data(Qt::UserRole).toInt());
   });
   connect(custom, &QPushButton::clicked, this, [this] {
-    const QString name = property_->currentText();
+    const QString name = CurrentProperty();
     if (name.isEmpty()) return;
     const QColor c = QColorDialog::getColor(host::ToQColor(ColorOf(name)), this);
     if (c.isValid()) ChooseColor(host::FromQColor(c));
@@ -218,25 +229,8 @@ void StandardColorPage::FillColors() {
   }
 }
 
-void StandardColorPage::SelectionChanged(const QList<QObject*>& selected) {
-  control_ = selected.isEmpty() ? nullptr : selected.first();
-  pending_.clear();
-  const QSignalBlocker block(property_);
-  property_->clear();
-  property_->addItems(PropertiesOfKind(control_, PropertyKind::Color));
-  ShowProperty();
-  setChanged(false);
-}
-
-int32_t StandardColorPage::ColorOf(const QString& property) const {
-  if (pending_.contains(property)) return pending_.value(property);
-  return ReadProperty(control_, property).toInt();
-}
-
-void StandardColorPage::ShowPropertyNamed(const QString& property) { property_->setCurrentText(property); }
-
 void StandardColorPage::ShowProperty() {
-  const QString name = property_->currentText();
+  const QString name = CurrentProperty();
   if (name.isEmpty()) return;
   const int32_t color = ColorOf(name);
   swatch_->setPixmap(Swatch(color).pixmap(48, 20));
@@ -251,18 +245,10 @@ void StandardColorPage::ShowProperty() {
 }
 
 void StandardColorPage::ChooseColor(int32_t color) {
-  const QString name = property_->currentText();
+  const QString name = CurrentProperty();
   if (filling_ || name.isEmpty()) return;
-  pending_[name] = color;
+  SetPending(name, color);
   ShowProperty();
-  setChanged(true);
-}
-
-bool StandardColorPage::ApplyChanges() {
-  for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
-    if (!WriteProperty(control_, it.key(), it.value())) return false;
-  pending_.clear();
-  return true;
 }
 
 }  // namespace designer

@@ -3,8 +3,11 @@
 // control, the colour page every colour property (system colours or RGB). Like every
 // property page they keep edits until the sheet applies them and raise the changed flag.
 #include <QMap>
+#include <QVariant>
 #include <QWidget>
 #include <cstdint>
+
+#include "designer/DesignProperties.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,22 +17,37 @@ class QListWidget;
 
 namespace designer {
 
+// What both standard pages share: the property box listing the control's properties of
+// one kind, the edits kept per property until applied, and the changed flag.
 class StandardPage : public QWidget {
   Q_OBJECT
  public:
-  using QWidget::QWidget;
-  virtual void SelectionChanged(const QList<QObject*>& selected) = 0;
-  virtual bool ApplyChanges() = 0;
+  StandardPage(PropertyKind kind, QWidget* parent);
+  void SelectionChanged(const QList<QObject*>& selected);
+  // Writes every pending edit through the control's setters.
+  bool ApplyChanges();
   bool Changed() const { return changed_; }
   void setChanged(bool changed);
+  // Shows the property of that name in the property box.
+  void ShowPropertyNamed(const QString& property);
 
  signals:
   void ChangedChanged(bool changed);
 
  protected:
-  QObject* control_ = nullptr;
+  // The pending edit of the property, else its current value.
+  QVariant ValueOf(const QString& property) const;
+  void SetPending(const QString& property, const QVariant& value);
+  QString CurrentProperty() const;
+  // Fills the page's editors from the property shown.
+  virtual void ShowProperty() = 0;
+
+  QComboBox* property_;
 
  private:
+  PropertyKind kind_;
+  QObject* control_ = nullptr;
+  QMap<QString, QVariant> pending_;
   bool changed_ = false;
 };
 
@@ -37,16 +55,12 @@ class StandardFontPage : public StandardPage {
   Q_OBJECT
  public:
   explicit StandardFontPage(QWidget* parent = nullptr);
-  void SelectionChanged(const QList<QObject*>& selected) override;
-  bool ApplyChanges() override;
-  // The font the page would apply to the property (pending edit or current value).
-  QFont FontOf(const QString& property) const;
+  QFont FontOf(const QString& property) const { return ValueOf(property).value<QFont>(); }
 
  private:
-  void ShowProperty();
+  void ShowProperty() override;
   void Edited();
 
-  QComboBox* property_;
   QFontComboBox* family_;
   QComboBox* size_;
   QCheckBox* bold_;
@@ -54,7 +68,6 @@ class StandardFontPage : public StandardPage {
   QCheckBox* underline_;
   QCheckBox* strikeout_;
   QLabel* sample_;
-  QMap<QString, QFont> pending_;
   bool filling_ = false;
 };
 
@@ -62,22 +75,17 @@ class StandardColorPage : public StandardPage {
   Q_OBJECT
  public:
   explicit StandardColorPage(QWidget* parent = nullptr);
-  void SelectionChanged(const QList<QObject*>& selected) override;
-  bool ApplyChanges() override;
   // Chooses `color` (an OLE colour) for the property shown.
   void ChooseColor(int32_t color);
-  int32_t ColorOf(const QString& property) const;
-  void ShowPropertyNamed(const QString& property);
+  int32_t ColorOf(const QString& property) const { return ValueOf(property).toInt(); }
 
  private:
-  void ShowProperty();
+  void ShowProperty() override;
   void FillColors();
 
-  QComboBox* property_;
   QComboBox* colorSet_;
   QListWidget* colors_;
   QLabel* swatch_;
-  QMap<QString, int32_t> pending_;
   bool filling_ = false;
 };
 

@@ -73,6 +73,21 @@ struct Files {
   Files() { SampleDesign().Save(sample); }
 };
 
+// The designer's window with the sample form open.
+struct Opened {
+  Files files;
+  DesignerWindow window;
+  FormDocument& doc = *window.Document();
+  designer::PropertyBrowser& browser = *window.Browser();
+  bool ok = window.OpenForm(files.sample);
+  // Selects the control as a click on it would, for the browser to show.
+  template <class T>
+  T* Select(const QString& name) {
+    doc.Select(doc.Control(name));
+    return qobject_cast<T*>(doc.Selected());
+  }
+};
+
 QPoint CentreOnCanvas(FormDocument& doc, QWidget* control) {
   return control->mapTo(doc.Canvas(), control->rect().center());
 }
@@ -99,9 +114,9 @@ class TestDesigner : public QObject {
 };
 
 void TestDesigner::opensControlsInDesignMode() {
-  Files files;
-  DesignerWindow window;
-  QVERIFY(window.OpenForm(files.sample));
+  Opened o;
+  QVERIFY(o.ok);
+  DesignerWindow& window = o.window;
   FormDocument& doc = *window.Document();
   QCOMPARE(doc.Controls().size(), 2);  // the label is kept, not shown
   auto* button = qobject_cast<BotaoXP2*>(doc.Control(QStringLiteral("Botao_Importar")));
@@ -209,9 +224,9 @@ void TestDesigner::newInstancesAreNamedAndSaveTheirDefaults() {
 }
 
 void TestDesigner::sheetApplyFollowsTheChangedFlag() {
-  Files files;
-  DesignerWindow window;
-  QVERIFY(window.OpenForm(files.sample));
+  Opened o;
+  QVERIFY(o.ok);
+  DesignerWindow& window = o.window;
   auto* strip = qobject_cast<xpFolioTab*>(window.Document()->Control(QStringLiteral("ABA")));
   std::unique_ptr<PropertySheet> sheet(window.MakePropertySheet(strip));
   QCOMPARE(sheet->Pages()->count(), 3);
@@ -238,9 +253,9 @@ void TestDesigner::sheetApplyFollowsTheChangedFlag() {
 
 void TestDesigner::sheetOkRefusedByThePageStaysOpen() {
   host::ScopedRecordingMessages messages;
-  Files files;
-  DesignerWindow window;
-  QVERIFY(window.OpenForm(files.sample));
+  Opened o;
+  QVERIFY(o.ok);
+  DesignerWindow& window = o.window;
   QWidget* strip = window.Document()->Control(QStringLiteral("ABA"));
   std::unique_ptr<PropertySheet> sheet(window.MakePropertySheet(strip));
   sheet->show();
@@ -257,9 +272,9 @@ void TestDesigner::sheetOkRefusedByThePageStaysOpen() {
 }
 
 void TestDesigner::standardPagesWriteThroughTheSetters() {
-  Files files;
-  DesignerWindow window;
-  QVERIFY(window.OpenForm(files.sample));
+  Opened o;
+  QVERIFY(o.ok);
+  DesignerWindow& window = o.window;
   auto* strip = qobject_cast<xpFolioTab*>(window.Document()->Control(QStringLiteral("ABA")));
   std::unique_ptr<PropertySheet> sheet(window.MakePropertySheet(strip));
   sheet->ApplyButton()->click();  // the Tabs page's own filling
@@ -285,12 +300,10 @@ void TestDesigner::standardPagesWriteThroughTheSetters() {
 
 void TestDesigner::designModeMessagesAppearInTheDesigner() {
   host::ScopedRecordingMessages messages;
-  Files files;
-  DesignerWindow window;
-  QVERIFY(window.OpenForm(files.sample));
-  auto* button = qobject_cast<BotaoXP2*>(window.Document()->Control(QStringLiteral("Botao_Importar")));
-  window.Document()->Select(button);
-  designer::PropertyBrowser& browser = *window.Browser();
+  Opened o;
+  QVERIFY(o.ok);
+  auto* button = o.Select<BotaoXP2>(QStringLiteral("Botao_Importar"));
+  designer::PropertyBrowser& browser = o.browser;
   // A refused combination is explained in a message box while designing.
   QVERIFY(browser.CommitText(QStringLiteral("Value"), QStringLiteral("True")));
   QCOMPARE(messages.shown.size(), 1);
@@ -310,12 +323,10 @@ void TestDesigner::designModeMessagesAppearInTheDesigner() {
 
 void TestDesigner::browserRefusesBadTexts() {
   host::ScopedRecordingMessages messages;
-  Files files;
-  DesignerWindow window;
-  QVERIFY(window.OpenForm(files.sample));
-  auto* strip = qobject_cast<xpFolioTab*>(window.Document()->Control(QStringLiteral("ABA")));
-  window.Document()->Select(strip);
-  designer::PropertyBrowser& browser = *window.Browser();
+  Opened o;
+  QVERIFY(o.ok);
+  auto* strip = o.Select<xpFolioTab>(QStringLiteral("ABA"));
+  designer::PropertyBrowser& browser = o.browser;
   for (const char* bad : {"abc", "&HZZ&", "99999999999", ""}) {
     QVERIFY(!browser.CommitText(QStringLiteral("TabHeight"), QLatin1String(bad)));
     QCOMPARE(strip->TabHeight(), 22);
@@ -323,10 +334,10 @@ void TestDesigner::browserRefusesBadTexts() {
   QCOMPARE(messages.shown.size(), 4);
   QVERIFY(!browser.CommitText(QStringLiteral("NumberOfTabs"), QStringLiteral("5")));  // read only
   QCOMPARE(strip->NumberOfTabs(), 2);
-  QVERIFY(!window.Document()->IsModified());
+  QVERIFY(!o.doc.IsModified());
   QVERIFY(browser.CommitText(QStringLiteral("TabHeight"), QStringLiteral("30")));
   QCOMPARE(strip->TabHeight(), 30);
-  QVERIFY(window.Document()->IsModified());
+  QVERIFY(o.doc.IsModified());
 }
 
 void TestDesigner::canvasSelectsMovesAndActivates() {
