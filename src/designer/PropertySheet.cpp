@@ -23,6 +23,7 @@ PropertySheet::PropertySheet(QWidget* control, const QStringList& pages, const Q
   ok_->setText(QStringLiteral("OK"));
   cancel_->setText(QStringLiteral("Cancel"));
   apply_->setText(QStringLiteral("&Apply"));
+  for (QPushButton* b : {ok_, cancel_, apply_}) b->setIcon(QIcon());
   connect(ok_, &QPushButton::clicked, this, &PropertySheet::accept);
   connect(cancel_, &QPushButton::clicked, this, &PropertySheet::reject);
   connect(apply_, &QPushButton::clicked, this, &PropertySheet::Apply);

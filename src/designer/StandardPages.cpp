@@ -136,10 +136,20 @@ StandardFontPage::StandardFontPage(QWidget* parent) : StandardPage(PropertyKind:
   layout->addWidget(sample_);
   layout->addStretch();
 
-  connect(family_, &QFontComboBox::currentFontChanged, this, [this] { Edited(); });
-  connect(size_, &QComboBox::currentTextChanged, this, [this] { Edited(); });
-  for (QCheckBox* b : {bold_, italic_, underline_, strikeout_})
-    connect(b, &QCheckBox::toggled, this, [this] { Edited(); });
+  // Each editor changes only its own part of the font: a family the machine lacks stays
+  // as it is stored when only the size or an effect is edited.
+  connect(family_, &QFontComboBox::currentFontChanged, this,
+          [this](const QFont& chosen) { Edited([&chosen](QFont& f) { f.setFamily(chosen.family()); }); });
+  connect(size_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    bool ok = false;
+    const double size = text.toDouble(&ok);
+    if (ok && size > 0 && size <= 2048) Edited([size](QFont& f) { f.setPointSizeF(size); });
+  });
+  const std::pair<QCheckBox*, void (QFont::*)(bool)> effectSetters[] = {
+      {bold_, &QFont::setBold}, {italic_, &QFont::setItalic}, {underline_, &QFont::setUnderline},
+      {strikeout_, &QFont::setStrikeOut}};
+  for (const auto& [box, set] : effectSetters)
+    connect(box, &QCheckBox::toggled, this, [this, set = set](bool on) { Edited([&](QFont& f) { (f.*set)(on); }); });
 }
 
 void StandardFontPage::ShowProperty() {
@@ -151,6 +161,7 @@ void StandardFontPage::ShowProperty() {
   const QFont f = FontOf(name);
   filling_ = true;
   family_->setCurrentFont(f);
+  family_->setEditText(f.family());  // the stored name, even when the machine lacks it
   size_->setCurrentText(QString::number(f.pointSizeF()));
   bold_->setChecked(f.bold());
   italic_->setChecked(f.italic());
@@ -160,17 +171,10 @@ void StandardFontPage::ShowProperty() {
   filling_ = false;
 }
 
-void StandardFontPage::Edited() {
+void StandardFontPage::Edited(const std::function<void(QFont&)>& change) {
   if (filling_ || CurrentProperty().isEmpty()) return;
   QFont f = FontOf(CurrentProperty());
-  f.setFamily(family_->currentFont().family());
-  bool ok = false;
-  const double size = size_->currentText().toDouble(&ok);
-  if (ok && size > 0 && size <= 2048) f.setPointSizeF(size);
-  f.setBold(bold_->isChecked());
-  f.setItalic(italic_->isChecked());
-  f.setUnderline(underline_->isChecked());
-  f.setStrikeOut(strikeout_->isChecked());
+  change(f);
   sample_->setFont(f);
   SetPending(CurrentProperty(), QVariant::fromValue(f));
 }

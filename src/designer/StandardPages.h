@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "designer/DesignProperties.h"
 
@@ -59,7 +60,7 @@ class StandardFontPage : public StandardPage {
 
  private:
   void ShowProperty() override;
-  void Edited();
+  void Edited(const std::function<void(QFont&)>& change);
 
   QFontComboBox* family_;
   QComboBox* size_;

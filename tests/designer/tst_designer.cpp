@@ -276,6 +276,10 @@ void TestDesigner::standardPagesWriteThroughTheSetters() {
   QVERIFY(o.ok);
   DesignerWindow& window = o.window;
   auto* strip = qobject_cast<xpFolioTab*>(window.Document()->Control(QStringLiteral("ABA")));
+  // A family this machine lacks must survive an edit of another part of the font.
+  QFont stored(QStringLiteral("No Such Family Here"));
+  stored.setPointSizeF(9.75);
+  strip->setFont(stored);
   std::unique_ptr<PropertySheet> sheet(window.MakePropertySheet(strip));
   sheet->ApplyButton()->click();  // the Tabs page's own filling
   window.Document()->SetModified(false);
@@ -293,6 +297,8 @@ void TestDesigner::standardPagesWriteThroughTheSetters() {
   QVERIFY(window.Document()->IsModified() == false);
   sheet->ApplyButton()->click();
   QCOMPARE(strip->Font().bold(), !wasBold);
+  QCOMPARE(strip->Font().family(), QStringLiteral("No Such Family Here"));
+  QCOMPARE(strip->Font().pointSizeF(), 9.75);
   QCOMPARE(strip->FrameColor(), host::Rgb(0, 128, 0));
   QVERIFY(window.Document()->IsModified());
   QVERIFY(!sheet->ApplyButton()->isEnabled());
