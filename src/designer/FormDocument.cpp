@@ -131,7 +131,17 @@ void FormDocument::ParentControls() {
 }
 
 void FormDocument::PlaceControls() {
-  canvas_->SetFormSize(twips::Size(design_.widthTwips, design_.heightTwips));
+  // A design that gives no form size gets one that holds its controls.
+  QSize form(design_.widthTwips, design_.heightTwips);
+  if (form.width() <= 0 || form.height() <= 0) {
+    QRect used;
+    for (const host::ControlDesign& c : design_.controls)
+      if (c.container.isEmpty()) used |= c.twips;
+    const QSize fit = used.isEmpty() ? QSize(kNewFormWidth, kNewFormHeight) : QSize(used.right() + 240, used.bottom() + 240);
+    if (form.width() <= 0) form.setWidth(fit.width());
+    if (form.height() <= 0) form.setHeight(fit.height());
+  }
+  canvas_->SetFormSize(twips::Size(form.width(), form.height()));
   // The resize after loading paints each control in its finished state.
   for (const auto& e : entries_) {
     const host::ControlDesign* c = design_.Find(e->name);

@@ -110,6 +110,7 @@ class TestDesigner : public QObject {
   void removeControl();
   void openRefusesBadFiles_data();
   void openRefusesBadFiles();
+  void formWithoutSizeHoldsItsControls();
   void missingFileStartsANewForm();
 };
 
@@ -423,6 +424,24 @@ void TestDesigner::openRefusesBadFiles() {
   QCOMPARE(doc.Path(), files.sample);
   QCOMPARE(doc.Controls().size(), 2);
   QVERIFY(!doc.IsModified());
+}
+
+void TestDesigner::formWithoutSizeHoldsItsControls() {
+  QTemporaryDir dir;
+  host::FormDesign d = SampleDesign();
+  d.widthTwips = 0;
+  d.heightTwips = 0;
+  const QString path = dir.filePath(QStringLiteral("nosize.json"));
+  QVERIFY(d.Save(path));
+  FormDocument doc;
+  QVERIFY(doc.Open(path));
+  // The button, the lowest and rightmost control, ends at 6855 x 4635 twips.
+  QVERIFY(doc.Canvas()->width() >= 6855 / 15);
+  QVERIFY(doc.Canvas()->height() >= 4635 / 15);
+  QVERIFY(doc.Save());
+  host::FormDesign saved;
+  QVERIFY(host::FormDesign::Load(path, &saved));
+  QCOMPARE(saved.widthTwips, 0);  // the design keeps what it said
 }
 
 void TestDesigner::missingFileStartsANewForm() {
