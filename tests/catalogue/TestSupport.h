@@ -105,6 +105,7 @@ class RecordingView : public catalogue::ImportView {
     lastCounter = counter;
   }
   void SetMensagemVisible(bool visible) override {
+    Flush();
     if (!visible) events << QStringLiteral("mensagem hidden");
   }
   void SetBusy(bool b) override { busy = b; }
@@ -119,9 +120,13 @@ class RecordingView : public catalogue::ImportView {
   QString TxNuvarel() const override { return nuvarel; }
   void DisableAction() override { ++disabled; }
 
-  // Adds the rows count of the table import that just ended ("rows: n").
+  // Adds the rows count of the table import that just ended ("rows: n"), after checking
+  // that the counter showed 1, 2, ... n.
   void Flush() {
-    if (!counters.isEmpty()) events << QStringLiteral("rows: %1").arg(counters.size());
+    if (counters.isEmpty()) return;
+    bool counted = true;
+    for (int i = 0; i < counters.size(); ++i) counted = counted && counters[i] == i + 1;
+    events << (counted ? QStringLiteral("rows: %1").arg(counters.size()) : QStringLiteral("rows: miscounted"));
     counters.clear();
   }
 };
