@@ -155,7 +155,7 @@ class TestCli : public QObject {
     QCOMPARE(r.out, QStringLiteral("Preço da lata de 1L: R$0,00\nPreço do galão de 3,6L: R$0,00\n"));
     r = Run({"prices", "12,50", "1,2,3"});
     QCOMPARE(r.status, 2);
-    r = Run({"prices", "12,50", "1,2,3"});
+    r = Run({"prices", "12,50", "1.234,5"});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, catalogue::texts::kPricesSaved + u'\n');
     r = Run({"prices", "13.5", "40"});
