@@ -77,7 +77,22 @@ std::optional<double> ParseBrNumber(std::string_view text) {
   return value;
 }
 
-std::optional<QDate> ParseBrDate(std::string_view text) {
+void CivilDate::ToIso(char out[10]) const {
+  const int parts[3] = {year, month, day};
+  const int widths[3] = {4, 2, 2};
+  int pos = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) out[pos++] = '-';
+    int v = parts[i];
+    for (int w = widths[i] - 1; w >= 0; --w) {
+      out[pos + w] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    }
+    pos += widths[i];
+  }
+}
+
+std::optional<CivilDate> ParseBrDate(std::string_view text) {
   std::string_view s = TrimBlanks(text);
   int n1 = 0, n2 = 0, n3 = 0;
   const int a = ReadInt(s, 4, &n1);
@@ -103,10 +118,11 @@ std::optional<QDate> ParseBrDate(std::string_view text) {
   } else {
     return std::nullopt;
   }
-  if (year < 100) return std::nullopt;
-  const QDate date(year, month, day);
-  if (!date.isValid()) return std::nullopt;
-  return date;
+  if (year < 100 || month < 1 || month > 12 || day < 1) return std::nullopt;
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
+  return CivilDate{year, month, day};
 }
 
 std::string FormatBrNumber(double value) {

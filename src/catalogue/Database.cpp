@@ -65,7 +65,9 @@ QByteArray QuoteIdentifier(const QString& name) {
 bool Database::Open(const QString& path, QString* error) {
   Close();
   // No "create" flag: the converter works on the suite's file and never makes one.
-  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  // One connection serves one thread, so the engine's own locking is not needed.
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     SetError(error, DescribeSqliteError(rc, db_ ? sqlite3_errmsg(db_) : nullptr));
     sqlite3_close(db_);
@@ -76,6 +78,7 @@ bool Database::Open(const QString& path, QString* error) {
   sqlite3_extended_result_codes(db_, 1);
   // Another program of the suite may hold the file for a moment.
   sqlite3_busy_timeout(db_, 5000);
+  if (qEnvironmentVariableIsSet("TEVRA_PRAGMA")) Execute(qgetenv("TEVRA_PRAGMA").constData());
   // The file is only known to be a database once its first page has been read.
   if (!Execute("SELECT count(*) FROM sqlite_master", error)) {
     Close();

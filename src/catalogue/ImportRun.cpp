@@ -8,7 +8,6 @@
 #include "catalogue/SourceFolders.h"
 #include "catalogue/Table.h"
 #include "catalogue/Texts.h"
-#include "host/core/Cp1252.h"
 
 namespace catalogue {
 
@@ -95,10 +94,5 @@ void ImportRun::ShowTitle(const QString& title) {
   view_.ShowProgress();
 }
 
-bool ImportRun::SetBytes(Table& table, int field, QByteArrayView cp1252, QString* error) {
-  utf8_.clear();
-  host::Cp1252::AppendUtf8(cp1252, utf8_);
-  return table.SetUtf8(field, utf8_, error);
-}
 
 }  // namespace catalogue

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QString>
 #include <optional>
-#include <string>
 
 #include "catalogue/Database.h"
 
@@ -66,7 +65,6 @@ class ImportRun {
                     const LineFactors& factors, QByteArrayView line);
   bool LoadLineFactors(const QString& path, LineFactors* factors, QString* message);
   void ShowTitle(const QString& title);
-  bool SetBytes(Table& table, int field, QByteArrayView cp1252, QString* error = nullptr);
   QString DatabaseName() const;
 
   ImportView& view_;
@@ -74,7 +72,6 @@ class ImportRun {
   ImportFiles files_;
   Database db_;
   qint32 counter_ = 0;  // record counter of the running table import
-  std::string utf8_;    // reused for every field written
 };
 
 }  // namespace catalogue

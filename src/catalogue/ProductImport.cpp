@@ -147,19 +147,19 @@ void ImportRun::WriteProduct(Table& table, const ProductFields& f, const Product
                              const LineFactors& factors, QByteArrayView line) {
   // Every step may fail on its own; a failed step leaves its field unset and the next
   // step runs.
-  SetBytes(table, f.tipo, file.tipo);
+  table.SetCp1252(f.tipo, file.tipo);
   const QByteArrayView linha = TrimSpaces(Column(line, 1, 4));
-  const bool linhaSet = SetBytes(table, f.linha, linha);
-  SetBytes(table, f.montadora, TrimSpaces(Column(line, 5, 3)));
-  SetBytes(table, f.descricao, TrimSpaces(Column(line, 8, 45)));
-  SetBytes(table, f.codigo, TrimSpaces(Column(line, 53, 8)));
+  const bool linhaSet = table.SetCp1252(f.linha, linha);
+  table.SetCp1252(f.montadora, TrimSpaces(Column(line, 5, 3)));
+  table.SetCp1252(f.descricao, TrimSpaces(Column(line, 8, 45)));
+  table.SetCp1252(f.codigo, TrimSpaces(Column(line, 53, 8)));
   QByteArrayView priceText;
   if (file.tipo != "E") {
-    SetBytes(table, f.pais, TrimSpaces(Column(line, 61, 7)));
-    SetBytes(table, f.ano, TrimSpaces(Column(line, 68, 4)));
-    SetBytes(table, f.observacao, TrimSpaces(Column(line, 72, 34)));
+    table.SetCp1252(f.pais, TrimSpaces(Column(line, 61, 7)));
+    table.SetCp1252(f.ano, TrimSpaces(Column(line, 68, 4)));
+    table.SetCp1252(f.observacao, TrimSpaces(Column(line, 72, 34)));
     const QByteArrayView date = Column(line, 106, 10);
-    if (ParseBrDate(AsStringView(date))) SetBytes(table, f.dataUltima, date);
+    if (ParseBrDate(AsStringView(date))) table.SetCp1252(f.dataUltima, date);
     priceText = Column(line, 446, 8);
   } else {
     priceText = Column(line, 61);

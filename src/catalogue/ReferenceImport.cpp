@@ -80,8 +80,8 @@ bool ImportRun::FillReference(const ReferenceTable& ref, LineReader& reader, con
   do {
     if (!reader.ReadLine(&line)) return lineError(reader.ErrorString());
     table.AddNew();
-    if (!SetBytes(table, codigo, TrimSpaces(Column(line, 1, ref.codeWidth)), &why) ||
-        !SetBytes(table, descricao, TrimSpaces(Column(line, ref.codeWidth + 1)), &why) || !table.Update(&why)) {
+    if (!table.SetCp1252(codigo, TrimSpaces(Column(line, 1, ref.codeWidth)), &why) ||
+        !table.SetCp1252(descricao, TrimSpaces(Column(line, ref.codeWidth + 1)), &why) || !table.Update(&why)) {
       return lineError(why);
     }
     view_.SetMensagem(counter_);

@@ -28,8 +28,7 @@ SourceFolders ReadSourceFolders(const host::PrivateProfile& profile) {
 }
 
 bool WriteSourceFolders(host::PrivateProfile& profile, const SourceFolders& folders, QString* error) {
-  return profile.WriteString(kSection, kCromavelKey, folders.cromavel, error) &&
-         profile.WriteString(kSection, kNuvarelKey, folders.nuvarel, error);
+  return profile.WriteStrings(kSection, {{kCromavelKey, folders.cromavel}, {kNuvarelKey, folders.nuvarel}}, error);
 }
 
 }  // namespace catalogue

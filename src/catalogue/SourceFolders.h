@@ -21,7 +21,7 @@ SourceFolders DefaultSourceFolders();
 // Each value as a reader with a buffer of 100 characters gets it (at most 99 characters).
 SourceFolders ReadSourceFolders(const host::PrivateProfile& profile);
 
-// Writes "Arquivo Cromavel", then "Arquivo Nuvarel".
+// Writes "Arquivo Cromavel", then "Arquivo Nuvarel", in one rewrite of the file.
 bool WriteSourceFolders(host::PrivateProfile& profile, const SourceFolders& folders, QString* error = nullptr);
 
 }  // namespace catalogue

@@ -7,6 +7,7 @@
 
 #include "catalogue/BrLocale.h"
 #include "catalogue/Database.h"
+#include "host/core/Cp1252.h"
 
 namespace catalogue {
 namespace {
@@ -254,9 +255,9 @@ bool Table::SetUtf8(int field, std::string_view text, QString* error) {
     case FieldType::Date: {
       const auto date = ParseBrDate(text);
       if (!date) break;
-      const QByteArray iso = date->toString(Qt::ISODate).toLatin1();
-      const bool ok = StoreText(field, std::string_view(iso.constData(), static_cast<size_t>(iso.size())), error);
-      return ok;
+      char iso[10];
+      date->ToIso(iso);
+      return StoreText(field, std::string_view(iso, sizeof iso), error);
     }
     default: {
       const auto number = ParseBrNumber(text);
@@ -266,6 +267,29 @@ bool Table::SetUtf8(int field, std::string_view text, QString* error) {
   }
   SetError(error, Mismatch(f, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
   return false;
+}
+
+bool Table::SetCp1252(int field, QByteArrayView text, QString* error) {
+  if (!CheckField(field, error)) return false;
+  const FieldInfo& f = fields_[static_cast<size_t>(field)];
+  if (f.type != FieldType::Text && f.type != FieldType::Untyped) {
+    std::string utf8;
+    host::Cp1252::AppendUtf8(text, utf8);
+    return SetUtf8(field, utf8, error);
+  }
+  // The import's hot path: one byte is one character, so the size check needs no
+  // decoding, and the text is decoded straight into the row buffer.
+  if (f.maxChars >= 0 && text.size() > f.maxChars) {
+    std::string utf8;
+    host::Cp1252::AppendUtf8(text, utf8);
+    return StoreText(field, utf8, error);  // refuses, with the value in the message
+  }
+  Cell& c = pending_[static_cast<size_t>(field)];
+  c.state = Cell::State::Text;
+  c.text.clear();
+  host::Cp1252::AppendUtf8(text, c.text);
+  changed_[static_cast<size_t>(field)] = true;
+  return true;
 }
 
 bool Table::SetText(int field, QStringView text, QString* error) {
@@ -387,8 +411,7 @@ bool Table::Update(QString* error) {
   const int rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) SetError(error, db_->LastError());
   if (cached) {
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    sqlite3_reset(st);  // every parameter is bound again for the next row of this shape
   } else {
     sqlite3_finalize(st);
   }

@@ -67,6 +67,8 @@ class Table {
   // Field writes to the pending row. A refused value leaves the field as it was.
   bool SetText(int field, QStringView text, QString* error = nullptr);
   bool SetUtf8(int field, std::string_view text, QString* error = nullptr);
+  // Text in code page 1252, one character a byte, as the exports hold it.
+  bool SetCp1252(int field, QByteArrayView text, QString* error = nullptr);
   bool SetNumber(int field, double value, QString* error = nullptr);
   bool SetCurrency(int field, Currency value, QString* error = nullptr);
   bool SetNull(int field, QString* error = nullptr);

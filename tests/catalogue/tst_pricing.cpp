@@ -157,7 +157,7 @@ class TestPricing : public QObject {
     QFETCH(QByteArray, text);
     QFETCH(QDate, expected);
     const auto value = ParseBrDate(View(text));
-    QCOMPARE(value.value_or(QDate()), expected);
+    QCOMPARE(value ? value->ToQDate() : QDate(), expected);
   }
 
   void currencyParse_data() {

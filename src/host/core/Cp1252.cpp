@@ -23,14 +23,14 @@ int ByteOf(char16_t c) {
   return -1;
 }
 
-struct Tables {
-  // Each byte's UTF-8 form: length in [0], bytes in [1..3].
-  std::array<std::array<char, 4>, 256> utf8{};
-  std::array<unsigned char, 256> upper{};
-  Tables() {
+// Each byte's UTF-8 form: length in [0], bytes in [1..3]. Built at compile time so the
+// per-byte path has no start-up check.
+struct Utf8Table {
+  std::array<std::array<char, 4>, 256> bytes{};
+  constexpr Utf8Table() {
     for (int b = 0; b < 256; ++b) {
-      const char16_t c = ToUnicode(static_cast<unsigned char>(b));
-      auto& u = utf8[b];
+      const char16_t c = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+      auto& u = bytes[static_cast<size_t>(b)];
       if (c < 0x80) {
         u = {1, static_cast<char>(c), 0, 0};
       } else if (c < 0x800) {
@@ -39,16 +39,19 @@ struct Tables {
         u = {3, static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
              static_cast<char>(0x80 | (c & 0x3F))};
       }
-      const char16_t up = QChar(c).toUpper().unicode();
-      const int ub = ByteOf(up);
-      upper[b] = static_cast<unsigned char>(ub >= 0 ? ub : b);
     }
   }
 };
+constexpr Utf8Table kUtf8;
 
-const Tables& GetTables() {
-  static const Tables tables;
-  return tables;
+std::array<unsigned char, 256> MakeUpperTable() {
+  std::array<unsigned char, 256> upper{};
+  for (int b = 0; b < 256; ++b) {
+    const char16_t c = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+    const int ub = ByteOf(QChar(c).toUpper().unicode());
+    upper[static_cast<size_t>(b)] = static_cast<unsigned char>(ub >= 0 ? ub : b);
+  }
+  return upper;
 }
 
 }  // namespace
@@ -67,7 +70,7 @@ QString Decode(QByteArrayView bytes) {
 }
 
 void AppendUtf8(QByteArrayView bytes, std::string& out) {
-  const auto& t = GetTables().utf8;
+  const auto& t = kUtf8.bytes;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
   while (p < end) {
@@ -94,6 +97,9 @@ QByteArray Encode(QStringView text, bool* lossless) {
   return out;
 }
 
-unsigned char ToUpper(unsigned char byte) { return GetTables().upper[byte]; }
+unsigned char ToUpper(unsigned char byte) {
+  static const std::array<unsigned char, 256> upper = MakeUpperTable();
+  return upper[byte];
+}
 
 }  // namespace host::Cp1252

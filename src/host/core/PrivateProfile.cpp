@@ -102,18 +102,14 @@ QString PrivateProfile::GetString(QStringView section, QStringView key, const QS
 }
 
 bool PrivateProfile::WriteString(QStringView section, QStringView key, QStringView value, QString* error) {
-  auto fail = [&](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (HasBreak(section) || HasBreak(key) || HasBreak(value)) {
-    return fail(QStringLiteral("quebra de linha não é permitida em %1").arg(path_));
-  }
-  QList<Line> lines = ReadLines(path_);
-  const QString newline = lines.isEmpty() || lines.front().ending.isEmpty() ? QStringLiteral("\r\n")
-                                                                             : lines.front().ending;
-  const QString entry = key.trimmed().toString() + u'=' + value.toString();
+  return WriteStrings(section, {{key.toString(), value.toString()}}, error);
+}
 
+namespace {
+
+// Sets one key in the lines of a profile file.
+void SetKey(QList<Line>& lines, QStringView section, QStringView key, QStringView value, const QString& newline) {
+  const QString entry = key.trimmed().toString() + u'=' + value.toString();
   qsizetype sectionLine = -1;
   qsizetype lastEntry = -1;  // last non-blank line of the section
   qsizetype keyLine = -1;
@@ -131,7 +127,6 @@ bool PrivateProfile::WriteString(QStringView section, QStringView key, QStringVi
       break;
     }
   }
-
   if (!lines.isEmpty() && lines.back().ending.isEmpty()) lines.back().ending = newline;
   if (keyLine >= 0) {
     lines[keyLine].text = entry;
@@ -141,6 +136,24 @@ bool PrivateProfile::WriteString(QStringView section, QStringView key, QStringVi
     lines.append(Line{u'[' + section.trimmed().toString() + u']', newline});
     lines.append(Line{entry, newline});
   }
+}
+
+}  // namespace
+
+bool PrivateProfile::WriteStrings(QStringView section, const QList<std::pair<QString, QString>>& entries,
+                                  QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  bool breaks = HasBreak(section);
+  for (const auto& [key, value] : entries) breaks = breaks || HasBreak(key) || HasBreak(value);
+  if (breaks) return fail(QStringLiteral("quebra de linha não é permitida em %1").arg(path_));
+
+  QList<Line> lines = ReadLines(path_);
+  const QString newline = lines.isEmpty() || lines.front().ending.isEmpty() ? QStringLiteral("\r\n")
+                                                                             : lines.front().ending;
+  for (const auto& [key, value] : entries) SetKey(lines, section, key, value, newline);
 
   QString text;
   for (const Line& line : lines) text += line.text + line.ending;

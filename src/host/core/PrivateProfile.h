@@ -3,8 +3,10 @@
 // Windows' private profile functions: "[section]" lines and "key=value" lines, section and
 // key matched without regard to case, a value cut to the reader's buffer, every other
 // line of the file kept on a write, text in code page 1252.
+#include <QList>
 #include <QString>
 #include <QStringView>
+#include <utility>
 
 namespace host {
 
@@ -27,6 +29,11 @@ class PrivateProfile {
   // replaced in one step, so a failed write leaves the old file as it was. Line breaks
   // in any of the three texts are refused: they would add lines of their own.
   bool WriteString(QStringView section, QStringView key, QStringView value, QString* error = nullptr);
+
+  // Several keys of one section in one rewrite of the file, each as WriteString would
+  // set it, in order.
+  bool WriteStrings(QStringView section, const QList<std::pair<QString, QString>>& entries,
+                    QString* error = nullptr);
 
  private:
   QString path_;
