@@ -6,6 +6,7 @@
 //             INSERT per table in one transaction) followed by VACUUM INTO and rename.
 // Prints the best time of ROUNDS rounds, rows per second, the ratio, and peak RSS.
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,27 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Wall-clock and processor time of the measured work, the latter being what a busy
+// shared machine disturbs least.
+struct Clock {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  double cpu = Cpu();
+  static double Cpu() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  }
+};
+
+struct Times {
+  double wall;
+  double cpu;
+};
+
+Times Elapsed(const Clock& c) {
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - c.wall).count(), Clock::Cpu() - c.cpu};
+}
 
 // ---- the generated export -------------------------------------------------------
 
@@ -197,10 +219,10 @@ void Check(int rc, sqlite3* db) {
   }
 }
 
-double Baseline(const fs::path& dir, int count) {
+Times Baseline(const fs::path& dir, int count) {
   const std::vector<Row> rows = BaselineRows(count);
   const fs::path db = dir / "Cromavel.mdb";
-  const auto start = std::chrono::steady_clock::now();
+  const Clock start;
   catalogue::CreateCatalogue(QString::fromStdString(db.string()));
   sqlite3* h = nullptr;
   Check(sqlite3_open(db.c_str(), &h), h);
@@ -245,23 +267,24 @@ double Baseline(const fs::path& dir, int count) {
   Check(sqlite3_exec(h, ("VACUUM INTO '" + (dir / "CromNew.mdb").string() + "'").c_str(), nullptr, nullptr, nullptr), h);
   sqlite3_close(h);
   fs::rename(dir / "CromNew.mdb", db);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return Elapsed(start);
 }
 
-double Import(const fs::path& dir, const fs::path& exports) {
+Times Import(const fs::path& dir, const fs::path& exports) {
   const QString db = QString::fromStdString((dir / "Cromavel.mdb").string());
   catalogue::CreateCatalogue(db);
   host::PrivateProfile settings(QString::fromStdString((dir / "Tevra.ini").string()));
   NullView view(QString::fromStdString((exports / "Cromavel").string() + "/"),
                 QString::fromStdString((exports / "Nuvarel").string() + "/"));
-  const auto start = std::chrono::steady_clock::now();
+  const Clock start;
   catalogue::ImportRun run(view, settings, {db, QString::fromStdString((dir / "CromNew.mdb").string())});
   if (!run.Run()) std::exit(4);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return Elapsed(start);
 }
 
 struct Measure {
   double seconds;
+  double cpu;
   long maxRssKb;
 };
 
@@ -289,7 +312,7 @@ Measure InChild(const char* kind, int count, const fs::path& root) {
     std::exit(7);
   }
   Measure m{};
-  std::sscanf(buf, "%lf %ld", &m.seconds, &m.maxRssKb);
+  std::sscanf(buf, "%lf %lf %ld", &m.seconds, &m.cpu, &m.maxRssKb);
   return m;
 }
 
@@ -297,7 +320,7 @@ int Child(const std::string& kind, int count, const fs::path& root) {
   const fs::path dir = root / kind;
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const double seconds = kind == "baseline" ? Baseline(dir, count) : Import(dir, root / "exports");
+  const Times t = kind == "baseline" ? Baseline(dir, count) : Import(dir, root / "exports");
   // The high-water mark of this process's own memory (the fork before exec would
   // otherwise count the parent's pages).
   long hwm = 0;
@@ -305,7 +328,7 @@ int Child(const std::string& kind, int count, const fs::path& root) {
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmHWM:", 0) == 0) hwm = std::atol(line.c_str() + 6);
   }
-  std::printf("%.6f %ld\n", seconds, hwm);
+  std::printf("%.6f %.6f %ld\n", t.wall, t.cpu, hwm);
   return 0;
 }
 
@@ -326,23 +349,24 @@ int main(int argc, char** argv) {
   }
   std::printf("products: %d (%.1f MB of export files), rounds: %d\n", count, bytes / 1e6, rounds);
 
-  Measure bestBase{1e9, 0}, bestImport{1e9, 0};
+  Measure bestBase{1e9, 1e9, 0}, bestImport{1e9, 1e9, 0};
   for (int r = 0; r < rounds; ++r) {
     for (int which = 0; which < 2; ++which) {
       const Measure m = InChild(which == 0 ? "baseline" : "import", count, root);
       Measure& best = which == 0 ? bestBase : bestImport;
       best.seconds = std::min(best.seconds, m.seconds);
+      best.cpu = std::min(best.cpu, m.cpu);
       best.maxRssKb = std::max(best.maxRssKb, m.maxRssKb);
-      std::printf("  round %d %-8s %7.3f s  peak RSS %6.1f MB\n", r + 1, which == 0 ? "baseline" : "import",
-                  m.seconds, m.maxRssKb / 1024.0);
+      std::printf("  round %d %-8s %7.3f s (cpu %.3f s)  peak RSS %6.1f MB\n", r + 1,
+                  which == 0 ? "baseline" : "import", m.seconds, m.cpu, m.maxRssKb / 1024.0);
     }
   }
   std::printf("baseline (bulk load + VACUUM INTO): %7.3f s  %9.0f rows/s\n", bestBase.seconds,
               count / bestBase.seconds);
   std::printf("import (both passes + compaction):  %7.3f s  %9.0f rows/s  peak RSS %.1f MB\n", bestImport.seconds,
               count / bestImport.seconds, bestImport.maxRssKb / 1024.0);
-  std::printf("ratio import / baseline: %.2f (goal <= 1.50), peak RSS goal < 64 MB\n",
-              bestImport.seconds / bestBase.seconds);
+  std::printf("ratio import / baseline: %.2f wall, %.2f cpu (goal <= 1.50); peak RSS goal < 64 MB\n",
+              bestImport.seconds / bestBase.seconds, bestImport.cpu / bestBase.cpu);
   fs::remove_all(root);
   return 0;
 }

@@ -91,6 +91,20 @@ std::optional<double> ReadNumericPrefix(std::string_view text) {
 
 double RoundPrice(double value) {
   if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
+  // Fast path: unless the value lies within the reach of the 15-digit step from a half
+  // cent, both steps give the nearest cent of the plain value. Taking 15 digits moves
+  // a value by at most 5e-14 of itself, far less than the margin allowed here.
+  const double magnitude = std::fabs(value);
+  if (magnitude < 1e12) {
+    const double scaled = magnitude * 100.0;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) > scaled * 1e-12 + 1e-9) {
+      const double cents = fraction > 0.5 ? whole + 1 : whole;
+      if (cents == 0) return 0.0;
+      return value < 0 ? -(cents / 100.0) : cents / 100.0;
+    }
+  }
   // 15 significant digits: d.dddddddddddddde[+-]x
   char buf[40];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);

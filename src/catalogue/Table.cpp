@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "catalogue/BrLocale.h"
@@ -138,6 +139,7 @@ bool Table::LoadFirstRow(QString* error) {
 void Table::Close() {
   for (sqlite3_stmt* st : std::as_const(inserts_)) sqlite3_finalize(st);
   inserts_.clear();
+  lastInsert_ = nullptr;
   db_ = nullptr;
   fields_.clear();
   current_.clear();
@@ -273,6 +275,10 @@ bool Table::SetCp1252(int field, QByteArrayView text, QString* error) {
   if (!CheckField(field, error)) return false;
   const FieldInfo& f = fields_[static_cast<size_t>(field)];
   if (f.type != FieldType::Text && f.type != FieldType::Untyped) {
+    // Numbers and dates are plain ASCII, the same bytes in both encodings.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      return SetUtf8(field, std::string_view(text.data(), static_cast<size_t>(text.size())), error);
+    }
     std::string utf8;
     host::Cp1252::AppendUtf8(text, utf8);
     return SetUtf8(field, utf8, error);
@@ -352,7 +358,11 @@ bool Table::Bind(sqlite3_stmt* st, int position, const Cell& c) {
 sqlite3_stmt* Table::InsertStatement(std::uint64_t mask, QString* error) {
   // One statement per set of written fields, so unset fields keep their defaults and
   // rows of the same shape reuse one prepared statement.
-  if (sqlite3_stmt* cached = inserts_.value(mask)) return cached;
+  if (lastInsert_ && lastMask_ == mask) return lastInsert_;  // rows of one file share a shape
+  if (sqlite3_stmt* cached = inserts_.value(mask)) {
+    lastMask_ = mask;
+    return lastInsert_ = cached;
+  }
   QByteArray columns, values;
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (pending_[i].state == Cell::State::Unset) continue;
@@ -366,7 +376,11 @@ sqlite3_stmt* Table::InsertStatement(std::uint64_t mask, QString* error) {
     SetError(error, db_->LastError());
     return nullptr;
   }
-  if (fields_.size() <= 64) inserts_.insert(mask, st);
+  if (fields_.size() <= 64) {
+    inserts_.insert(mask, st);
+    lastMask_ = mask;
+    lastInsert_ = st;
+  }
   return st;
 }
 

@@ -111,6 +111,8 @@ class Table {
   std::int64_t currentRowid_ = 0;
   Mode mode_ = Mode::None;
   QHash<std::uint64_t, sqlite3_stmt*> inserts_;
+  std::uint64_t lastMask_ = 0;
+  sqlite3_stmt* lastInsert_ = nullptr;
 };
 
 }  // namespace catalogue

@@ -1,5 +1,6 @@
 // The number and date rules of the import: price texts, two-decimal rounding, line
 // factors, pt-BR numbers and dates, currency amounts.
+#include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
 
@@ -72,6 +73,40 @@ class TestPricing : public QObject {
     QFETCH(double, value);
     QFETCH(double, expected);
     QCOMPARE(RoundPrice(value), expected);
+  }
+
+  // The two-step rule written out on decimal text: 15 significant digits, then halves
+  // away from zero at the second decimal. RoundPrice must agree on every value.
+  static double ReferenceRound(double v) {
+    const QString e = QString::number(std::fabs(v), 'e', 14);  // d.dddddddddddddde+xx
+    QString digits = e.left(1) + e.mid(2, 14);
+    int point = e.mid(e.indexOf(u'e') + 1).toInt() + 1;  // digits before the decimal point
+    if (point < 0) {
+      digits.prepend(QString(-point, u'0'));
+      point = 0;
+    }
+    while (digits.size() < point + 3) digits.append(u'0');
+    qint64 cents = digits.left(point + 2).toLongLong();
+    if (digits[point + 2] >= u'5') ++cents;
+    return (v < 0 ? -1 : 1) * (cents / 100.0);
+  }
+
+  void roundPriceAgreesWithDecimalRule() {
+    QRandomGenerator rng(7110);
+    for (int i = 0; i < 200000; ++i) {
+      // Export prices with up to four decimals, as the exports write them, times the
+      // pricing factors, plus plain random doubles.
+      const double price = rng.bounded(100000000) / std::pow(10.0, rng.bounded(5));
+      const double factor = double(float(rng.bounded(300) / 100.0));
+      for (const double v : {0.9 * price, factor * RoundPrice(0.9 * price), rng.generateDouble() * 1e6}) {
+        if (RoundPrice(v) != ReferenceRound(v)) {
+          QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3")
+                               .arg(v, 0, 'g', 17)
+                               .arg(RoundPrice(v), 0, 'g', 17)
+                               .arg(ReferenceRound(v), 0, 'g', 17)));
+        }
+      }
+    }
   }
 
   void prices() {
