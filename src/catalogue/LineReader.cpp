@@ -3,10 +3,6 @@
 #include <cstring>
 
 namespace catalogue {
-namespace {
-constexpr qsizetype kBufferBytes = 64 * 1024;
-}
-
 bool LineReader::Open(const QString& path, QString* error) {
   Close();
   file_.setFileName(path);

@@ -16,6 +16,8 @@ class LineReader {
   // Longer lines are cut to this many bytes (the rest of the line is skipped), so one
   // broken file cannot take all the memory.
   static constexpr qsizetype kMaxLineBytes = 1 << 20;
+  // Bytes read from the file at a time.
+  static constexpr qsizetype kBufferBytes = 256 * 1024;
 
   LineReader() = default;
   LineReader(const LineReader&) = delete;

@@ -10,7 +10,39 @@
 
 namespace catalogue {
 
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// The common export form, blanks then a plain number then blanks or another character,
+// read without copying; nothing when the text needs the full rule (blanks inside the
+// number, a "+" sign, a "D" exponent, a number out of range).
+std::optional<double> ReadPlainNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (i == text.size()) return 0.0;
+  const size_t first = i + (text[i] == '-' ? 1 : 0);
+  if (first >= text.size() || !((text[first] >= '0' && text[first] <= '9') || text[first] == '.')) {
+    return std::nullopt;
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+  if (ec != std::errc()) return std::nullopt;
+  for (const char* p = end; p < text.data() + text.size(); ++p) {
+    if (IsBlank(*p)) continue;
+    const char c = *p;
+    if ((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == '+' || c == '-') {
+      return std::nullopt;
+    }
+    break;
+  }
+  return value;
+}
+
+}  // namespace
+
 std::optional<double> ReadNumericPrefix(std::string_view text) {
+  if (const auto plain = ReadPlainNumber(text)) return plain;
   // Collect the number's characters in the form from_chars reads, skipping the blanks
   // that may sit anywhere inside it ("1 2.5" reads as 12.5).
   std::string plain;

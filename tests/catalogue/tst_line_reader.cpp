@@ -46,10 +46,10 @@ class TestLineReader : public QObject {
     QTest::newRow("LF only file") << QByteArray("\n") << L{"\n"};
     QTest::newRow("empty file") << QByteArray() << L{};
     QTest::newRow("bytes above 0x7F kept") << QByteArray("\xe7\x80\r\n") << L{"\xe7\x80"};
-    // The buffer holds 64 KiB: a CR as its last byte, with the LF in the next read.
-    const QByteArray longLine(64 * 1024 - 1, 'x');
+    // A CR as the buffer's last byte, with the LF in the next read.
+    const QByteArray longLine(LineReader::kBufferBytes - 1, 'x');
     QTest::newRow("CR at the buffer's end") << QByteArray(longLine + "\r\nb\r\n") << L{longLine, "b"};
-    const QByteArray longer(200 * 1024, 'y');
+    const QByteArray longer(3 * LineReader::kBufferBytes + 7, 'y');
     QTest::newRow("line over several buffers") << QByteArray("a\r\n" + longer + "\r\nb") << L{"a", longer, "b"};
   }
   void lines() {
