@@ -177,16 +177,11 @@ bool Table::Edit(QString* error) {
   return true;
 }
 
-bool Table::CheckField(int field, QString* error) const {
-  if (mode_ == Mode::None) {
-    SetError(error, QStringLiteral("nenhum registro da tabela %1 está em edição").arg(name_));
-    return false;
-  }
-  if (field < 0 || field >= FieldCount()) {
-    SetError(error, QStringLiteral("campo inexistente na tabela %1").arg(name_));
-    return false;
-  }
-  return true;
+bool Table::RefuseField(int field, QString* error) const {
+  SetError(error, mode_ == Mode::None
+                      ? QStringLiteral("nenhum registro da tabela %1 está em edição").arg(name_)
+                      : QStringLiteral("campo %1 inexistente na tabela %2").arg(field).arg(name_));
+  return false;
 }
 
 bool Table::StoreText(int field, std::string_view utf8, QString* error) {

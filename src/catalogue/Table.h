@@ -92,7 +92,11 @@ class Table {
     double real = 0;
   };
 
-  bool CheckField(int field, QString* error) const;
+  // True when a field write may go to `field`; the slow part only runs on a refusal.
+  bool CheckField(int field, QString* error) const {
+    return (mode_ != Mode::None && field >= 0 && field < FieldCount()) || RefuseField(field, error);
+  }
+  bool RefuseField(int field, QString* error) const;
   bool StoreNumber(int field, double value, QString* error);
   bool StoreText(int field, std::string_view utf8, QString* error);
   bool LoadFirstRow(QString* error);

@@ -37,14 +37,6 @@ const QStringList kNuvarelProducts = {
 };
 const QStringList kOldCatalogue = {"T|old", "L|old", "M|old", "A|OLD"};
 
-QStringList Titles(const QStringList& events) {
-  QStringList titles;
-  for (const QString& e : events) {
-    if (e.startsWith(QStringLiteral("titulo: "))) titles << e.mid(8);
-  }
-  return titles;
-}
-
 }  // namespace
 
 class TestImport : public QObject {

@@ -73,6 +73,13 @@ void AppendUtf8(QByteArrayView bytes, std::string& out) {
   const auto& t = kUtf8.bytes;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
+  // Export fields are mostly plain ASCII: one test and one copy for the whole field.
+  unsigned char high = 0;
+  for (const auto* q = p; q < end; ++q) high |= *q;
+  if (high < 0x80) {
+    out.append(bytes.data(), static_cast<size_t>(bytes.size()));
+    return;
+  }
   while (p < end) {
     // Runs of plain ASCII, by far the common case, are copied in one go.
     const auto* run = p;
