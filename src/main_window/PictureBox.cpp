@@ -39,11 +39,21 @@ void PictureBox::FillBox(int x1, int y1, int x2, int y2, int32_t color) {
   if (y2 < y1) std::swap(y1, y2);
   const QRect r(QPoint(FirstPixelFrom(x1), FirstPixelFrom(y1)),
                 QPoint(FirstPixelFrom(x2) - 1, FirstPixelFrom(y2) - 1));
+  FitBacking();
   const QRect clipped = r.intersected(drawing_.rect());
   if (clipped.isEmpty()) return;
   QPainter p(&drawing_);
   p.fillRect(clipped, host::ToQColor(color));
   update(clipped);
+}
+
+void PictureBox::FitBacking() {
+  // A hidden widget gets its resize event only when shown; drawing may come before that.
+  if (drawing_.size() == size().expandedTo(QSize(1, 1))) return;
+  QImage old = drawing_;
+  Clear();
+  QPainter p(&drawing_);
+  p.drawImage(0, 0, old);
 }
 
 void PictureBox::Clear() {
@@ -53,10 +63,7 @@ void PictureBox::Clear() {
 
 void PictureBox::resizeEvent(QResizeEvent*) {
   // Keep what was drawn where it still fits; new area starts empty (back colour).
-  QImage old = drawing_;
-  Clear();
-  QPainter p(&drawing_);
-  p.drawImage(0, 0, old);
+  FitBacking();
 }
 
 void PictureBox::paintEvent(QPaintEvent* e) {

@@ -33,6 +33,7 @@ class PictureBox : public QWidget {
 
  private:
   void Clear();
+  void FitBacking();
   int32_t back_color_ = 0xFFFFFF;
   QImage picture_;
   QImage drawing_;

@@ -1,0 +1,372 @@
+// bench_import [PRODUCTS] [ROUNDS]: writes a realistic export of PRODUCTS product lines
+// (half Cromavel, half Nuvarel; 453-column lines for the South American and imported
+// files) and measures, each in a process of its own so peak memory is its own:
+//   import    the full import run, both passes, compaction included;
+//   baseline  a plain SQLite load of the same rows into the same schema (one prepared
+//             INSERT per table in one transaction) followed by VACUUM INTO and rename.
+// Prints the best time of ROUNDS rounds, rows per second, the ratio, and peak RSS.
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/Database.h"
+#include "catalogue/ImportRun.h"
+#include "catalogue/ImportView.h"
+#include "catalogue/Pricing.h"
+#include "catalogue/Schema.h"
+#include "host/core/PrivateProfile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Wall-clock and processor time of the measured work, the latter being what a busy
+// shared machine disturbs least.
+struct Clock {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  double cpu = Cpu();
+  static double Cpu() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  }
+};
+
+struct Times {
+  double wall;
+  double cpu;
+};
+
+Times Elapsed(const Clock& c) {
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - c.wall).count(), Clock::Cpu() - c.cpu};
+}
+
+// ---- the generated export -------------------------------------------------------
+
+struct Product {
+  char tipo;  // 'A', 'I', 'E'
+  std::string linha, montadora, descricao, codigo, pais, ano, observacao, data, price;
+};
+
+struct Rng {
+  unsigned long long s;
+  unsigned Next(unsigned n) {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<unsigned>((s >> 33) % n);
+  }
+};
+
+const char* const kColours[] = {"Branco", "Preto", "Prata", "Vermelho", "Azul", "Cinza", "Verde", "Bege",
+                                "Grafite", "Champanhe", "Marrom", "Laranja", "Dourado", "Vinho"};
+const char* const kFinishes[] = {"Met\xe1lico", "S\xf3lido", "Perolizado", "Fosco", "Tricoat"};
+const char* const kMakers[] = {"CHE", "FIA", "FOR", "VW", "REN", "CIT", "PEU", "TOY"};
+const char* const kCountries[] = {"Brasil", "Argent.", "M\xe9xico", "Alemanh", "Jap\xe3o", "EUA"};
+
+std::string Fixed(std::string s, size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+// The products of one brand, in file order: 60 % "A", 30 % "I", 10 % "E".
+std::vector<Product> MakeProducts(char brand, int count, unsigned long long seed) {
+  Rng rng{seed};
+  std::vector<Product> out;
+  out.reserve(static_cast<size_t>(count));
+  const int a = count * 6 / 10, i = count * 3 / 10;
+  for (int n = 0; n < count; ++n) {
+    Product p;
+    p.tipo = n < a ? 'A' : n < a + i ? 'I' : 'E';
+    p.linha = std::string(1, brand) + std::to_string(1 + rng.Next(40));
+    p.montadora = kMakers[rng.Next(8)];
+    p.descricao = std::string(kColours[rng.Next(14)]) + " " + kFinishes[rng.Next(5)] + " " + std::to_string(rng.Next(1000));
+    char code[16];
+    std::snprintf(code, sizeof code, "%c%07d", brand, n + 1);
+    p.codigo = code;
+    char price[16];
+    std::snprintf(price, sizeof price, "%u.%02u", 5 + rng.Next(900), rng.Next(100));
+    p.price = price;
+    if (p.tipo != 'E') {
+      p.pais = kCountries[rng.Next(6)];
+      p.ano = std::to_string(1990 + rng.Next(17));
+      p.observacao = "F\xf3rmula " + std::to_string(rng.Next(100));
+      char date[16];
+      std::snprintf(date, sizeof date, "%02u/%02u/%u", 1 + rng.Next(28), 1 + rng.Next(12), 1998 + rng.Next(9));
+      p.data = date;
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+std::string ProductLine(const Product& p) {
+  std::string line = Fixed(p.linha, 4) + Fixed(p.montadora, 3) + Fixed(p.descricao, 45) + Fixed(p.codigo, 8);
+  if (p.tipo == 'E') return line + p.price;
+  line += Fixed(p.pais, 7) + Fixed(p.ano, 4) + Fixed(p.observacao, 34) + Fixed(p.data, 10);
+  line.resize(445, ' ');
+  std::string price = p.price;
+  price.insert(0, 8 - price.size(), ' ');
+  return line + price;
+}
+
+void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+  std::ofstream f(path, std::ios::binary);
+  for (const auto& l : lines) f << l << "\r\n";
+}
+
+struct Reference {
+  const char* file;
+  std::vector<std::string> lines;
+};
+
+std::vector<Reference> ReferenceFiles(char brand) {
+  std::vector<Reference> refs = {{"Tipos.txt", {}}, {"Linhas.txt", {}}, {"Montador.txt", {}}};
+  for (int t = 1; t <= 9; ++t) refs[0].lines.push_back(std::to_string(t) + "Tipo " + std::to_string(t));
+  for (int l = 1; l <= 40; ++l) refs[1].lines.push_back(Fixed(std::string(1, brand) + std::to_string(l), 4) + "Linha");
+  for (const char* m : kMakers) refs[2].lines.push_back(Fixed(m, 3) + "Montadora " + m);
+  return refs;
+}
+
+void WriteBrand(const fs::path& folder, char brand, const std::vector<Product>& products, bool factors) {
+  fs::create_directories(folder);
+  for (const Reference& r : ReferenceFiles(brand)) WriteLines(folder / r.file, r.lines);
+  std::vector<std::string> a, i, e;
+  for (const Product& p : products) (p.tipo == 'A' ? a : p.tipo == 'I' ? i : e).push_back(ProductLine(p));
+  WriteLines(folder / "America.txt", a);
+  WriteLines(folder / "Importa.txt", i);
+  WriteLines(folder / "Especial.txt", e);
+  if (factors) {
+    std::vector<std::string> v;
+    for (int l = 1; l <= 40; ++l) {
+      v.push_back(" " + Fixed(std::string(1, brand) + std::to_string(l), 4) + std::string(16, ' ') + "1.1" +
+                  std::to_string(l % 10));
+    }
+    WriteLines(folder / "v_preco.txt", v);
+  }
+}
+
+// ---- the two contenders -----------------------------------------------------------
+
+class NullView : public catalogue::ImportView {
+ public:
+  NullView(QString c, QString n) : c_(std::move(c)), n_(std::move(n)) {}
+  void SetTitulo(const QString&) override {}
+  void SetLabel(const QString&) override {}
+  void ShowProgress() override {}
+  void SetMensagem(int) override {}
+  void SetMensagemVisible(bool) override {}
+  void SetBusy(bool) override {}
+  void ShowMessage(Icon icon, const QString& text) override {
+    if (icon == Icon::Error) std::fprintf(stderr, "import: %s\n", text.toUtf8().constData());
+  }
+  void ProcessEvents() override {}
+  QString TxCromavel() const override { return c_; }
+  QString TxNuvarel() const override { return n_; }
+  void DisableAction() override {}
+
+ private:
+  QString c_, n_;
+};
+
+// One converted row, ready to bind, as the import stores it.
+struct Row {
+  char tipo;
+  std::string linha, montadora, descricao, codigo, pais, ano, observacao, data;
+  double preco;
+};
+
+std::string Utf8(const std::string& cp1252) {
+  std::string out;
+  for (unsigned char c : cp1252) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::vector<Row> BaselineRows(int count) {
+  std::vector<Row> rows;
+  const int half = count / 2;
+  for (const auto& [brand, n, seed] : {std::tuple{'C', count - half, 1ULL}, std::tuple{'N', half, 2ULL}}) {
+    for (const Product& p : MakeProducts(brand, n, seed)) {
+      Row r{p.tipo, p.linha, p.montadora, Utf8(p.descricao), p.codigo, Utf8(p.pais), p.ano, Utf8(p.observacao), {},
+            catalogue::BasePrice(std::atof(p.price.c_str()))};
+      if (!p.data.empty()) r.data = p.data.substr(6, 4) + "-" + p.data.substr(3, 2) + "-" + p.data.substr(0, 2);
+      rows.push_back(std::move(r));
+    }
+  }
+  return rows;
+}
+
+void Check(int rc, sqlite3* db) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+    std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+    std::exit(3);
+  }
+}
+
+Times Baseline(const fs::path& dir, int count) {
+  const std::vector<Row> rows = BaselineRows(count);
+  const fs::path db = dir / "Cromavel.mdb";
+  const Clock start;
+  catalogue::CreateCatalogue(QString::fromStdString(db.string()));
+  sqlite3* h = nullptr;
+  Check(sqlite3_open(db.c_str(), &h), h);
+  Check(sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr), h);
+  for (const char* table : {"Tipos", "Linhas", "Montadora"}) {
+    sqlite3_stmt* st = nullptr;
+    Check(sqlite3_prepare_v2(h, (std::string("INSERT INTO ") + table + " VALUES (?, ?)").c_str(), -1, &st, nullptr), h);
+    for (const Reference& r : ReferenceFiles('C')) {
+      if (std::string(r.file).substr(0, 3) != std::string(table).substr(0, 3)) continue;
+      for (const std::string& l : r.lines) {
+        sqlite3_bind_text(st, 1, l.data(), std::min<int>(static_cast<int>(l.size()), 4), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, l.data() + 1, static_cast<int>(l.size()) - 1, SQLITE_STATIC);
+        Check(sqlite3_step(st), h);
+        sqlite3_reset(st);
+      }
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_stmt* st = nullptr;
+  Check(sqlite3_prepare_v2(h, "INSERT INTO Produtos VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &st, nullptr), h);
+  for (const Row& r : rows) {
+    auto text = [&](int i, const std::string& s) { sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC); };
+    sqlite3_bind_text(st, 1, &r.tipo, 1, SQLITE_STATIC);
+    text(2, r.linha);
+    text(3, r.montadora);
+    text(4, r.descricao);
+    text(5, r.codigo);
+    if (r.tipo != 'E') {
+      text(6, r.pais);
+      text(7, r.ano);
+      text(8, r.observacao);
+      text(9, r.data);
+    } else {
+      for (int i = 6; i <= 9; ++i) sqlite3_bind_null(st, i);
+    }
+    sqlite3_bind_double(st, 10, r.preco);
+    Check(sqlite3_step(st), h);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  Check(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), h);
+  Check(sqlite3_exec(h, ("VACUUM INTO '" + (dir / "CromNew.mdb").string() + "'").c_str(), nullptr, nullptr, nullptr), h);
+  sqlite3_close(h);
+  fs::rename(dir / "CromNew.mdb", db);
+  return Elapsed(start);
+}
+
+Times Import(const fs::path& dir, const fs::path& exports) {
+  const QString db = QString::fromStdString((dir / "Cromavel.mdb").string());
+  catalogue::CreateCatalogue(db);
+  host::PrivateProfile settings(QString::fromStdString((dir / "Tevra.ini").string()));
+  NullView view(QString::fromStdString((exports / "Cromavel").string() + "/"),
+                QString::fromStdString((exports / "Nuvarel").string() + "/"));
+  const Clock start;
+  catalogue::ImportRun run(view, settings, {db, QString::fromStdString((dir / "CromNew.mdb").string())});
+  if (!run.Run()) std::exit(4);
+  return Elapsed(start);
+}
+
+struct Measure {
+  double seconds;
+  double cpu;
+  long maxRssKb;
+};
+
+// Runs this program again as `bench_import --child KIND COUNT ROOT`, a fresh process
+// that reports its time and its peak resident memory.
+Measure InChild(const char* kind, int count, const fs::path& root) {
+  int fds[2];
+  if (pipe(fds) != 0) std::exit(5);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], STDOUT_FILENO);
+    const std::string n = std::to_string(count);
+    execl("/proc/self/exe", "bench_import", "--child", kind, n.c_str(), root.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[64] = {};
+  const ssize_t got = read(fds[0], buf, sizeof buf - 1);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s run failed (status %d)\n", kind, status);
+    std::exit(7);
+  }
+  Measure m{};
+  std::sscanf(buf, "%lf %lf %ld", &m.seconds, &m.cpu, &m.maxRssKb);
+  return m;
+}
+
+int Child(const std::string& kind, int count, const fs::path& root) {
+  const fs::path dir = root / kind;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const Times t = kind == "baseline" ? Baseline(dir, count) : Import(dir, root / "exports");
+  // The high-water mark of this process's own memory (the fork before exec would
+  // otherwise count the parent's pages).
+  long hwm = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) hwm = std::atol(line.c_str() + 6);
+  }
+  std::printf("%.6f %.6f %ld\n", t.wall, t.cpu, hwm);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--child") return Child(argv[2], std::atoi(argv[3]), argv[4]);
+  const int count = argc > 1 ? std::atoi(argv[1]) : 200000;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const fs::path root = fs::temp_directory_path() / ("bench_import." + std::to_string(getpid()));
+  fs::create_directories(root);
+  const int half = count / 2;
+  WriteBrand(root / "exports" / "Cromavel", 'C', MakeProducts('C', count - half, 1), false);
+  WriteBrand(root / "exports" / "Nuvarel", 'N', MakeProducts('N', half, 2), true);
+  std::uintmax_t bytes = 0;
+  for (const auto& e : fs::recursive_directory_iterator(root / "exports")) {
+    if (e.is_regular_file()) bytes += e.file_size();
+  }
+  std::printf("products: %d (%.1f MB of export files), rounds: %d\n", count, bytes / 1e6, rounds);
+
+  Measure bestBase{1e9, 1e9, 0}, bestImport{1e9, 1e9, 0};
+  for (int r = 0; r < rounds; ++r) {
+    for (int which = 0; which < 2; ++which) {
+      const Measure m = InChild(which == 0 ? "baseline" : "import", count, root);
+      Measure& best = which == 0 ? bestBase : bestImport;
+      best.seconds = std::min(best.seconds, m.seconds);
+      best.cpu = std::min(best.cpu, m.cpu);
+      best.maxRssKb = std::max(best.maxRssKb, m.maxRssKb);
+      std::printf("  round %d %-8s %7.3f s (cpu %.3f s)  peak RSS %6.1f MB\n", r + 1,
+                  which == 0 ? "baseline" : "import", m.seconds, m.cpu, m.maxRssKb / 1024.0);
+    }
+  }
+  std::printf("baseline (bulk load + VACUUM INTO): %7.3f s  %9.0f rows/s\n", bestBase.seconds,
+              count / bestBase.seconds);
+  std::printf("import (both passes + compaction):  %7.3f s  %9.0f rows/s  peak RSS %.1f MB\n", bestImport.seconds,
+              count / bestImport.seconds, bestImport.maxRssKb / 1024.0);
+  std::printf("ratio import / baseline: %.2f wall, %.2f cpu (goal <= 1.50); peak RSS goal < 64 MB\n",
+              bestImport.seconds / bestBase.seconds, bestImport.cpu / bestBase.cpu);
+  fs::remove_all(root);
+  return 0;
+}

@@ -1,0 +1,98 @@
+#include "catalogue/ImportRun.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "catalogue/ImportView.h"
+#include "catalogue/Schema.h"
+#include "catalogue/SourceFolders.h"
+#include "catalogue/Table.h"
+#include "catalogue/Texts.h"
+
+namespace catalogue {
+
+ImportRun::ImportRun(ImportView& view, host::PrivateProfile& settings, ImportFiles files)
+    : view_(view), settings_(settings), files_(std::move(files)) {}
+
+bool ImportRun::Run() {
+  const bool first = Importar(view_.TxCromavel(), false);
+  const bool last = Importar(view_.TxNuvarel(), true);
+  return first && last;
+}
+
+bool ImportRun::Importar(const QString& caminho, bool ultimo) {
+  const bool ok = RunPass(caminho, ultimo);
+  view_.SetBusy(false);
+  return ok;
+}
+
+bool ImportRun::ExisteArquivo(const QString& path) {
+  view_.ProcessEvents();
+  if (path.isEmpty() || QFileInfo(path).isDir()) return false;
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly);
+}
+
+QString ImportRun::DatabaseName() const { return QFileInfo(files_.database).fileName(); }
+
+bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
+  const bool limpar = !ultimo;
+  // Every file the pass reads is probed before any table is touched, so a missing
+  // file never leaves an emptied catalogue behind.
+  QStringList names = {QStringLiteral("Linhas.txt"), QStringLiteral("Montador.txt"), QStringLiteral("Importa.txt"),
+                       QStringLiteral("America.txt"), QStringLiteral("Especial.txt")};
+  if (limpar) names.prepend(QStringLiteral("Tipos.txt"));
+  bool all = true;
+  for (const QString& name : names) all = ExisteArquivo(caminho + name) && all;
+  if (!all) {
+    view_.ShowMessage(ImportView::Icon::Error, texts::kExportsMissing);
+    return false;
+  }
+  if (!ExisteArquivo(files_.database)) {
+    view_.ShowMessage(ImportView::Icon::Error, texts::DatabaseMissing(DatabaseName()));
+    return false;
+  }
+  view_.DisableAction();
+
+  QString why;
+  if (!db_.Open(files_.database, &why) || !CheckImportTables(db_, &why)) {
+    db_.Close();
+    view_.ShowMessage(ImportView::Icon::Error,
+                      QStringLiteral("Não foi possível usar o banco de dados %1: %2.").arg(DatabaseName(), why));
+    return false;
+  }
+  QString message;
+  const bool ok = ImportReferenceTables(limpar, &message) && ImportProductFiles(limpar, &message);
+  db_.Close();
+  if (!ok) {
+    view_.ShowMessage(ImportView::Icon::Error, message);
+    return false;
+  }
+  if (!ultimo) return true;
+
+  // A settings write that fails loses only the remembered folders; the run goes on.
+  WriteSourceFolders(settings_, {view_.TxCromavel(), view_.TxNuvarel()});
+  view_.SetMensagemVisible(false);
+  view_.SetLabel(texts::kCompacting);
+  if (!CompactDatabase(files_.database, files_.compacted, &why)) {
+    view_.ShowMessage(ImportView::Icon::Error,
+                      QStringLiteral("Não foi possível compactar o banco de dados %1: %2. "
+                                     "Os dados importados estão gravados e o arquivo não foi substituído.")
+                          .arg(DatabaseName(), why));
+    return false;
+  }
+  view_.SetMensagemVisible(false);
+  view_.SetLabel(texts::kSuccess);
+  view_.ShowMessage(ImportView::Icon::Information, texts::kSuccess);
+  return true;
+}
+
+void ImportRun::ShowTitle(const QString& title) {
+  view_.SetBusy(true);
+  view_.SetTitulo(title);
+  view_.SetLabel(texts::kLendoRegistro);
+  view_.ShowProgress();
+}
+
+
+}  // namespace catalogue

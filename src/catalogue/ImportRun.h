@@ -1,0 +1,77 @@
+#pragma once
+// An import run: two passes of `Importar`, the first over the Cromavel export folder (it
+// empties the catalogue tables and fills them again), the second over the Nuvarel folder
+// (it appends that brand's products with its line factors), then the settings write, the
+// compaction and the success message. It talks to the user only through ImportView.
+#include <QHash>
+#include <QString>
+#include <optional>
+
+#include "catalogue/Database.h"
+
+namespace host {
+class PrivateProfile;
+}
+
+namespace catalogue {
+
+class ImportView;
+class LineReader;
+class Table;
+
+// The database file and its compacted copy; bare names resolve in the working directory.
+struct ImportFiles {
+  QString database = QStringLiteral("Cromavel.mdb");
+  QString compacted = QStringLiteral("CromNew.mdb");
+};
+
+class ImportRun {
+ public:
+  ImportRun(ImportView& view, host::PrivateProfile& settings, ImportFiles files = {});
+
+  // Both passes, as the import button runs them: the text of `TxCromavel` first, then
+  // the text of `TxNuvarel`, the second whatever became of the first. True when both
+  // passes ran to their end.
+  bool Run();
+
+  // One pass over `caminho` (a folder text that file names are appended to as they
+  // are). `ultimo` marks the last pass. True when the pass ran to its end, including,
+  // on the last pass, the compaction.
+  bool Importar(const QString& caminho, bool ultimo);
+
+  // True when `path` is a file that can be opened for reading; lets the view handle
+  // pending events first.
+  bool ExisteArquivo(const QString& path);
+
+ private:
+  struct ReferenceTable;
+  struct ProductFile;
+  struct ProductFields;
+  // Line code (up to four bytes, upper case) to its factor; no factor when its text is
+  // not a number.
+  using LineFactors = QHash<quint64, std::optional<float>>;
+
+  bool RunPass(const QString& caminho, bool ultimo);
+  // Tipos, Linhas and Montadora, then the three product files, in order; the first
+  // failure ends the pass with `message`.
+  bool ImportReferenceTables(bool limpar, QString* message);
+  bool ImportProductFiles(bool limpar, QString* message);
+  bool ImportReference(const ReferenceTable& ref, bool limpar, QString* message);
+  bool FillReference(const ReferenceTable& ref, LineReader& reader, const QString& path, QString* message);
+  bool ImportaProdutos(const ProductFile& file, bool limpar, QString* message);
+  bool FillProducts(const ProductFile& file, bool limpar, const LineFactors& factors, LineReader& reader,
+                    const QString& path, QString* message);
+  void WriteProduct(Table& table, const ProductFields& f, const ProductFile& file, bool limpar,
+                    const LineFactors& factors, QByteArrayView line);
+  bool LoadLineFactors(const QString& path, LineFactors* factors, QString* message);
+  void ShowTitle(const QString& title);
+  QString DatabaseName() const;
+
+  ImportView& view_;
+  host::PrivateProfile& settings_;
+  ImportFiles files_;
+  Database db_;
+  qint32 counter_ = 0;  // record counter of the running table import
+};
+
+}  // namespace catalogue

@@ -1,0 +1,38 @@
+#pragma once
+// What the import run shows and asks while it works: the progress labels of the import
+// page (`Titulo`, `Label` "Lendo registro", the counter `Mensagem`), the busy cursor,
+// message boxes, event processing, the two folder boxes and the action button. The main
+// window implements it with its widgets, the command-line tool with terminal output,
+// tests with a recorder.
+#include <QString>
+
+namespace catalogue {
+
+class ImportView {
+ public:
+  enum class Icon { Information, Error };
+
+  virtual ~ImportView() = default;
+
+  virtual void SetTitulo(const QString& text) = 0;
+  virtual void SetLabel(const QString& text) = 0;
+  // Makes `Titulo`, `Label` and `Mensagem` visible and repaints.
+  virtual void ShowProgress() = 0;
+  // The counter after each row written; called once per row, so it must stay cheap
+  // (a view may repaint only now and then).
+  virtual void SetMensagem(int counter) = 0;
+  virtual void SetMensagemVisible(bool visible) = 0;
+  // Hourglass while a table is imported, arrow after each pass.
+  virtual void SetBusy(bool busy) = 0;
+  // A message box with an OK button and the program's title; returns once dismissed.
+  virtual void ShowMessage(Icon icon, const QString& text) = 0;
+  // Lets the window handle pending input; called inside each file probe.
+  virtual void ProcessEvents() = 0;
+  // The texts of the folder boxes `TxCromavel` and `TxNuvarel`, as they stand now.
+  virtual QString TxCromavel() const = 0;
+  virtual QString TxNuvarel() const = 0;
+  // Disables the action button (`Botao_Importar`) for the rest of the program.
+  virtual void DisableAction() = 0;
+};
+
+}  // namespace catalogue

@@ -1,0 +1,22 @@
+#pragma once
+// The prices of the 1 L can (`Lata`) and of the 3.6 L gallon (`Galao`) in the first row
+// of the table `Embalagem`.
+#include <QString>
+#include <optional>
+
+#include "catalogue/Currency.h"
+
+namespace catalogue {
+
+struct PackagingPrices {
+  std::optional<Currency> lata;  // nothing when the table is empty or the field has no value
+  std::optional<Currency> galao;
+};
+
+// Reads the first row of `Embalagem` in `database`.
+bool LoadPackagingPrices(const QString& database, PackagingPrices* prices, QString* error = nullptr);
+
+// Writes both prices to the first row, adding it only when the table is empty.
+bool SavePackagingPrices(const QString& database, Currency lata, Currency galao, QString* error = nullptr);
+
+}  // namespace catalogue

@@ -1,0 +1,93 @@
+// The reference tables of the catalogue (paint types, product lines, car makers), each
+// rebuilt from one file of the Cromavel export: a code of N bytes, then the description.
+#include <QStringList>
+
+#include "catalogue/ExportLine.h"
+#include "catalogue/ImportRun.h"
+#include "catalogue/ImportView.h"
+#include "catalogue/LineReader.h"
+#include "catalogue/Table.h"
+
+namespace catalogue {
+
+struct ImportRun::ReferenceTable {
+  QString title;
+  QString table;
+  QString file;
+  int codeWidth;
+};
+
+bool ImportRun::ImportReferenceTables(bool limpar, QString* message) {
+  static const ReferenceTable kTables[] = {
+      {QStringLiteral("Importando tipos ..."), QStringLiteral("Tipos"), QStringLiteral("Tipos.txt"), 1},
+      {QStringLiteral("Importando linhas ..."), QStringLiteral("Linhas"), QStringLiteral("Linhas.txt"), 4},
+      {QStringLiteral("Importando montadoras ..."), QStringLiteral("Montadora"), QStringLiteral("Montador.txt"), 3},
+  };
+  for (const ReferenceTable& ref : kTables) {
+    if (!ImportReference(ref, limpar, message)) return false;
+  }
+  return true;
+}
+
+bool ImportRun::ImportReference(const ReferenceTable& ref, bool limpar, QString* message) {
+  ShowTitle(ref.title);
+  // The folder comes from the box as it reads now, not from the pass's argument.
+  const QString folder = limpar ? view_.TxCromavel() : view_.TxNuvarel();
+  if (!limpar) return true;  // the second pass shows the title and leaves the table alone
+
+  const QString path = folder + ref.file;
+  LineReader reader;
+  QString why;
+  // The file is opened before the table is emptied, so an unreadable file leaves the
+  // table as it was.
+  if (!reader.Open(path, &why)) {
+    *message = QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(path, why);
+    return false;
+  }
+  // One transaction for the whole table, committed on every way out: the rows written
+  // before a failure stay, and a crash leaves the table either as it was or as imported.
+  if (!db_.Begin(&why)) {
+    *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(ref.table, why);
+    return false;
+  }
+  bool ok = FillReference(ref, reader, path, message);
+  if (!db_.Commit(&why) && ok) {
+    *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(ref.table, why);
+    ok = false;
+  }
+  return ok;
+}
+
+bool ImportRun::FillReference(const ReferenceTable& ref, LineReader& reader, const QString& path,
+                              QString* message) {
+  QString why;
+  const QByteArray clear = "DELETE FROM " + QuoteIdentifier(ref.table);
+  Table table;
+  if (!db_.Execute(clear.constData(), &why) || !table.Open(db_, ref.table, &why)) {
+    *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(ref.table, why);
+    return false;
+  }
+  const int codigo = table.FieldIndex(u"Codigo");
+  const int descricao = table.FieldIndex(u"Descricao");
+  counter_ = 1;
+  auto lineError = [&](const QString& reason) {
+    *message = QStringLiteral("Erro na linha %1 do arquivo %2: %3.").arg(counter_).arg(path, reason);
+    return false;
+  };
+  // An empty file holds no record: the table stays empty.
+  if (reader.AtEnd()) return !reader.HasError() || lineError(reader.ErrorString());
+  QByteArrayView line;
+  do {
+    if (!reader.ReadLine(&line)) return lineError(reader.ErrorString());
+    table.AddNew();
+    if (!table.SetCp1252(codigo, TrimSpaces(Column(line, 1, ref.codeWidth)), &why) ||
+        !table.SetCp1252(descricao, TrimSpaces(Column(line, ref.codeWidth + 1)), &why) || !table.Update(&why)) {
+      return lineError(why);
+    }
+    view_.SetMensagem(counter_);
+    ++counter_;
+  } while (!reader.AtEnd());
+  return !reader.HasError() || lineError(reader.ErrorString());
+}
+
+}  // namespace catalogue

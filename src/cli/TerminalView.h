@@ -1,0 +1,40 @@
+#pragma once
+// The import run's view on a terminal: on an interactive stderr, one progress line per
+// table (title, rows, rows per second) rewritten in place; otherwise one plain line per
+// title. Information messages go to stdout, error messages to stderr.
+#include <QElapsedTimer>
+#include <QString>
+#include <cstdio>
+
+#include "catalogue/ImportView.h"
+
+class TerminalView : public catalogue::ImportView {
+ public:
+  TerminalView(QString cromavel, QString nuvarel, bool interactive);
+  ~TerminalView() override;
+
+  void SetTitulo(const QString& text) override;
+  void SetLabel(const QString& text) override;
+  void ShowProgress() override {}
+  void SetMensagem(int counter) override;
+  void SetMensagemVisible(bool) override {}
+  void SetBusy(bool) override {}
+  void ShowMessage(Icon icon, const QString& text) override;
+  void ProcessEvents() override {}
+  QString TxCromavel() const override { return cromavel_; }
+  QString TxNuvarel() const override { return nuvarel_; }
+  void DisableAction() override {}
+
+ private:
+  void DrawProgress();
+  void EndProgressLine();
+
+  QString cromavel_;
+  QString nuvarel_;
+  bool interactive_;
+  QString title_;
+  int rows_ = 0;
+  bool lineOpen_ = false;
+  QElapsedTimer sinceTitle_;
+  qint64 lastDraw_ = -1;
+};

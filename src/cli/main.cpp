@@ -1,0 +1,196 @@
+// cromavel: the catalogue converter on the command line, in the current directory like
+// the window: creates "Cromavel.mdb", runs the two-pass import and shows or sets the
+// packaging prices. Exit status 0 on success, 1 when the work failed, 2 for a usage error.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+#include <tevra/version.h>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+#include "TerminalView.h"
+#include "catalogue/Currency.h"
+#include "catalogue/ImportRun.h"
+#include "catalogue/PackagingPrices.h"
+#include "catalogue/Schema.h"
+#include "catalogue/SourceFolders.h"
+#include "catalogue/Texts.h"
+#include "host/core/PrivateProfile.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const QString kDatabase = QStringLiteral("Cromavel.mdb");
+
+const char* const kMainHelp =
+    "Uso: cromavel COMANDO [OPÇÕES]\n"
+    "\n"
+    "Atualiza o catálogo de tintas Cromavel.mdb da pasta atual.\n"
+    "\n"
+    "Comandos:\n"
+    "  init                             cria Cromavel.mdb com as cinco tabelas do catálogo\n"
+    "  import [PASTA_CROMAVEL PASTA_NUVAREL]\n"
+    "                                   importa as exportações das duas marcas\n"
+    "  prices [LATA GALAO]              mostra ou grava os preços das embalagens\n"
+    "\n"
+    "  cromavel COMANDO --help          ajuda de um comando\n"
+    "  cromavel --version               versão do programa\n";
+
+const char* const kInitHelp =
+    "Uso: cromavel init\n"
+    "\n"
+    "Cria o banco de dados Cromavel.mdb na pasta atual com as tabelas Tipos, Linhas,\n"
+    "Montadora, Produtos e Embalagem. Um arquivo que já existe nunca é substituído.\n";
+
+const char* const kImportHelp =
+    "Uso: cromavel import [PASTA_CROMAVEL PASTA_NUVAREL]\n"
+    "\n"
+    "Importa a exportação da Cromavel (limpa e preenche Tipos, Linhas, Montadora e\n"
+    "Produtos) e depois a da Nuvarel (acrescenta os produtos com os fatores de\n"
+    "v_preco.txt), grava as pastas em Tevra.ini e compacta Cromavel.mdb.\n"
+    "Sem pastas, usa as gravadas em Tevra.ini (seção Tintas).\n"
+    "\n"
+    "Saída: 0 quando as duas etapas terminaram, 1 quando alguma parou ou falhou.\n";
+
+const char* const kPricesHelp =
+    "Uso: cromavel prices [LATA GALAO]\n"
+    "\n"
+    "Sem argumentos, mostra os preços da lata de 1L e do galão de 3,6L gravados na\n"
+    "tabela Embalagem. Com dois valores (12,50 ou 12.50), grava-os no primeiro registro\n"
+    "da tabela, criando-o quando a tabela está vazia.\n";
+
+void Out(const QString& text) {
+  std::fputs(text.toUtf8().constData(), stdout);
+  std::fflush(stdout);
+}
+
+void Err(const QString& text) {
+  std::fputs(text.toUtf8().constData(), stderr);
+  std::fflush(stderr);
+}
+
+int Usage(const QString& why, const char* help) {
+  Err(QStringLiteral("cromavel: %1\n\n").arg(why) + QString::fromUtf8(help));
+  return kUsage;
+}
+
+bool WantsHelp(const QStringList& args) {
+  return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+}
+
+// The first argument that looks like an option, if any.
+QString UnknownOption(const QStringList& args) {
+  for (const QString& a : args) {
+    if (a.startsWith(u'-') && a.size() > 1) return a;
+  }
+  return {};
+}
+
+// A folder text gets a final separator, since file names are appended to it directly.
+QString AsFolder(const QString& dir) {
+  if (dir.endsWith(u'/')) return dir;
+#ifdef Q_OS_WIN
+  if (dir.endsWith(u'\\')) return dir;
+#endif
+  return dir + u'/';
+}
+
+bool InteractiveStderr() {
+#ifdef Q_OS_UNIX
+  return ::isatty(STDERR_FILENO) == 1;
+#else
+  return false;
+#endif
+}
+
+int Init(const QStringList& args) {
+  if (WantsHelp(args)) return Out(QString::fromUtf8(kInitHelp)), kOk;
+  if (!args.isEmpty()) return Usage(QStringLiteral("init não recebe argumentos"), kInitHelp);
+  QString why;
+  if (!catalogue::CreateCatalogue(kDatabase, &why)) {
+    Err(QStringLiteral("cromavel: %1.\n").arg(why));
+    return kFailed;
+  }
+  Out(QStringLiteral("Banco de dados %1 criado.\n").arg(kDatabase));
+  return kOk;
+}
+
+int Import(const QStringList& args) {
+  if (WantsHelp(args)) return Out(QString::fromUtf8(kImportHelp)), kOk;
+  if (const QString opt = UnknownOption(args); !opt.isEmpty()) {
+    return Usage(QStringLiteral("opção desconhecida: %1").arg(opt), kImportHelp);
+  }
+  if (args.size() != 0 && args.size() != 2) {
+    return Usage(QStringLiteral("informe as duas pastas, ou nenhuma"), kImportHelp);
+  }
+  host::PrivateProfile settings;
+  catalogue::SourceFolders folders;
+  if (args.isEmpty()) {
+    folders = catalogue::ReadSourceFolders(settings);
+  } else {
+    if (args[0].isEmpty() || args[1].isEmpty()) return Usage(QStringLiteral("pasta vazia"), kImportHelp);
+    folders = {AsFolder(args[0]), AsFolder(args[1])};
+  }
+  TerminalView view(folders.cromavel, folders.nuvarel, InteractiveStderr());
+  catalogue::ImportRun run(view, settings);
+  return run.Run() ? kOk : kFailed;
+}
+
+int Prices(const QStringList& args) {
+  if (WantsHelp(args)) return Out(QString::fromUtf8(kPricesHelp)), kOk;
+  if (args.size() != 0 && args.size() != 2) {
+    return Usage(QStringLiteral("informe os dois preços, ou nenhum"), kPricesHelp);
+  }
+  std::optional<catalogue::Currency> lata, galao;
+  if (!args.isEmpty()) {
+    lata = catalogue::Currency::Parse(args[0]);
+    galao = catalogue::Currency::Parse(args[1]);
+    for (int i = 0; i < 2; ++i) {
+      if (!(i == 0 ? lata : galao)) return Usage(QStringLiteral("preço inválido: %1").arg(args[i]), kPricesHelp);
+    }
+  }
+  if (!QFileInfo(kDatabase).isFile()) {
+    Err(catalogue::texts::DatabaseMissing(kDatabase) + u'\n');
+    return kFailed;
+  }
+  QString why;
+  if (lata) {
+    if (!catalogue::SavePackagingPrices(kDatabase, *lata, *galao, &why)) {
+      Err(QStringLiteral("cromavel: os preços não foram gravados: %1.\n").arg(why));
+      return kFailed;
+    }
+    Out(catalogue::texts::kPricesSaved + u'\n');
+    return kOk;
+  }
+  catalogue::PackagingPrices prices;
+  if (!catalogue::LoadPackagingPrices(kDatabase, &prices, &why)) {
+    Err(QStringLiteral("cromavel: não foi possível ler os preços: %1.\n").arg(why));
+    return kFailed;
+  }
+  // Like the price boxes, an empty table or a field without a value shows R$0,00.
+  Out(QStringLiteral("Preço da lata de 1L: %1\nPreço do galão de 3,6L: %2\n")
+          .arg(prices.lata.value_or(catalogue::Currency{}).ToBrl(),
+               prices.galao.value_or(catalogue::Currency{}).ToBrl()));
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = QCoreApplication::arguments().mid(1);
+  if (args.isEmpty()) return Usage(QStringLiteral("falta o comando"), kMainHelp);
+  const QString command = args.takeFirst();
+  if (command == u"--help" || command == u"-h" || command == u"help") return Out(QString::fromUtf8(kMainHelp)), kOk;
+  if (command == u"--version") return Out(QStringLiteral("cromavel %1\n").arg(tevra::kVersionString)), kOk;
+  if (command == u"init") return Init(args);
+  if (command == u"import") return Import(args);
+  if (command == u"prices") return Prices(args);
+  return Usage(QStringLiteral("comando desconhecido: %1").arg(command), kMainHelp);
+}

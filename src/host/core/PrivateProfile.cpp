@@ -1,0 +1,169 @@
+#include "host/core/PrivateProfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <optional>
+
+#include "host/core/Cp1252.h"
+
+namespace host {
+namespace {
+
+// One line of the file with the break that ended it, so a rewrite keeps both.
+struct Line {
+  QString text;
+  QString ending;
+};
+
+QList<Line> ReadLines(const QString& path) {
+  QList<Line> lines;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return lines;
+  const QString all = Cp1252::Decode(file.readAll());
+  qsizetype start = 0;
+  while (start < all.size()) {
+    qsizetype i = start;
+    while (i < all.size() && all[i] != u'\r' && all[i] != u'\n') ++i;
+    Line line{all.mid(start, i - start), {}};
+    if (i < all.size()) {
+      const qsizetype width = (all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n') ? 2 : 1;
+      line.ending = all.mid(i, width);
+      i += width;
+    }
+    lines.append(line);
+    start = i;
+  }
+  return lines;
+}
+
+// The name of a "[section]" line, or nothing for any other line.
+std::optional<QString> SectionName(const QString& line) {
+  const QString t = line.trimmed();
+  if (!t.startsWith(u'[')) return std::nullopt;
+  const qsizetype close = t.indexOf(u']');
+  return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+}
+
+// Splits a "key=value" line; comment lines and lines without "=" hold no key.
+bool SplitKey(const QString& line, QString* key, QString* value) {
+  const qsizetype eq = line.indexOf(u'=');
+  if (eq < 0 || line.trimmed().startsWith(u';')) return false;
+  *key = line.left(eq).trimmed();
+  if (value) *value = line.mid(eq + 1).trimmed();
+  return true;
+}
+
+bool Same(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool HasBreak(QStringView s) { return s.contains(u'\r') || s.contains(u'\n'); }
+
+}  // namespace
+
+PrivateProfile::PrivateProfile(QString path) : path_(path.isEmpty() ? DefaultPath() : std::move(path)) {}
+
+QString PrivateProfile::DefaultPath() {
+  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+  // The base-directory rules ignore a relative value.
+  const QString dir = (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) ? xdg : QDir::homePath() + "/.config";
+  return QDir::cleanPath(dir + "/Tevra.ini");
+}
+
+QString PrivateProfile::GetString(QStringView section, QStringView key, const QString& def,
+                                  int bufferSize) const {
+  QString result;
+  bool found = false;
+  bool inSection = false;
+  for (const Line& line : ReadLines(path_)) {
+    if (const auto name = SectionName(line.text)) {
+      if (inSection) break;  // only the first section of that name is read
+      inSection = Same(*name, section);
+      continue;
+    }
+    QString k, v;
+    if (inSection && SplitKey(line.text, &k, &v) && Same(k, key)) {
+      // A value written in matching quotes is returned without them.
+      if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front()) {
+        v = v.mid(1, v.size() - 2);
+      }
+      result = v;
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    result = def;
+    while (result.endsWith(u' ')) result.chop(1);
+  }
+  const int room = qMax(0, bufferSize - 1);
+  return result.size() > room ? result.left(room) : result;
+}
+
+bool PrivateProfile::WriteString(QStringView section, QStringView key, QStringView value, QString* error) {
+  return WriteStrings(section, {{key.toString(), value.toString()}}, error);
+}
+
+namespace {
+
+// Sets one key in the lines of a profile file.
+void SetKey(QList<Line>& lines, QStringView section, QStringView key, QStringView value, const QString& newline) {
+  const QString entry = key.trimmed().toString() + u'=' + value.toString();
+  qsizetype sectionLine = -1;
+  qsizetype lastEntry = -1;  // last non-blank line of the section
+  qsizetype keyLine = -1;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (const auto name = SectionName(lines[i].text)) {
+      if (sectionLine >= 0) break;
+      if (Same(*name, section)) sectionLine = lastEntry = i;
+      continue;
+    }
+    if (sectionLine < 0) continue;
+    if (!lines[i].text.trimmed().isEmpty()) lastEntry = i;
+    QString k;
+    if (SplitKey(lines[i].text, &k, nullptr) && Same(k, key.trimmed())) {
+      keyLine = i;
+      break;
+    }
+  }
+  if (!lines.isEmpty() && lines.back().ending.isEmpty()) lines.back().ending = newline;
+  if (keyLine >= 0) {
+    lines[keyLine].text = entry;
+  } else if (sectionLine >= 0) {
+    lines.insert(lastEntry + 1, Line{entry, newline});
+  } else {
+    lines.append(Line{u'[' + section.trimmed().toString() + u']', newline});
+    lines.append(Line{entry, newline});
+  }
+}
+
+}  // namespace
+
+bool PrivateProfile::WriteStrings(QStringView section, const QList<std::pair<QString, QString>>& entries,
+                                  QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  bool breaks = HasBreak(section);
+  for (const auto& [key, value] : entries) breaks = breaks || HasBreak(key) || HasBreak(value);
+  if (breaks) return fail(QStringLiteral("quebra de linha não é permitida em %1").arg(path_));
+
+  QList<Line> lines = ReadLines(path_);
+  const QString newline = lines.isEmpty() || lines.front().ending.isEmpty() ? QStringLiteral("\r\n")
+                                                                             : lines.front().ending;
+  for (const auto& [key, value] : entries) SetKey(lines, section, key, value, newline);
+
+  QString text;
+  for (const Line& line : lines) text += line.text + line.ending;
+
+  QDir().mkpath(QFileInfo(path_).absolutePath());
+  QSaveFile file(path_);
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  file.write(Cp1252::Encode(text));
+  if (!file.commit()) return fail(file.errorString());
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,107 @@
+#pragma once
+// The program's only window: a two-page tab strip (import folders and progress; packaging
+// prices), one action button shared by both pages, and a gradient background panel.
+// It runs the catalogue import through its progress labels and saves the two prices.
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "catalogue/ImportRun.h"
+#include "catalogue/ImportView.h"
+#include "host/ControlHost.h"
+#include "host/FormDesign.h"
+#include "host/core/PrivateProfile.h"
+
+class BotaoXP2;
+class CurrencyEdit;
+class PictureBox;
+class QFrame;
+class QLineEdit;
+class xpFolioTab;
+
+// A clickable image of a control array: reports its index when clicked.
+class ImageButton : public QLabel {
+  Q_OBJECT
+ public:
+  ImageButton(int index, QWidget* parent);
+ signals:
+  void Click(int Index);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  int index_;
+};
+
+class Converte : public QWidget {
+  Q_OBJECT
+ public:
+  struct Options {
+    QString formDesignPath;   // empty: the design compiled into the program
+    QString settingsPath;     // empty: the suite's settings file
+    catalogue::ImportFiles files;
+  };
+
+  explicit Converte(Options options, QWidget* parent = nullptr);
+  Converte() : Converte(Options{}) {}
+  ~Converte() override;
+
+  // The window's form design as compiled into the program.
+  static QByteArray BuiltInFormDesign();
+
+  // Children, named as in the form design.
+  BotaoXP2* Botao_Importar = nullptr;
+  xpFolioTab* ABA = nullptr;
+  PictureBox* Picture1 = nullptr;
+  PictureBox* Picture2 = nullptr;
+  PictureBox* Picture3 = nullptr;
+  QLabel* Image1 = nullptr;
+  QFrame* Line1 = nullptr;
+  PictureBox* PICImportacao = nullptr;
+  PictureBox* PiCEmbalagem = nullptr;
+  std::array<QLabel*, 5> Label1{};
+  QLineEdit* TxCromavel = nullptr;
+  QLineEdit* TxNuvarel = nullptr;
+  std::array<ImageButton*, 2> imgAbrir{};
+  QLabel* Titulo = nullptr;
+  QLabel* Label = nullptr;
+  QLabel* Mensagem = nullptr;
+  CurrencyEdit* Preco_Lata = nullptr;
+  CurrencyEdit* Preco_Galao = nullptr;
+
+  // Loads the packaging prices of the first row of `Embalagem` into the two boxes.
+  void Busca_Preco_Embalagens();
+  // True while an import run holds the window.
+  bool Importing() const { return importing_; }
+
+ public slots:
+  void ABA_TabPressed(int16_t& PreviousTab);
+  void Botao_Importar_Click();
+  void imgAbrir_Click(int Index);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void CreateChildren();
+  void CreateCustomControls(const host::FormDesign& design);
+  void Load();
+  void GravarPrecos();
+  void ShowMessage(host::MessageIcon icon, const QString& text);
+  QLabel* MakeLabel(QWidget* parent, int left, int top, int width, int height, const QString& text,
+                    Qt::Alignment align = Qt::AlignLeft);
+  void FitLabel(QLabel* label);
+
+  // The import run's view of the window: its progress labels, cursor, message boxes,
+  // folder boxes and action button.
+  class RunView;
+  friend class RunView;
+
+  Options options_;
+  host::PrivateProfile settings_;
+  host::StandardHost host_;
+  bool importing_ = false;
+};

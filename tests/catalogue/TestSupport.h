@@ -1,0 +1,134 @@
+#pragma once
+// Helpers shared by the catalogue and command-line tests: fixture folders copied into a
+// fresh temporary folder, rows read straight from a database file, and a view that
+// records what the import run shows.
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "catalogue/ImportView.h"
+
+namespace testing {
+
+inline QString FixturePath(const QString& name) { return QStringLiteral(TEVRA_CATALOGUE_FIXTURES "/") + name; }
+
+// Copies the fixture folder `name` (with its sub-folders) into `target`.
+inline void CopyFixture(const QString& name, const QString& target) {
+  const QString source = FixturePath(name);
+  QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString to = target + file.mid(source.size());
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QVERIFY2(QFile::copy(file, to), qPrintable(to));
+  }
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+inline QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every row of `sql` as "a|b|c", NULL written as "NULL" and reals as their shortest text.
+inline QStringList Query(const QString& database, const QString& sql) {
+  QStringList rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return {QStringLiteral("<cannot open>")};
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+    rows << QStringLiteral("<error> ") + QString::fromUtf8(sqlite3_errmsg(db));
+  }
+  while (st && sqlite3_step(st) == SQLITE_ROW) {
+    QStringList cells;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      switch (sqlite3_column_type(st, i)) {
+        case SQLITE_NULL: cells << QStringLiteral("NULL"); break;
+        case SQLITE_FLOAT: cells << QString::number(sqlite3_column_double(st, i), 'g', 15); break;
+        default: cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+      }
+    }
+    rows << cells.join(u'|');
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
+inline void Exec(const QString& database, const QString& sql) {
+  sqlite3* db = nullptr;
+  QCOMPARE(sqlite3_open(QFile::encodeName(database).constData(), &db), SQLITE_OK);
+  char* msg = nullptr;
+  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+  const QString why = msg ? QString::fromUtf8(msg) : QString();
+  sqlite3_free(msg);
+  sqlite3_close(db);
+  QVERIFY2(rc == SQLITE_OK, qPrintable(why));
+}
+
+// Records the view calls of an import run as short texts ("titulo: ...", "error: ..."),
+// keeping only the last counter of each table import.
+class RecordingView : public catalogue::ImportView {
+ public:
+  QString cromavel;
+  QString nuvarel;
+  QStringList events;
+  QStringList messages;  // "error: text" / "info: text"
+  int processed = 0;
+  int disabled = 0;
+  bool busy = false;
+  int lastCounter = 0;
+  QList<int> counters;  // every counter value of the current table import
+
+  void SetTitulo(const QString& text) override {
+    Flush();
+    events << QStringLiteral("titulo: ") + text;
+  }
+  void SetLabel(const QString& text) override { events << QStringLiteral("label: ") + text; }
+  void ShowProgress() override {}
+  void SetMensagem(int counter) override {
+    counters << counter;
+    lastCounter = counter;
+  }
+  void SetMensagemVisible(bool visible) override {
+    Flush();
+    if (!visible) events << QStringLiteral("mensagem hidden");
+  }
+  void SetBusy(bool b) override { busy = b; }
+  void ShowMessage(Icon icon, const QString& text) override {
+    Flush();
+    const QString entry = (icon == Icon::Error ? QStringLiteral("error: ") : QStringLiteral("info: ")) + text;
+    messages << entry;
+    events << entry;
+  }
+  void ProcessEvents() override { ++processed; }
+  QString TxCromavel() const override { return cromavel; }
+  QString TxNuvarel() const override { return nuvarel; }
+  void DisableAction() override { ++disabled; }
+
+  // Adds the rows count of the table import that just ended ("rows: n"), after checking
+  // that the counter showed 1, 2, ... n.
+  void Flush() {
+    if (counters.isEmpty()) return;
+    bool counted = true;
+    for (int i = 0; i < counters.size(); ++i) counted = counted && counters[i] == i + 1;
+    events << (counted ? QStringLiteral("rows: %1").arg(counters.size()) : QStringLiteral("rows: miscounted"));
+    counters.clear();
+  }
+};
+
+}  // namespace testing

@@ -1,0 +1,243 @@
+#include <QLineEdit>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "catalogue/Schema.h"
+#include "controls/push_button/BotaoXP2.h"
+#include "controls/tab_strip/xpFolioTab.h"
+#include "host/Messages.h"
+#include "main_window/Converte.h"
+#include "main_window/CurrencyEdit.h"
+#include "main_window/FolderPicker.h"
+#include "main_window/PictureBox.h"
+
+// Each test gets a fresh folder with its own database, settings file and export folders.
+class TestConverte : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+
+  void startState();
+  void pagesSwitchBothWaysWithPricesLoaded();
+  void buttonOnPricePageSavesAndNeverImports();
+  void buttonOnImportPageImportsAndNeverSaves();
+  void savingWithoutDatabaseWritesNothing();
+  void folderImages_data();
+  void folderImages();
+  void settingsDefaultsAndLongValues();
+  void designFromFileChangesControls();
+
+ private:
+  Converte::Options Options() const;
+  void WriteSettings(const QString& cromavel, const QString& nuvarel);
+  QString Db() const { return dir_->filePath("Cromavel.mdb"); }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<host::ScopedRecordingMessages> messages_;
+};
+
+void TestConverte::init() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  messages_ = std::make_unique<host::ScopedRecordingMessages>();
+  QString error;
+  QVERIFY2(catalogue::CreateCatalogue(Db(), &error), qPrintable(error));
+}
+
+void TestConverte::cleanup() {
+  messages_.reset();
+  dir_.reset();
+  folder_picker::SetFolderDialog({});
+}
+
+Converte::Options TestConverte::Options() const {
+  Converte::Options o;
+  o.settingsPath = dir_->filePath("Tevra.ini");
+  o.files.database = Db();
+  o.files.compacted = dir_->filePath("CromNew.mdb");
+  return o;
+}
+
+void TestConverte::WriteSettings(const QString& cromavel, const QString& nuvarel) {
+  testing::WriteFile(dir_->filePath("Tevra.ini"),
+                     ("[Tintas]\r\nArquivo Cromavel=" + cromavel + "\r\nArquivo Nuvarel=" + nuvarel + "\r\n").toLatin1());
+}
+
+void TestConverte::startState() {
+  Converte w(Options());
+  QCOMPARE(w.windowTitle(), QString("Tevra - Cromavel - v7.01.10"));
+  QCOMPARE(w.size(), QSize(370, 272));
+  QCOMPARE(w.minimumSize(), w.maximumSize());
+  QCOMPARE(w.ABA->SelectedTab(), 1);
+  QCOMPARE(w.Botao_Importar->Caption(), QString("I&mportar"));
+  QVERIFY(w.Botao_Importar->Enabled());
+  QVERIFY(!w.PICImportacao->isHidden());
+  QVERIFY(w.PiCEmbalagem->isHidden());
+  for (QLabel* l : {w.Titulo, w.Label, w.Mensagem}) QVERIFY(l->isHidden());
+  QCOMPARE(w.Label->text(), QString("Lendo registro"));
+  // The background panel covers the inner area below the top strip, painted from white.
+  QCOMPARE(w.Picture2->geometry(), QRect(0, 21, 370, 251));
+  QCOMPARE(w.Picture2->Drawing().pixelColor(0, 0), QColor(255, 255, 255));
+  QCOMPARE(w.Picture2->Drawing().pixelColor(369, 250).red(), 169);
+  QCOMPARE(w.ABA->TabCaption(1), QString("Importação"));
+  QCOMPARE(w.ABA->TabCaption(2), QString("Embalagem"));
+  QCOMPARE(w.Botao_Importar->geometry(), QRect(255, 240, 106, 24));
+  QCOMPARE(w.Preco_Lata->findChild<QLineEdit*>()->text(), QString("R$0,00"));
+}
+
+void TestConverte::pagesSwitchBothWaysWithPricesLoaded() {
+  testing::Exec(Db(), "INSERT INTO Embalagem (Lata, Galao) VALUES (12.5, 40.1234)");
+  Converte w(Options());
+  w.ABA->setSelectedTab(2);
+  QCOMPARE(w.Botao_Importar->Caption(), QString("&Gravar"));
+  QVERIFY(!w.PiCEmbalagem->isHidden());
+  QVERIFY(w.PICImportacao->isHidden());
+  QCOMPARE(w.Preco_Lata->CurrencyValue(), qint64(125000));
+  QCOMPARE(w.Preco_Galao->findChild<QLineEdit*>()->text(), QString("R$40,12"));
+
+  // Unsaved edits are replaced by the next visit of the page.
+  w.Preco_Lata->SetCurrencyValue(990000);
+  w.ABA->setSelectedTab(1);
+  QCOMPARE(w.Botao_Importar->Caption(), QString("I&mportar"));
+  QVERIFY(!w.PICImportacao->isHidden());
+  QVERIFY(w.PiCEmbalagem->isHidden());
+  w.ABA->setSelectedTab(2);
+  QCOMPARE(w.Preco_Lata->CurrencyValue(), qint64(125000));
+  QVERIFY(messages_->shown.isEmpty());
+}
+
+void TestConverte::buttonOnPricePageSavesAndNeverImports() {
+  testing::CopyFixture("complete", dir_->path());
+  WriteSettings(dir_->filePath("Cromavel/"), dir_->filePath("Nuvarel/"));
+  Converte w(Options());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.ABA->setSelectedTab(2);
+  w.Preco_Lata->SetCurrencyValue(125000);
+  w.Preco_Galao->SetCurrencyValue(401234);  // the box holds two decimals
+  QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+  QCOMPARE(messages_->shown.size(), 1);
+  QCOMPARE(messages_->shown[0].text, QString("Preços da embalagens gravados com sucesso."));
+  QCOMPARE(messages_->shown[0].title, QString("Tevra - Cromavel"));
+  QCOMPARE(testing::Query(Db(), "SELECT Lata, Galao FROM Embalagem"), QStringList{"12.5|40.12"});
+  QCOMPARE(testing::Query(Db(), "SELECT COUNT(*) FROM Produtos"), QStringList{"0"});
+  QVERIFY(w.Botao_Importar->Enabled());
+  // A second save changes the one row and adds none.
+  w.Preco_Lata->SetCurrencyValue(130000);
+  QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+  QCOMPARE(testing::Query(Db(), "SELECT Lata, Galao FROM Embalagem"), QStringList{"13|40.12"});
+}
+
+void TestConverte::buttonOnImportPageImportsAndNeverSaves() {
+  testing::CopyFixture("complete", dir_->path());
+  WriteSettings(dir_->filePath("Cromavel/"), dir_->filePath("Nuvarel/"));
+  Converte w(Options());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.ABA->setSelectedTab(2);
+  w.Preco_Lata->SetCurrencyValue(990000);  // edited, not saved
+  w.ABA->setSelectedTab(1);
+  QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+
+  QCOMPARE(messages_->shown.size(), 1);
+  QCOMPARE(messages_->shown[0].text, QString("Importação finalizada com sucesso !"));
+  QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Information);
+  QVERIFY(!w.Botao_Importar->Enabled());
+  QCOMPARE(w.Label->text(), QString("Importação finalizada com sucesso !"));
+  QVERIFY(w.Mensagem->isHidden());
+  QVERIFY(!w.Titulo->isHidden());
+  QVERIFY(testing::Query(Db(), "SELECT COUNT(*) FROM Produtos").value(0).toInt() > 0);
+  QCOMPARE(testing::Query(Db(), "SELECT COUNT(*) FROM Embalagem"), QStringList{"0"});
+  QVERIFY(!QFile::exists(dir_->filePath("CromNew.mdb")));
+  const QByteArray ini = testing::ReadFile(dir_->filePath("Tevra.ini"));
+  QVERIFY(ini.contains(QFile::encodeName(dir_->filePath("Nuvarel/"))));
+  // The button stays disabled on the other page too.
+  w.ABA->setSelectedTab(2);
+  QVERIFY(!w.Botao_Importar->Enabled());
+}
+
+void TestConverte::savingWithoutDatabaseWritesNothing() {
+  QFile::remove(Db());
+  Converte w(Options());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.ABA->setSelectedTab(2);
+  w.Preco_Lata->SetCurrencyValue(125000);
+  QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+  QCOMPARE(messages_->shown.size(), 1);
+  QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
+  QVERIFY(!messages_->shown[0].text.contains("sucesso"));
+  QVERIFY(!QFile::exists(Db()));
+}
+
+void TestConverte::folderImages_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<QString>("cromavel");
+  QTest::addColumn<QString>("nuvarel");
+  QTest::newRow("pick for Cromavel") << 0 << "/srv/exportacao/Cromavel" << "/srv/exportacao/Cromavel/" << "/b/";
+  QTest::newRow("pick for Nuvarel, separator kept") << 1 << "/srv/Nuvarel/" << "/a/" << "/srv/Nuvarel/";
+  QTest::newRow("cancel keeps the box") << 1 << QString() << "/a/" << "/b/";
+}
+
+void TestConverte::folderImages() {
+  QFETCH(int, index);
+  QFETCH(QString, answer);
+  QFETCH(QString, cromavel);
+  QFETCH(QString, nuvarel);
+  WriteSettings("/a/", "/b/");
+  Converte w(Options());
+  QString title;
+  QWidget* owner = nullptr;
+  folder_picker::SetFolderDialog([&](QWidget* parent, const QString& t) -> QString {
+    title = t;
+    owner = parent;
+    return answer;
+  });
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTest::mouseClick(w.imgAbrir[index], Qt::LeftButton);
+  QCOMPARE(title, QString("Selecione a pasta onde está o arquivo da Cromavel."));
+  QCOMPARE(owner, &w);
+  QCOMPARE(w.TxCromavel->text(), cromavel);
+  QCOMPARE(w.TxNuvarel->text(), nuvarel);
+  // Picking a folder is not remembered until a complete import.
+  QVERIFY(testing::ReadFile(dir_->filePath("Tevra.ini")).contains("=/b/"));
+}
+
+void TestConverte::settingsDefaultsAndLongValues() {
+  {
+    Converte w(Options());
+    QCOMPARE(w.TxCromavel->text(), QDir::homePath() + "/Cromavel/");
+    QCOMPARE(w.TxNuvarel->text(), QDir::homePath() + "/Nuvarel/");
+  }
+  const QString longValue = "/" + QString(119, QChar('p'));
+  WriteSettings(longValue, "/b/");
+  Converte w(Options());
+  QCOMPARE(w.TxCromavel->text(), longValue.left(99));
+  QCOMPARE(w.TxNuvarel->text(), QString("/b/"));
+}
+
+void TestConverte::designFromFileChangesControls() {
+  host::FormDesign design;
+  QVERIFY(host::FormDesign::FromJson(Converte::BuiltInFormDesign(), &design));
+  design.Find("Botao_Importar")->properties.WriteProperty("Shape", 4);
+  design.Find("ABA")->properties.WriteProperty("TabText2", QString("Preços"));
+  const QString path = dir_->filePath("Converte.form.json");
+  QVERIFY(design.Save(path));
+  Converte::Options o = Options();
+  o.formDesignPath = path;
+  Converte w(o);
+  QCOMPARE(w.Botao_Importar->ButtonShape(), 4);
+  QCOMPARE(w.ABA->TabCaption(2), QString("Preços"));
+
+  // An unreadable design falls back to the built-in one, with a message.
+  o.formDesignPath = dir_->filePath("missing.json");
+  Converte fallback(o);
+  QCOMPARE(fallback.ABA->TabCaption(2), QString("Embalagem"));
+  QCOMPARE(messages_->shown.size(), 1);
+  QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
+}
+
+QTEST_MAIN(TestConverte)
+#include "tst_converte.moc"
