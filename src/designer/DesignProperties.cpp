@@ -3,11 +3,13 @@
 #include <QFont>
 #include <QMetaClassInfo>
 #include <QMetaProperty>
+#include <QPainter>
 #include <QWidget>
 #include <functional>
 
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/PropertyBag.h"
+#include "host/SystemColors.h"
 
 namespace designer {
 
@@ -224,6 +226,15 @@ bool ParseValue(PropertyKind kind, const QString& text, QVariant* value, QString
     case PropertyKind::Picture: return fail(QStringLiteral("Invalid property value"));
   }
   return false;
+}
+
+QPixmap ColorSwatch(int32_t color, QSize size) {
+  QPixmap pm(size);
+  pm.fill(host::ToQColor(color));
+  QPainter p(&pm);
+  p.setPen(QColor(64, 64, 64));
+  p.drawRect(0, 0, size.width() - 1, size.height() - 1);
+  return pm;
 }
 
 }  // namespace designer

@@ -5,6 +5,9 @@
 // their meta-object (descriptions and categories from "Description:<Prop>" and
 // "Category:<Prop>" class infos); the tab strip from a table of its properties.
 #include <QList>
+#include <QPixmap>
+#include <QSize>
+#include <cstdint>
 #include <QString>
 #include <QVariant>
 
@@ -38,5 +41,8 @@ QString FormatValue(PropertyKind kind, const QVariant& value);
 // Reads a typed text for a Text, Integer, Boolean or Color property: integers in decimal
 // or as &H...& hexadecimal, booleans True/False (or -1/0). False with a reason otherwise.
 bool ParseValue(PropertyKind kind, const QString& text, QVariant* value, QString* error = nullptr);
+
+// A small sample of an OLE colour with a dark border, so that white shows on white.
+QPixmap ColorSwatch(int32_t color, QSize size);
 
 }  // namespace designer

@@ -222,9 +222,7 @@ void PropertyBrowser::Refresh() {
           edit->setCursorPosition(0);  // the start of a long value is the telling part
         }
         if (auto* swatch = editor->findChild<QLabel*>(QStringLiteral("swatch"))) {
-          QPixmap pm(12, 12);
-          pm.fill(host::ToQColor(ReadProperty(control_, name).toInt()));
-          swatch->setPixmap(pm);
+          swatch->setPixmap(ColorSwatch(ReadProperty(control_, name).toInt(), QSize(12, 12)));
         }
       } else if (auto* combo = editor->findChild<QComboBox*>()) {
         combo->setCurrentText(text);

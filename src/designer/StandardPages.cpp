@@ -27,12 +27,7 @@ QStringList PropertiesOfKind(const QObject* control, PropertyKind kind) {
   return names;
 }
 
-QIcon Swatch(int32_t color) {
-  QPixmap pm(24, 14);
-  pm.fill(host::ToQColor(color));
-  QPainter(&pm).drawRect(0, 0, 23, 13);
-  return QIcon(pm);
-}
+QIcon Swatch(int32_t color) { return QIcon(ColorSwatch(color, QSize(24, 14))); }
 
 // Names of the classic system colours, by index.
 const char* const kSystemColorNames[host::kSystemColorCount] = {

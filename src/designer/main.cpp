@@ -23,8 +23,11 @@ int Screenshot(designer::DesignerWindow& window, const QString& file) {
   if (!target) target = doc->AddControl(QStringLiteral("xpFolioTab"));
   doc->Select(target);
   designer::PropertySheet* sheet = window.MakePropertySheet(target);
+  window.resize(1120, 660);
   sheet->show();
-  sheet->move(window.geometry().topLeft() + QPoint(24, 236));
+  // Beside the form, so that the form's controls stay in view.
+  const QPoint formRight = doc->Canvas()->mapTo(&window, QPoint(doc->Canvas()->width(), 0));
+  sheet->move(window.geometry().topLeft() + QPoint(formRight.x() + 24, 48));
   window.Browser()->ChooseProperty(QStringLiteral("TabHeight"));
   QApplication::processEvents();
   // The sheet drawn over the window, where it stands on the screen.
