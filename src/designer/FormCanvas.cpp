@@ -31,8 +31,7 @@ class FormCanvas::SelectionFrame : public QWidget {
   }
 };
 
-FormCanvas::FormCanvas(QObject* owner) : frame_(new SelectionFrame(this)) {
-  Q_UNUSED(owner);
+FormCanvas::FormCanvas(QWidget* parent) : QWidget(parent), frame_(new SelectionFrame(this)) {
   setObjectName(QStringLiteral("FormCanvas"));
   setAutoFillBackground(false);
   setMouseTracking(false);

@@ -15,7 +15,7 @@ class FormCanvas : public QWidget {
   // Distance between the grid's dots, in pixels (120 twips).
   static constexpr int kGrid = 8;
 
-  explicit FormCanvas(QObject* owner);
+  explicit FormCanvas(QWidget* parent = nullptr);
 
   void SetFormSize(const QSize& pixels);
   // Frames `control` (a widget on the surface, at any depth), or nothing.

@@ -18,7 +18,7 @@ struct FormDocument::Entry {
   ~Entry() { delete widget.data(); }  // the control goes before the host it uses
 };
 
-FormDocument::FormDocument(QObject* parent) : QObject(parent), canvas_(new FormCanvas(this)) {
+FormDocument::FormDocument(QObject* parent) : QObject(parent), canvas_(new FormCanvas) {
   connect(canvas_, &FormCanvas::Pressed, this, [this](const QPoint& pos) {
     Select(ControlAt(pos));
     dragging_ = selected_ != nullptr;
@@ -34,8 +34,12 @@ FormDocument::FormDocument(QObject* parent) : QObject(parent), canvas_(new FormC
     if (!snapped.isNull()) selected_->move(dragOrigin_ + snapped);
   });
   connect(canvas_, &FormCanvas::Released, this, [this](const QPoint&) {
-    if (dragging_ && selected_ && selected_->pos() != dragOrigin_)
-      MoveControl(selected_, QPoint(twips::FromPixels(selected_->x()), twips::FromPixels(selected_->y())));
+    if (dragging_ && selected_ && selected_->pos() != dragOrigin_) {
+      // The move is added in twips, so a place that is not a whole pixel keeps its remainder.
+      const QPoint moved = selected_->pos() - dragOrigin_;
+      const QPoint from = design_.Find(NameOf(selected_))->twips.topLeft();
+      MoveControl(selected_, from + QPoint(twips::FromPixels(moved.x()), twips::FromPixels(moved.y())));
+    }
     dragging_ = false;
   });
   connect(canvas_, &FormCanvas::DoubleClicked, this, [this](const QPoint& pos) {
@@ -55,6 +59,7 @@ FormDocument::~FormDocument() {
 
 void FormDocument::Clear() {
   selected_ = nullptr;
+  if (canvas_) canvas_->SetSelection(nullptr);
   entries_.clear();
 }
 

@@ -35,7 +35,7 @@ host::FormDesign SampleDesign() {
   host::ControlDesign button;
   button.name = QStringLiteral("Botao_Importar");
   button.className = QStringLiteral("BotaoXP2");
-  button.twips = QRect(5400, 4200, 1455, 435);
+  button.twips = QRect(5407, 4200, 1455, 435);  // not a whole pixel across
   QFont verdana(QStringLiteral("Verdana"));
   verdana.setPointSizeF(8.25);
   verdana.setBold(true);
@@ -369,7 +369,7 @@ void TestDesigner::canvasSelectsMovesAndActivates() {
   QApplication::sendEvent(canvas, &move);
   QTest::mouseRelease(canvas, Qt::LeftButton, {}, start + QPoint(19, -10));
   QCOMPARE(button->pos(), QPoint(360 + 16, 280 - 8));
-  QCOMPARE(doc.CurrentDesign().Find(QStringLiteral("Botao_Importar"))->twips.topLeft(), QPoint(376 * 15, 272 * 15));
+  QCOMPARE(doc.CurrentDesign().Find(QStringLiteral("Botao_Importar"))->twips.topLeft(), QPoint(5407 + 16 * 15, 4200 - 8 * 15));
   QVERIFY(doc.IsModified());
   // A double click asks for the property pages.
   QSignalSpy activate(&doc, &FormDocument::ActivateRequested);
