@@ -435,8 +435,8 @@ void TestDesigner::formWithoutSizeHoldsItsControls() {
   QVERIFY(d.Save(path));
   FormDocument doc;
   QVERIFY(doc.Open(path));
-  // The button, the lowest and rightmost control, ends at 6855 x 4635 twips.
-  QVERIFY(doc.Canvas()->width() >= 6855 / 15);
+  // The button, the lowest and rightmost control, ends at 6862 x 4635 twips.
+  QVERIFY(doc.Canvas()->width() >= 6862 / 15);
   QVERIFY(doc.Canvas()->height() >= 4635 / 15);
   QVERIFY(doc.Save());
   host::FormDesign saved;
