@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QMetaClassInfo>
+#include <QMetaEnum>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QWidget>
@@ -83,6 +84,25 @@ PropertyKind KindOf(const QMetaProperty& p) {
   return PropertyKind::Integer;
 }
 
+// The enumeration that names the values of an integer property, where the control
+// declares one: the property's own type, else the enumeration of the matching name.
+QMetaEnum EnumOf(const QMetaObject* mo, const QMetaProperty& p) {
+  if (p.isEnumType()) return p.enumerator();
+  static const QPair<const char*, const char*> kNamed[] = {
+      {"ButtonStyle", "ButtonStyles"},      {"Mode", "ButtonModes"},
+      {"CaptionAlign", "CaptionAlignments"}, {"CaptionStyle", "CaptionStyles"},
+      {"ButtonShape", "ButtonShapes"},      {"PictureAlign", "PictureAlignments"},
+      {"PictureSize", "PictureSizes"},      {"GradientMode", "GradientModes"},
+      {"HoverColorLocks", "HoverLocks"},
+  };
+  for (const auto& [property, enumeration] : kNamed)
+    if (qstrcmp(p.name(), property) == 0) {
+      const int i = mo->indexOfEnumerator(enumeration);
+      if (i >= 0) return mo->enumerator(i);
+    }
+  return {};
+}
+
 QString ClassInfo(const QMetaObject* mo, const QString& key) {
   const int i = mo->indexOfClassInfo(key.toLatin1().constData());
   return i < 0 ? QString() : QString::fromUtf8(mo->classInfo(i).value());
@@ -107,6 +127,11 @@ QList<DesignProperty> PropertiesOf(const QObject* control) {
       d.category = ClassInfo(mo, QStringLiteral("Category:") + d.name);
       // Handles of the window and its drawing surface mean nothing at design time.
       d.readOnly = !p.isWritable() || p.metaType().id() == QMetaType::ULongLong;
+      if (d.kind == PropertyKind::Integer) {
+        const QMetaEnum e = EnumOf(mo, p);
+        for (int k = 0; e.isValid() && !e.isFlag() && k < e.keyCount(); ++k)
+          d.choices.append({e.value(k), QStringLiteral("%1 - %2").arg(e.value(k)).arg(QLatin1String(e.key(k)))});
+      }
       list << d;
     }
   }

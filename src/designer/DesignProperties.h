@@ -5,6 +5,7 @@
 // their meta-object (descriptions and categories from "Description:<Prop>" and
 // "Category:<Prop>" class infos); the tab strip from a table of its properties.
 #include <QList>
+#include <QPair>
 #include <QPixmap>
 #include <QSize>
 #include <cstdint>
@@ -23,6 +24,8 @@ struct DesignProperty {
   QString description;
   QString category;  // empty: no category ("Misc" in the browser)
   bool readOnly = false;
+  // For a property with named values: each value with its name ("2 - CapAlignCenter").
+  QList<QPair<int, QString>> choices;
 };
 
 // The control's properties in their declared order.

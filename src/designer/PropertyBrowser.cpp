@@ -133,8 +133,15 @@ QWidget* PropertyBrowser::MakeEditor(const DesignProperty& p) {
   } else if (p.kind == PropertyKind::Boolean) {
     auto* combo = new QComboBox(box);
     combo->setFixedHeight(kRowHeight);
-    combo->addItems({QStringLiteral("False"), QStringLiteral("True")});
-    connect(combo, &QComboBox::activated, this, [this, name, combo] { CommitText(name, combo->currentText()); });
+    combo->addItem(QStringLiteral("False"), false);
+    combo->addItem(QStringLiteral("True"), true);
+    connect(combo, &QComboBox::activated, this, [this, name, combo] { CommitValue(name, combo->currentData()); });
+    row->addWidget(combo);
+  } else if (!p.choices.isEmpty()) {
+    auto* combo = new QComboBox(box);
+    combo->setFixedHeight(kRowHeight);
+    for (const auto& [value, text] : p.choices) combo->addItem(text, value);
+    connect(combo, &QComboBox::activated, this, [this, name, combo] { CommitValue(name, combo->currentData()); });
     row->addWidget(combo);
   } else if (p.kind == PropertyKind::Font || p.kind == PropertyKind::Picture) {
     row->addWidget(new QLabel(box), 1);
@@ -199,6 +206,11 @@ QTreeWidgetItem* PropertyBrowser::ItemOf(const QString& property) const {
   return nullptr;
 }
 
+QWidget* PropertyBrowser::Editor(const QString& property) const {
+  QTreeWidgetItem* item = ItemOf(property);
+  return item ? tree_->itemWidget(item, 1) : nullptr;
+}
+
 QString PropertyBrowser::ShownValue(const QString& property) const {
   const DesignProperty p = FindProperty(control_, property);
   if (p.name.isEmpty()) return {};
@@ -225,7 +237,9 @@ void PropertyBrowser::Refresh() {
           swatch->setPixmap(ColorSwatch(ReadProperty(control_, name).toInt(), QSize(12, 12)));
         }
       } else if (auto* combo = editor->findChild<QComboBox*>()) {
-        combo->setCurrentText(text);
+        // A value outside the named ones shows as an empty choice.
+        const QVariant value = ReadProperty(control_, name);
+        combo->setCurrentIndex(combo->findData(value.typeId() == QMetaType::Bool ? value : QVariant(value.toInt())));
       } else if (auto* label = editor->findChild<QLabel*>()) {
         label->setText(text);
       }

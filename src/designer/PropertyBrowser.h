@@ -36,6 +36,8 @@ class PropertyBrowser : public QWidget {
   void ChooseProperty(const QString& property);
   QString DescriptionText() const;
   QTreeWidget* Tree() const { return tree_; }
+  // The value editor of a property's row (null when the property is not listed).
+  QWidget* Editor(const QString& property) const;
 
  public slots:
   void SetControl(QWidget* control);

@@ -49,6 +49,12 @@ void TestDesignProperties::buttonPropertiesFromItsDeclarations() {
       {"Picture", PropertyKind::Picture, "", "The image used to display on the button.", false},
       {"hwnd", PropertyKind::Integer, "", "", true},
   };
+  const DesignProperty align = designer::FindProperty(&button, QStringLiteral("CaptionAlign"));
+  QCOMPARE(align.choices.size(), 3);
+  QCOMPARE(align.choices[2], (QPair<int, QString>(2, QStringLiteral("2 - CapAlignCenter"))));
+  QCOMPARE(designer::FindProperty(&button, QStringLiteral("ButtonShape")).choices.size(), 7);
+  QVERIFY(designer::FindProperty(&button, QStringLiteral("FontStyle")).choices.isEmpty());  // a bit set
+  QVERIFY(designer::FindProperty(&button, QStringLiteral("MousePointer")).choices.isEmpty());
   for (const Expect& e : expected) {
     const DesignProperty p = designer::FindProperty(&button, QLatin1String(e.name));
     QCOMPARE(p.name, QLatin1String(e.name));

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPushButton>
@@ -326,6 +327,17 @@ void TestDesigner::designModeMessagesAppearInTheDesigner() {
   QCOMPARE(browser.ShownValue(QStringLiteral("BackColor")), QStringLiteral("&H8000000F&"));
   QCOMPARE(browser.ShownValue(QStringLiteral("ResetDefaultColors")), QStringLiteral("False"));
   QCOMPARE(messages.shown.size(), 1);
+  // Named values are chosen from a list; a linked property follows on screen.
+  QVERIFY(browser.CommitText(QStringLiteral("CaptionAlign"), QStringLiteral("0")));
+  auto* shape = browser.Editor(QStringLiteral("ButtonShape"))->findChild<QComboBox*>();
+  QCOMPARE(shape->currentText(), QStringLiteral("0 - ShapeRectangle"));
+  shape->setCurrentIndex(3);
+  emit shape->activated(3);
+  QCOMPARE(button->ButtonShape(), 3);
+  QCOMPARE(button->CaptionAlign(), 2);  // a slanted-both button centres its caption
+  QCOMPARE(browser.Editor(QStringLiteral("CaptionAlign"))->findChild<QComboBox*>()->currentText(),
+           QStringLiteral("2 - CapAlignCenter"));
+  QCOMPARE(browser.Editor(QStringLiteral("Enabled"))->findChild<QComboBox*>()->currentText(), QStringLiteral("True"));
 }
 
 void TestDesigner::browserRefusesBadTexts() {
