@@ -79,7 +79,8 @@ PropertyKind KindOf(const QMetaProperty& p) {
   if (type == QMetaType::QFont) return PropertyKind::Font;
   if (type == QMetaType::QString) return PropertyKind::Text;
   if (p.metaType() == QMetaType::fromType<host::PictureRef>()) return PropertyKind::Picture;
-  if (type == QMetaType::Int && QString::fromLatin1(p.name()).contains(QLatin1String("Color")))
+  // BackColor, HoverForeColor, ... but not HoverColorLocks.
+  if (type == QMetaType::Int && QString::fromLatin1(p.name()).endsWith(QLatin1String("Color")))
     return PropertyKind::Color;
   return PropertyKind::Integer;
 }

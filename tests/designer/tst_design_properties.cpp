@@ -48,6 +48,10 @@ void TestDesignProperties::buttonPropertiesFromItsDeclarations() {
       {"BackColor", PropertyKind::Color, "Appearance", "Button back color. See also ResetDefaultColors", false},
       {"Picture", PropertyKind::Picture, "", "The image used to display on the button.", false},
       {"hwnd", PropertyKind::Integer, "", "", true},
+      {"HoverColorLocks", PropertyKind::Integer, "Behavior",
+       "Can ensure the hover colors match the caption and back colors. Click for more options.", false},
+      {"HoverForeColor", PropertyKind::Color, "Appearance",
+       "Color of button caption's text when mouse is hovering over it. Affects the HoverLockColors property.", false},
   };
   const DesignProperty align = designer::FindProperty(&button, QStringLiteral("CaptionAlign"));
   QCOMPARE(align.choices.size(), 3);
