@@ -82,9 +82,8 @@ void DesignerWindow::UpdateTitle() {
 
 bool DesignerWindow::OpenForm(const QString& path, QString* error) {
   if (!QFileInfo::exists(path)) {
-    document_->New(QFileInfo(path).completeBaseName());
     // Saving goes to the path given, so the new form ends up where the user asked.
-    document_->Save(path, nullptr);
+    document_->New(QFileInfo(path).completeBaseName(), path);
     UpdateTitle();
     return true;
   }

@@ -63,13 +63,13 @@ void FormDocument::Clear() {
   entries_.clear();
 }
 
-void FormDocument::New(const QString& name) {
+void FormDocument::New(const QString& name, const QString& path) {
   Clear();
   design_ = host::FormDesign{};
   design_.name = name;
   design_.widthTwips = kNewFormWidth;
   design_.heightTwips = kNewFormHeight;
-  path_.clear();
+  path_ = path;
   PlaceControls();
   SetModified(false);
   emit ControlsChanged();

@@ -43,8 +43,9 @@ class FormDocument : public QObject {
   explicit FormDocument(QObject* parent = nullptr);
   ~FormDocument() override;
 
-  // An empty form named `name`, not yet saved anywhere.
-  void New(const QString& name);
+  // An empty form named `name`; Save() without a path writes it to `path` (nothing is
+  // written before that).
+  void New(const QString& name, const QString& path = {});
   // Replaces the document with the design in `path`; on failure the document is left
   // as it was.
   bool Open(const QString& path, QString* error = nullptr);

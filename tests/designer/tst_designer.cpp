@@ -463,6 +463,7 @@ void TestDesigner::missingFileStartsANewForm() {
   QVERIFY(window.OpenForm(path));
   QCOMPARE(window.Document()->Path(), path);
   QVERIFY(window.Document()->Controls().isEmpty());
+  QVERIFY(!QFile::exists(path));  // nothing written before the user saves
   window.Document()->AddControl(QStringLiteral("BotaoXP2"));
   QVERIFY(window.Document()->Save());
   host::FormDesign saved;
