@@ -21,15 +21,20 @@ class FormCanvas::SelectionFrame : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (target.isEmpty()) return;
     QPainter p(this);
-    constexpr int h = 6;
-    const QRect r = target.adjusted(-h / 2, -h / 2, h / 2, h / 2);
-    const int xs[] = {r.left() - h / 2, r.center().x() - h / 2, r.right() - h / 2};
-    const int ys[] = {r.top() - h / 2, r.center().y() - h / 2, r.bottom() - h / 2};
-    for (int x : xs)
-      for (int y : ys)
-        if (!(x == xs[1] && y == ys[1])) p.fillRect(QRect(x, y, h, h), QColor(0, 0, 128));
+    for (int i = 0; i <= static_cast<int>(Handle::BottomRight); ++i)
+      p.fillRect(HandleRect(target, static_cast<Handle>(i)), QColor(0, 0, 128));
   }
 };
+
+QRect FormCanvas::HandleRect(const QRect& selection, Handle handle) {
+  constexpr int h = 6;  // the handles sit just outside the selection, centred on its edges
+  const int xs[] = {selection.left() - h, selection.center().x() - h / 2, selection.right() + 1};
+  const int ys[] = {selection.top() - h, selection.center().y() - h / 2, selection.bottom() + 1};
+  static const int kCol[] = {0, 1, 2, 0, 2, 0, 1, 2};
+  static const int kRow[] = {0, 0, 0, 1, 1, 2, 2, 2};
+  const int i = static_cast<int>(handle);
+  return QRect(xs[kCol[i]], ys[kRow[i]], h, h);
+}
 
 FormCanvas::FormCanvas(QWidget* parent) : QWidget(parent), frame_(new SelectionFrame(this)) {
   setObjectName(QStringLiteral("FormCanvas"));

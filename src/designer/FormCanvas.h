@@ -15,6 +15,10 @@ class FormCanvas : public QWidget {
   // Distance between the grid's dots, in pixels (120 twips).
   static constexpr int kGrid = 8;
 
+  // The eight grab handles around a selected rectangle.
+  enum class Handle { TopLeft, Top, TopRight, Left, Right, BottomLeft, Bottom, BottomRight };
+  static QRect HandleRect(const QRect& selection, Handle handle);
+
   explicit FormCanvas(QWidget* parent = nullptr);
 
   void SetFormSize(const QSize& pixels);

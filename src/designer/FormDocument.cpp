@@ -20,30 +20,42 @@ struct FormDocument::Entry {
 
 FormDocument::FormDocument(QObject* parent) : QObject(parent), canvas_(new FormCanvas) {
   connect(canvas_, &FormCanvas::Pressed, this, [this](const QPoint& pos) {
-    Select(ControlAt(pos));
-    dragging_ = selected_ != nullptr;
+    // The grab handle at the selection's lower right corner resizes; elsewhere a press
+    // selects what is under it and starts moving it.
+    const bool onHandle =
+        selected_ && FormCanvas::HandleRect(QRect(selected_->mapTo(canvas_, QPoint(0, 0)), selected_->size()),
+                                            FormCanvas::Handle::BottomRight)
+                         .contains(pos);
+    if (!onHandle) Select(ControlAt(pos));
+    drag_ = !selected_ ? Drag::None : onHandle ? Drag::Resize : Drag::Move;
     dragStart_ = pos;
-    if (selected_) dragOrigin_ = selected_->pos();
+    if (selected_) dragOrigin_ = selected_->geometry();
   });
   connect(canvas_, &FormCanvas::Dragged, this, [this](const QPoint& pos) {
-    if (!dragging_ || !selected_) return;
+    if (drag_ == Drag::None || !selected_) return;
     // Whole steps of the grid, as the form designer snaps to it.
     const QPoint delta = pos - dragStart_;
     const int g = FormCanvas::kGrid;
     const QPoint snapped(delta.x() / g * g, delta.y() / g * g);
-    if (!snapped.isNull()) selected_->move(dragOrigin_ + snapped);
+    if (drag_ == Drag::Move)
+      selected_->move(dragOrigin_.topLeft() + snapped);
+    else
+      selected_->resize(std::max(g, dragOrigin_.width() + snapped.x()), std::max(g, dragOrigin_.height() + snapped.y()));
   });
   connect(canvas_, &FormCanvas::Released, this, [this](const QPoint&) {
-    if (dragging_ && selected_ && selected_->pos() != dragOrigin_) {
-      // The move is added in twips, so a place that is not a whole pixel keeps its remainder.
-      const QPoint moved = selected_->pos() - dragOrigin_;
-      const QPoint from = design_.Find(NameOf(selected_))->twips.topLeft();
-      MoveControl(selected_, from + QPoint(twips::FromPixels(moved.x()), twips::FromPixels(moved.y())));
+    if (drag_ != Drag::None && selected_ && selected_->geometry() != dragOrigin_) {
+      // The change is added in twips, so a place that is not a whole pixel keeps its remainder.
+      const QRect now = selected_->geometry();
+      QRect twipsRect = design_.Find(NameOf(selected_))->twips;
+      twipsRect.translate(twips::FromPixels(now.x() - dragOrigin_.x()), twips::FromPixels(now.y() - dragOrigin_.y()));
+      twipsRect.setWidth(twipsRect.width() + twips::FromPixels(now.width() - dragOrigin_.width()));
+      twipsRect.setHeight(twipsRect.height() + twips::FromPixels(now.height() - dragOrigin_.height()));
+      SetControlTwips(selected_, twipsRect);
     }
-    dragging_ = false;
+    drag_ = Drag::None;
   });
   connect(canvas_, &FormCanvas::DoubleClicked, this, [this](const QPoint& pos) {
-    dragging_ = false;
+    drag_ = Drag::None;
     if (QWidget* c = ControlAt(pos)) {
       Select(c);
       emit ActivateRequested(c);
@@ -288,12 +300,11 @@ QWidget* FormDocument::ControlAt(const QPoint& pos) const {
   return best;
 }
 
-void FormDocument::MoveControl(QWidget* control, const QPoint& twipsPos) {
+void FormDocument::SetControlTwips(QWidget* control, const QRect& twipsRect) {
   const Entry* e = EntryOf(control);
   if (!e) return;
-  host::ControlDesign* c = design_.Find(e->name);
-  c->twips.moveTopLeft(twipsPos);
-  control->move(twips::Point(twipsPos.x(), twipsPos.y()));
+  design_.Find(e->name)->twips = twipsRect;
+  control->setGeometry(twips::Rect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
   SetModified(true);
 }
 

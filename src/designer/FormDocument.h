@@ -5,6 +5,7 @@
 // back when it saves.
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -61,8 +62,8 @@ class FormDocument : public QObject {
   FormCanvas* Canvas() const { return canvas_; }
   // The topmost control under a point of the form's surface, or null.
   QWidget* ControlAt(const QPoint& pos) const;
-  // Moves the control to `twipsPos` (relative to its container) in the design.
-  void MoveControl(QWidget* control, const QPoint& twipsPos);
+  // Gives the control a new place and size in twips (relative to its container).
+  void SetControlTwips(QWidget* control, const QRect& twipsRect);
 
   // Places a new instance of the class, named after the class and the first free
   // number ("BotaoXP21"). Returns it, or null for an unknown class.
@@ -106,10 +107,12 @@ class FormDocument : public QObject {
   QString path_;
   std::vector<std::unique_ptr<Entry>> entries_;  // in design order, one per known control
   QPointer<FormCanvas> canvas_;  // owned, unless a window has taken it over
-  // A drag of the selected control: where it started and the control's place then.
+  // A drag of the selected control: what it does, where it started and the control's
+  // geometry then.
+  enum class Drag { None, Move, Resize };
+  Drag drag_ = Drag::None;
   QPoint dragStart_;
-  QPoint dragOrigin_;
-  bool dragging_ = false;
+  QRect dragOrigin_;
   QPointer<QWidget> selected_;
   bool modified_ = false;
 };

@@ -383,6 +383,21 @@ void TestDesigner::canvasSelectsMovesAndActivates() {
   QCOMPARE(button->pos(), QPoint(360 + 16, 280 - 8));
   QCOMPARE(doc.CurrentDesign().Find(QStringLiteral("Botao_Importar"))->twips.topLeft(), QPoint(5407 + 16 * 15, 4200 - 8 * 15));
   QVERIFY(doc.IsModified());
+  // The lower right handle resizes, by whole grid steps, and the new size is kept in twips.
+  doc.Select(button);
+  const QRect before = button->geometry();
+  const QPoint handle = designer::FormCanvas::HandleRect(QRect(button->mapTo(canvas, QPoint(0, 0)), button->size()),
+                                                         designer::FormCanvas::Handle::BottomRight)
+                            .center();
+  QTest::mousePress(canvas, Qt::LeftButton, {}, handle);
+  QMouseEvent grow(QEvent::MouseMove, QPointF(handle + QPoint(25, 9)), canvas->mapToGlobal(QPointF(handle + QPoint(25, 9))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &grow);
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, handle + QPoint(25, 9));
+  QCOMPARE(doc.Selected(), button);
+  QCOMPARE(button->geometry(), QRect(before.topLeft(), before.size() + QSize(24, 8)));
+  QCOMPARE(doc.CurrentDesign().Find(QStringLiteral("Botao_Importar"))->twips,
+           QRect(5407 + 16 * 15, 4200 - 8 * 15, 1455 + 24 * 15, 435 + 8 * 15));
   // A double click asks for the property pages.
   QSignalSpy activate(&doc, &FormDocument::ActivateRequested);
   QTest::mouseDClick(canvas, Qt::LeftButton, {}, QPoint(20, 80));
