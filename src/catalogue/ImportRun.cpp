@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "catalogue/ImportView.h"
+#include "catalogue/LineReader.h"
 #include "catalogue/Schema.h"
 #include "catalogue/SourceFolders.h"
 #include "catalogue/Table.h"
@@ -85,6 +86,26 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
   view_.SetLabel(texts::kSuccess);
   view_.ShowMessage(ImportView::Icon::Information, texts::kSuccess);
   return true;
+}
+
+bool ImportRun::ImportFile(const QString& path, const QString& table, const std::function<bool(LineReader&)>& fill,
+                           QString* message) {
+  LineReader reader;
+  QString why;
+  if (!reader.Open(path, &why)) {
+    *message = QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(path, why);
+    return false;
+  }
+  if (!db_.Begin(&why)) {
+    *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(table, why);
+    return false;
+  }
+  bool ok = fill(reader);
+  if (!db_.Commit(&why) && ok) {
+    *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(table, why);
+    ok = false;
+  }
+  return ok;
 }
 
 void ImportRun::ShowTitle(const QString& title) {
