@@ -33,6 +33,16 @@ void SyncPath(const QString& path) {
 #endif
 }
 
+// The engine's memory statistics take a global lock on every allocation; nothing here
+// reads them. This must be set before the engine starts, hence on the first open.
+void ConfigureEngine() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  Q_UNUSED(configured);
+}
+
 }  // namespace
 
 QString DescribeSqliteError(int code, const char* detail) {

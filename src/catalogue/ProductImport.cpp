@@ -146,7 +146,7 @@ void ImportRun::WriteProduct(Table& table, const ProductFields& f, const Product
     table.SetCp1252(f.ano, TrimSpaces(Column(line, 68, 4)));
     table.SetCp1252(f.observacao, TrimSpaces(Column(line, 72, 34)));
     const QByteArrayView date = Column(line, 106, 10);
-    if (ParseBrDate(AsStringView(date))) table.SetCp1252(f.dataUltima, date);
+    if (const auto read = ParseBrDate(AsStringView(date))) table.SetDate(f.dataUltima, *read, date);
     priceText = Column(line, 446, 8);
   } else {
     priceText = Column(line, 61);
