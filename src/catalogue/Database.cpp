@@ -88,7 +88,6 @@ bool Database::Open(const QString& path, QString* error) {
   sqlite3_extended_result_codes(db_, 1);
   // Another program of the suite may hold the file for a moment.
   sqlite3_busy_timeout(db_, 5000);
-  if (qEnvironmentVariableIsSet("TEVRA_PRAGMA")) Execute(qgetenv("TEVRA_PRAGMA").constData());
   // The file is only known to be a database once its first page has been read.
   if (!Execute("SELECT count(*) FROM sqlite_master", error)) {
     Close();
