@@ -130,20 +130,6 @@ bool Database::Commit(QString* error) {
 
 bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
-bool Database::HasTable(const QString& name) const {
-  if (!db_) return false;
-  sqlite3_stmt* st = nullptr;
-  bool found = false;
-  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
-                         -1, &st, nullptr) == SQLITE_OK) {
-    const QByteArray utf8 = name.toUtf8();
-    sqlite3_bind_text(st, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-    found = sqlite3_step(st) == SQLITE_ROW;
-  }
-  sqlite3_finalize(st);
-  return found;
-}
-
 bool CompactDatabase(const QString& database, const QString& compacted, QString* error) {
   if (QFileInfo::exists(compacted) || QFileInfo(compacted).isSymLink()) {
     QFile leftover(compacted);
