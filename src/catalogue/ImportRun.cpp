@@ -62,6 +62,9 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
                       QStringLiteral("Não foi possível usar o banco de dados %1: %2.").arg(DatabaseName(), why));
     return false;
   }
+  // A larger page cache lets a table's rows reach the file mostly at its commit rather
+  // than in many small spills, each of which flushes the journal to disk first.
+  db_.Execute("PRAGMA cache_size = -8192");
   QString message;
   const bool ok = ImportReferenceTables(limpar, &message) && ImportProductFiles(limpar, &message);
   db_.Close();
