@@ -33,6 +33,16 @@ void SyncPath(const QString& path) {
 #endif
 }
 
+// The engine's memory statistics take a global lock on every allocation; nothing here
+// reads them. This must be set before the engine starts, hence on the first open.
+void ConfigureEngine() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  Q_UNUSED(configured);
+}
+
 }  // namespace
 
 QString DescribeSqliteError(int code, const char* detail) {
@@ -78,7 +88,6 @@ bool Database::Open(const QString& path, QString* error) {
   sqlite3_extended_result_codes(db_, 1);
   // Another program of the suite may hold the file for a moment.
   sqlite3_busy_timeout(db_, 5000);
-  if (qEnvironmentVariableIsSet("TEVRA_PRAGMA")) Execute(qgetenv("TEVRA_PRAGMA").constData());
   // The file is only known to be a database once its first page has been read.
   if (!Execute("SELECT count(*) FROM sqlite_master", error)) {
     Close();
@@ -120,20 +129,6 @@ bool Database::Commit(QString* error) {
 }
 
 bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
-
-bool Database::HasTable(const QString& name) const {
-  if (!db_) return false;
-  sqlite3_stmt* st = nullptr;
-  bool found = false;
-  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
-                         -1, &st, nullptr) == SQLITE_OK) {
-    const QByteArray utf8 = name.toUtf8();
-    sqlite3_bind_text(st, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-    found = sqlite3_step(st) == SQLITE_ROW;
-  }
-  sqlite3_finalize(st);
-  return found;
-}
 
 bool CompactDatabase(const QString& database, const QString& compacted, QString* error) {
   if (QFileInfo::exists(compacted) || QFileInfo(compacted).isSymLink()) {

@@ -33,8 +33,6 @@ class Database {
   bool Commit(QString* error = nullptr);
   bool InTransaction() const;
 
-  bool HasTable(const QString& name) const;
-
   // The Portuguese reason of the database's last failure.
   QString LastError() const;
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "catalogue/ImportView.h"
+#include "catalogue/LineReader.h"
 #include "catalogue/Schema.h"
 #include "catalogue/SourceFolders.h"
 #include "catalogue/Table.h"
@@ -61,6 +62,9 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
                       QStringLiteral("Não foi possível usar o banco de dados %1: %2.").arg(DatabaseName(), why));
     return false;
   }
+  // A larger page cache lets a table's rows reach the file mostly at its commit rather
+  // than in many small spills, each of which flushes the journal to disk first.
+  db_.Execute("PRAGMA cache_size = -8192");
   QString message;
   const bool ok = ImportReferenceTables(limpar, &message) && ImportProductFiles(limpar, &message);
   db_.Close();
@@ -85,6 +89,26 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
   view_.SetLabel(texts::kSuccess);
   view_.ShowMessage(ImportView::Icon::Information, texts::kSuccess);
   return true;
+}
+
+bool ImportRun::ImportFile(const QString& path, const QString& table, const std::function<bool(LineReader&)>& fill,
+                           QString* message) {
+  LineReader reader;
+  QString why;
+  if (!reader.Open(path, &why)) {
+    *message = QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(path, why);
+    return false;
+  }
+  if (!db_.Begin(&why)) {
+    *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(table, why);
+    return false;
+  }
+  bool ok = fill(reader);
+  if (!db_.Commit(&why) && ok) {
+    *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(table, why);
+    ok = false;
+  }
+  return ok;
 }
 
 void ImportRun::ShowTitle(const QString& title) {

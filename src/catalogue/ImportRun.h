@@ -5,6 +5,7 @@
 // compaction and the success message. It talks to the user only through ImportView.
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "catalogue/Database.h"
@@ -56,6 +57,12 @@ class ImportRun {
   // failure ends the pass with `message`.
   bool ImportReferenceTables(bool limpar, QString* message);
   bool ImportProductFiles(bool limpar, QString* message);
+  // Opens `path`, then runs `fill` in one transaction on `table` that is committed on
+  // every way out: the rows written before a failure stay, and a crash leaves the table
+  // either as it was or as imported. The file is opened first, so an unreadable file
+  // leaves the table as it was.
+  bool ImportFile(const QString& path, const QString& table, const std::function<bool(LineReader&)>& fill,
+                  QString* message);
   bool ImportReference(const ReferenceTable& ref, bool limpar, QString* message);
   bool FillReference(const ReferenceTable& ref, LineReader& reader, const QString& path, QString* message);
   bool ImportaProdutos(const ProductFile& file, bool limpar, QString* message);

@@ -85,22 +85,9 @@ bool ImportRun::ImportaProdutos(const ProductFile& file, bool limpar, QString* m
   }
 
   const QString path = folder + file.arquivo;
-  LineReader reader;
-  QString why;
-  if (!reader.Open(path, &why)) {
-    *message = QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(path, why);
-    return false;
-  }
-  if (!db_.Begin(&why)) {
-    *message = QStringLiteral("Não foi possível gravar a tabela Produtos: %1.").arg(why);
-    return false;
-  }
-  bool ok = FillProducts(file, limpar, factors, reader, path, message);
-  if (!db_.Commit(&why) && ok) {
-    *message = QStringLiteral("Não foi possível gravar a tabela Produtos: %1.").arg(why);
-    ok = false;
-  }
-  return ok;
+  return ImportFile(
+      path, QStringLiteral("Produtos"),
+      [&](LineReader& reader) { return FillProducts(file, limpar, factors, reader, path, message); }, message);
 }
 
 bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFactors& factors, LineReader& reader,
@@ -159,7 +146,7 @@ void ImportRun::WriteProduct(Table& table, const ProductFields& f, const Product
     table.SetCp1252(f.ano, TrimSpaces(Column(line, 68, 4)));
     table.SetCp1252(f.observacao, TrimSpaces(Column(line, 72, 34)));
     const QByteArrayView date = Column(line, 106, 10);
-    if (ParseBrDate(AsStringView(date))) table.SetCp1252(f.dataUltima, date);
+    if (const auto read = ParseBrDate(AsStringView(date))) table.SetDate(f.dataUltima, *read, date);
     priceText = Column(line, 446, 8);
   } else {
     priceText = Column(line, 61);

@@ -36,26 +36,8 @@ bool ImportRun::ImportReference(const ReferenceTable& ref, bool limpar, QString*
   if (!limpar) return true;  // the second pass shows the title and leaves the table alone
 
   const QString path = folder + ref.file;
-  LineReader reader;
-  QString why;
-  // The file is opened before the table is emptied, so an unreadable file leaves the
-  // table as it was.
-  if (!reader.Open(path, &why)) {
-    *message = QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(path, why);
-    return false;
-  }
-  // One transaction for the whole table, committed on every way out: the rows written
-  // before a failure stay, and a crash leaves the table either as it was or as imported.
-  if (!db_.Begin(&why)) {
-    *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(ref.table, why);
-    return false;
-  }
-  bool ok = FillReference(ref, reader, path, message);
-  if (!db_.Commit(&why) && ok) {
-    *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(ref.table, why);
-    ok = false;
-  }
-  return ok;
+  return ImportFile(
+      path, ref.table, [&](LineReader& reader) { return FillReference(ref, reader, path, message); }, message);
 }
 
 bool ImportRun::FillReference(const ReferenceTable& ref, LineReader& reader, const QString& path,

@@ -252,9 +252,7 @@ bool Table::SetUtf8(int field, std::string_view text, QString* error) {
     case FieldType::Date: {
       const auto date = ParseBrDate(text);
       if (!date) break;
-      char iso[10];
-      date->ToIso(iso);
-      return StoreText(field, std::string_view(iso, sizeof iso), error);
+      return SetDate(field, *date, {}, error);
     }
     default: {
       const auto number = ParseBrNumber(text);
@@ -291,6 +289,14 @@ bool Table::SetCp1252(int field, QByteArrayView text, QString* error) {
   host::Cp1252::AppendUtf8(text, c.text);
   changed_[static_cast<size_t>(field)] = true;
   return true;
+}
+
+bool Table::SetDate(int field, const CivilDate& date, QByteArrayView typed, QString* error) {
+  if (!CheckField(field, error)) return false;
+  if (fields_[static_cast<size_t>(field)].type != FieldType::Date) return SetCp1252(field, typed, error);
+  char iso[10];
+  date.ToIso(iso);
+  return StoreText(field, std::string_view(iso, sizeof iso), error);
 }
 
 bool Table::SetText(int field, QStringView text, QString* error) {

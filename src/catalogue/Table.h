@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/BrLocale.h"
 #include "catalogue/Currency.h"
 
 struct sqlite3_stmt;
@@ -69,6 +70,9 @@ class Table {
   bool SetUtf8(int field, std::string_view text, QString* error = nullptr);
   // Text in code page 1252, one character a byte, as the exports hold it.
   bool SetCp1252(int field, QByteArrayView text, QString* error = nullptr);
+  // A date already read from `typed`, the text as it was written: a date field stores
+  // the date, any other field takes the typed text.
+  bool SetDate(int field, const CivilDate& date, QByteArrayView typed, QString* error = nullptr);
   bool SetNumber(int field, double value, QString* error = nullptr);
   bool SetCurrency(int field, Currency value, QString* error = nullptr);
   bool SetNull(int field, QString* error = nullptr);

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "catalogue/ImportRun.h"
 #include "catalogue/Schema.h"
+#include "catalogue/SourceFolders.h"
 #include "catalogue/Texts.h"
 #include "host/core/PrivateProfile.h"
 
@@ -312,6 +313,22 @@ class TestImport : public QObject {
     QVERIFY(RunImport(view));
     QVERIFY(!QFile::exists(compacted_));
     QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
+  }
+
+  void sourceFolderSettings() {
+    host::PrivateProfile settings(ini_);
+    // No settings file: the default folders.
+    SourceFolders folders = ReadSourceFolders(settings);
+    QCOMPARE(folders.cromavel, QDir::homePath() + "/Cromavel/");
+    QCOMPARE(folders.nuvarel, QDir::homePath() + "/Nuvarel/");
+    // A stored value of 120 characters reads as its first 99.
+    const QString longFolder = "/" + QString(119, u'p');
+    QVERIFY(WriteSourceFolders(settings, {longFolder, QStringLiteral("/nuv/")}));
+    folders = ReadSourceFolders(settings);
+    QCOMPARE(folders.cromavel, longFolder.left(99));
+    QCOMPARE(folders.nuvarel, QStringLiteral("/nuv/"));
+    QCOMPARE(testing::ReadFile(ini_),
+             QByteArray("[Tintas]\r\nArquivo Cromavel=" + longFolder.toLatin1() + "\r\nArquivo Nuvarel=/nuv/\r\n"));
   }
 
   void compactionFails() {

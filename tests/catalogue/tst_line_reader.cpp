@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "catalogue/LineReader.h"
 
 using catalogue::LineReader;
@@ -13,9 +14,7 @@ class TestLineReader : public QObject {
 
   QString Write(const QByteArray& bytes) {
     const QString path = dir_.filePath(QStringLiteral("lines.txt"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
+    testing::WriteFile(path, bytes);
     return path;
   }
 

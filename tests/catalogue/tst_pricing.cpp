@@ -115,6 +115,9 @@ class TestPricing : public QObject {
     QCOMPARE(FactorPrice(BasePrice(12.5), 1.2f), 13.5);
     QCOMPARE(FactorPrice(BasePrice(10), 0.5f), 4.5);
     QCOMPARE(BasePrice(0), 0.0);
+    // The factor stays single precision: 1.3f is 1.29999995..., so 1.3 x 0.05 falls
+    // below the half cent that the double 1.3 would reach.
+    QCOMPARE(FactorPrice(0.05, 1.3f), 0.06);
   }
 
   void lineFactor_data() {

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "host/InputCodes.h"
+
 namespace ModuloBotaoXP2 {
 
 int16_t VirtualKeyOf(int key) {
@@ -61,24 +63,11 @@ Qt::Key QtKeyOfArrow(int16_t vk) {
   }
 }
 
-int16_t ShiftOf(Qt::KeyboardModifiers m) {
-  return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-                              (m & Qt::AltModifier ? 4 : 0));
-}
+int16_t ShiftOf(Qt::KeyboardModifiers m) { return host::ShiftBits(m); }
 
-int16_t ButtonCodeOf(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-  }
-}
+int16_t ButtonCodeOf(Qt::MouseButton button) { return host::ButtonBits(button); }
 
-int16_t ButtonCodesOf(Qt::MouseButtons buttons) {
-  return static_cast<int16_t>((buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-                              (buttons & Qt::MiddleButton ? 4 : 0));
-}
+int16_t ButtonCodesOf(Qt::MouseButtons buttons) { return host::ButtonBits(buttons); }
 
 int KeyAsciiOf(const QKeyEvent& e) {
   const QString text = e.text();

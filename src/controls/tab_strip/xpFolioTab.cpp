@@ -10,26 +10,10 @@
 
 #include "controls/tab_strip/TabStripAccessible.h"
 #include "host/AccessKeys.h"
+#include "host/InputCodes.h"
 #include "host/SystemColors.h"
 
 namespace {
-
-// Mouse buttons and modifier keys as the form's event handlers number them.
-int16_t ButtonBits(Qt::MouseButtons buttons) {
-  int16_t bits = 0;
-  if (buttons & Qt::LeftButton) bits |= 1;
-  if (buttons & Qt::RightButton) bits |= 2;
-  if (buttons & Qt::MiddleButton) bits |= 4;
-  return bits;
-}
-
-int16_t ShiftBits(Qt::KeyboardModifiers modifiers) {
-  int16_t bits = 0;
-  if (modifiers & Qt::ShiftModifier) bits |= 1;
-  if (modifiers & Qt::ControlModifier) bits |= 2;
-  if (modifiers & Qt::AltModifier) bits |= 4;
-  return bits;
-}
 
 int32_t RoundHalfEven(float v) {
   const double r = std::nearbyint(static_cast<double>(v));
@@ -445,8 +429,8 @@ bool xpFolioTab::event(QEvent* e) {
 }
 
 void xpFolioTab::mouseMoveEvent(QMouseEvent* e) {
-  int16_t button = ButtonBits(e->buttons());
-  int16_t shift = ShiftBits(e->modifiers());
+  int16_t button = host::ButtonBits(e->buttons());
+  int16_t shift = host::ShiftBits(e->modifiers());
   float x = static_cast<float>(e->position().x());
   float y = static_cast<float>(e->position().y());
   const bool over = mXPFolio::TrackMouseOver(this, e->globalPosition().toPoint());
@@ -479,8 +463,8 @@ void xpFolioTab::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void xpFolioTab::mousePressEvent(QMouseEvent* e) {
-  int16_t button = ButtonBits(e->button());
-  int16_t shift = ShiftBits(e->modifiers());
+  int16_t button = host::ButtonBits(e->button());
+  int16_t shift = host::ShiftBits(e->modifiers());
   float x = static_cast<float>(e->position().x());
   float y = static_cast<float>(e->position().y());
   const int32_t px = RoundHalfEven(x);
@@ -495,8 +479,8 @@ void xpFolioTab::mousePressEvent(QMouseEvent* e) {
 }
 
 void xpFolioTab::mouseReleaseEvent(QMouseEvent* e) {
-  int16_t button = ButtonBits(e->button());
-  int16_t shift = ShiftBits(e->modifiers());
+  int16_t button = host::ButtonBits(e->button());
+  int16_t shift = host::ShiftBits(e->modifiers());
   float x = static_cast<float>(e->position().x());
   float y = static_cast<float>(e->position().y());
   emit MouseUp(button, shift, x, y);

@@ -2,6 +2,8 @@
 
 #include <QChar>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace host::Cp1252 {
 namespace {
@@ -73,10 +75,17 @@ void AppendUtf8(QByteArrayView bytes, std::string& out) {
   const auto& t = kUtf8.bytes;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
-  // Export fields are mostly plain ASCII: one test and one copy for the whole field.
-  unsigned char high = 0;
-  for (const auto* q = p; q < end; ++q) high |= *q;
-  if (high < 0x80) {
+  // Export fields are mostly plain ASCII: one test, eight bytes at a time, and one copy
+  // for the whole field.
+  std::uint64_t high = 0;
+  qsizetype i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    high |= word;
+  }
+  for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+  if ((high & 0x8080808080808080ull) == 0) {
     out.append(bytes.data(), static_cast<size_t>(bytes.size()));
     return;
   }
