@@ -89,6 +89,22 @@ struct Opened {
   }
 };
 
+// The sample form open in a document without a window.
+struct OpenedDocument {
+  Files files;
+  FormDocument doc;
+  bool ok = doc.Open(files.sample);
+};
+
+// Presses the left button at `from`, moves with it held to `to` and lets go there.
+void DragOnCanvas(QWidget* canvas, const QPoint& from, const QPoint& to) {
+  QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(canvas, &move);
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+}
+
 QPoint CentreOnCanvas(FormDocument& doc, QWidget* control) {
   return control->mapTo(doc.Canvas(), control->rect().center());
 }
@@ -190,9 +206,10 @@ void TestDesigner::roundTripThroughPropertyPaths() {
 }
 
 void TestDesigner::newInstancesAreNamedAndSaveTheirDefaults() {
-  Files files;
-  FormDocument doc;
-  QVERIFY(doc.Open(files.sample));
+  OpenedDocument o;
+  QVERIFY(o.ok);
+  FormDocument& doc = o.doc;
+  Files& files = o.files;
   QWidget* b1 = doc.AddControl(QStringLiteral("BotaoXP2"));
   QWidget* b2 = doc.AddControl(QStringLiteral("BotaoXP2"));
   QWidget* t1 = doc.AddControl(QStringLiteral("xpFolioTab"));
@@ -360,9 +377,9 @@ void TestDesigner::browserRefusesBadTexts() {
 }
 
 void TestDesigner::canvasSelectsMovesAndActivates() {
-  Files files;
-  FormDocument doc;
-  QVERIFY(doc.Open(files.sample));
+  OpenedDocument o;
+  QVERIFY(o.ok);
+  FormDocument& doc = o.doc;
   QWidget* button = doc.Control(QStringLiteral("Botao_Importar"));
   QWidget* strip = doc.Control(QStringLiteral("ABA"));
   designer::FormCanvas* canvas = doc.Canvas();
@@ -375,11 +392,7 @@ void TestDesigner::canvasSelectsMovesAndActivates() {
   QCOMPARE(doc.Selected(), nullptr);
   // A drag moves the control by whole grid steps and records the place in twips.
   const QPoint start = CentreOnCanvas(doc, button);
-  QTest::mousePress(canvas, Qt::LeftButton, {}, start);
-  QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(19, -10)), canvas->mapToGlobal(QPointF(start + QPoint(19, -10))),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(canvas, &move);
-  QTest::mouseRelease(canvas, Qt::LeftButton, {}, start + QPoint(19, -10));
+  DragOnCanvas(canvas, start, start + QPoint(19, -10));
   QCOMPARE(button->pos(), QPoint(360 + 16, 280 - 8));
   QCOMPARE(doc.CurrentDesign().Find(QStringLiteral("Botao_Importar"))->twips.topLeft(), QPoint(5407 + 16 * 15, 4200 - 8 * 15));
   QVERIFY(doc.IsModified());
@@ -389,11 +402,7 @@ void TestDesigner::canvasSelectsMovesAndActivates() {
   const QPoint handle = designer::FormCanvas::HandleRect(QRect(button->mapTo(canvas, QPoint(0, 0)), button->size()),
                                                          designer::FormCanvas::Handle::BottomRight)
                             .center();
-  QTest::mousePress(canvas, Qt::LeftButton, {}, handle);
-  QMouseEvent grow(QEvent::MouseMove, QPointF(handle + QPoint(25, 9)), canvas->mapToGlobal(QPointF(handle + QPoint(25, 9))),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(canvas, &grow);
-  QTest::mouseRelease(canvas, Qt::LeftButton, {}, handle + QPoint(25, 9));
+  DragOnCanvas(canvas, handle, handle + QPoint(25, 9));
   QCOMPARE(doc.Selected(), button);
   QCOMPARE(button->geometry(), QRect(before.topLeft(), before.size() + QSize(24, 8)));
   QCOMPARE(doc.CurrentDesign().Find(QStringLiteral("Botao_Importar"))->twips,
@@ -406,9 +415,9 @@ void TestDesigner::canvasSelectsMovesAndActivates() {
 }
 
 void TestDesigner::removeControl() {
-  Files files;
-  FormDocument doc;
-  QVERIFY(doc.Open(files.sample));
+  OpenedDocument o;
+  QVERIFY(o.ok);
+  FormDocument& doc = o.doc;
   QWidget* strip = doc.Control(QStringLiteral("ABA"));
   doc.Select(strip);
   QSignalSpy selection(&doc, &FormDocument::SelectionChanged);
