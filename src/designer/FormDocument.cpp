@@ -5,7 +5,7 @@
 
 #include "designer/ControlClasses.h"
 #include "designer/FormCanvas.h"
-#include "main_window/Twips.h"
+#include "host/Twips.h"
 
 namespace designer {
 

@@ -20,7 +20,7 @@
 #include "main_window/FolderPicker.h"
 #include "main_window/PictureBox.h"
 #include "main_window/ProgramPictures.h"
-#include "main_window/Twips.h"
+#include "host/Twips.h"
 
 namespace {
 
@@ -52,6 +52,14 @@ QFont SansSerif(bool bold) {
 
 void Place(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(twips::Rect(left, top, width, height));
+}
+
+// The place of a control from the form design, or the window's own when the design has none.
+void PlaceFromDesign(QWidget* w, const host::ControlDesign* design, int left, int top, int width, int height) {
+  if (design && !design->twips.isEmpty())
+    Place(w, design->twips.x(), design->twips.y(), design->twips.width(), design->twips.height());
+  else
+    Place(w, left, top, width, height);
 }
 
 PictureBox* MakePictureBox(QWidget* parent, int left, int top, int width, int height, int32_t back) {
@@ -207,7 +215,7 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
 
   ABA = new xpFolioTab(&host_, this);
   ABA->setObjectName(QStringLiteral("ABA"));
-  Place(ABA, 1485, 315, 3930, 3165);
+  PlaceFromDesign(ABA, aba, 1485, 315, 3930, 3165);
   ABA->ReadProperties(aba ? aba->properties : host::PropertyBag{});
 
   // The two pages live on the tab strip; the window shows one at a time.
@@ -251,7 +259,7 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
 
   Botao_Importar = new BotaoXP2(&host_, this);
   Botao_Importar->setObjectName(QStringLiteral("Botao_Importar"));
-  Place(Botao_Importar, 3825, 3600, 1590, 360);
+  PlaceFromDesign(Botao_Importar, botao, 3825, 3600, 1590, 360);
   Botao_Importar->ReadProperties(botao ? botao->properties : host::PropertyBag{});
 
   // The window listens once both controls are loaded: events raised while a control

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "host/SystemColors.h"
-#include "main_window/Twips.h"
+#include "host/Twips.h"
 
 namespace {
 // First pixel whose top-left twip is at or after `t`.

@@ -223,6 +223,7 @@ void TestConverte::designFromFileChangesControls() {
   QVERIFY(host::FormDesign::FromJson(Converte::BuiltInFormDesign(), &design));
   design.Find("Botao_Importar")->properties.WriteProperty("Shape", 4);
   design.Find("ABA")->properties.WriteProperty("TabText2", QString("Preços"));
+  design.Find("Botao_Importar")->twips = QRect(3825 - 300, 3600, 1890, 360);
   const QString path = dir_->filePath("Converte.form.json");
   QVERIFY(design.Save(path));
   Converte::Options o = Options();
@@ -230,6 +231,7 @@ void TestConverte::designFromFileChangesControls() {
   Converte w(o);
   QCOMPARE(w.Botao_Importar->ButtonShape(), 4);
   QCOMPARE(w.ABA->TabCaption(2), QString("Preços"));
+  QCOMPARE(w.Botao_Importar->geometry(), QRect(235, 240, 126, 24));
 
   // An unreadable design falls back to the built-in one, with a message.
   o.formDesignPath = dir_->filePath("missing.json");

@@ -3,7 +3,7 @@
 
 #include "main_window/CurrencyEdit.h"
 #include "main_window/FolderPicker.h"
-#include "main_window/Twips.h"
+#include "host/Twips.h"
 
 class TestWindowParts : public QObject {
   Q_OBJECT

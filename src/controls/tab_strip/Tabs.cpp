@@ -11,7 +11,7 @@
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Messages.h"
 #include "host/SystemColors.h"
-#include "main_window/Twips.h"
+#include "host/Twips.h"
 
 namespace {
 
