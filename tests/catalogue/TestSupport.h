@@ -17,13 +17,20 @@ namespace testing {
 
 inline QString FixturePath(const QString& name) { return QStringLiteral(TEVRA_CATALOGUE_FIXTURES "/") + name; }
 
+// The specials file is kept in the fixtures as "Produtos-E.txt" and copied back under
+// the name the exports use.
+inline QString ExportFileName(const QString& storedName) {
+  return storedName == QLatin1String("Produtos-E.txt") ? QStringLiteral("Especial.txt") : storedName;
+}
+
 // Copies the fixture folder `name` (with its sub-folders) into `target`.
 inline void CopyFixture(const QString& name, const QString& target) {
   const QString source = FixturePath(name);
   QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
-    const QString to = target + file.mid(source.size());
+    const QFileInfo info(file);
+    const QString to = target + info.absolutePath().mid(source.size()) + u'/' + ExportFileName(info.fileName());
     QDir().mkpath(QFileInfo(to).absolutePath());
     QVERIFY2(QFile::copy(file, to), qPrintable(to));
   }
