@@ -2,6 +2,8 @@
 
 #include <QJsonValue>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace host {
 
@@ -51,6 +53,40 @@ bool PropertyBag::IsFont(const QVariant& value) { return value.metaType() == QMe
 
 PictureRef PropertyBag::ToPicture(const QVariant& value) {
   return IsPicture(value) ? value.value<PictureRef>() : nullptr;
+}
+
+bool PropertyBag::ToInt32(const QVariant& v, int32_t* out) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+      bool ok = false;
+      const qlonglong n = v.toLongLong(&ok);
+      if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<uint32_t>::max()) return false;
+      *out = static_cast<int32_t>(static_cast<uint32_t>(n));
+      return true;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double d = std::nearbyint(v.toDouble());
+      if (!(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())) return false;
+      *out = static_cast<int32_t>(d);
+      return true;
+    }
+    case QMetaType::QString: {
+      bool ok = false;
+      const int n = v.toString().trimmed().toInt(&ok);
+      if (ok) *out = n;
+      return ok;
+    }
+    default:
+      return false;
+  }
 }
 
 bool SameValue(const QVariant& a, const QVariant& b) {

@@ -38,6 +38,9 @@ class PropertyBag {
   static QVariant FontValue(const QFont& font) { return QVariant::fromValue(font); }
   static QVariant PictureValue(const PictureRef& picture) { return QVariant::fromValue(picture); }
   static PictureRef ToPicture(const QVariant& value);
+  // A stored integer: numbers (colours written unsigned keep their 32-bit pattern) and
+  // texts that read as integers. Anything else is a value of the wrong type: false.
+  static bool ToInt32(const QVariant& value, int32_t* out);
   static bool IsPicture(const QVariant& value);
   static bool IsFont(const QVariant& value);
 

@@ -14,6 +14,8 @@ class TestPropertyBag : public QObject {
   void jsonRoundTripKeepsTypes();
   void unsignedColourReadsAsSameBits();
   void badPictureReadsAsNone();
+  void storedIntegers_data();
+  void storedIntegers();
 };
 
 void TestPropertyBag::keysMatchWithoutCase() {
@@ -102,6 +104,29 @@ void TestPropertyBag::badPictureReadsAsNone() {
       QJsonDocument::fromJson(R"({"Image": {"picture": {"kind": "bitmap", "png": "bm90IGEgcG5n"}}})").object());
   QVERIFY(PropertyBag::IsPicture(bag.ReadProperty("Image")));
   QVERIFY(!PropertyBag::ToPicture(bag.ReadProperty("Image")));
+}
+
+void TestPropertyBag::storedIntegers_data() {
+  QTest::addColumn<QVariant>("stored");
+  QTest::addColumn<bool>("usable");
+  QTest::addColumn<int>("value");
+  QTest::newRow("int") << QVariant(22) << true << 22;
+  QTest::newRow("colour written unsigned") << QVariant(qint64(0x80000012u)) << true << int(0x80000012);
+  QTest::newRow("double rounds half to even") << QVariant(2.5) << true << 2;
+  QTest::newRow("text of a number") << QVariant(QString(" 25 ")) << true << 25;
+  QTest::newRow("text") << QVariant(QString("dois")) << false << 0;
+  QTest::newRow("beyond 32 bits") << QVariant(qint64(1) << 40) << false << 0;
+  QTest::newRow("font") << PropertyBag::FontValue(QFont()) << false << 0;
+  QTest::newRow("bool") << QVariant(true) << false << 0;
+}
+
+void TestPropertyBag::storedIntegers() {
+  QFETCH(QVariant, stored);
+  QFETCH(bool, usable);
+  QFETCH(int, value);
+  int32_t n = 0;
+  QCOMPARE(PropertyBag::ToInt32(stored, &n), usable);
+  if (usable) QCOMPARE(n, value);
 }
 
 QTEST_MAIN(TestPropertyBag)

@@ -46,11 +46,8 @@ bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 // Reads an integer key; a value of another kind (a hand-edited design) reads as the default.
 int32_t ReadInt(const host::PropertyBag& bag, const QString& key, int32_t def) {
-  const QVariant v = bag.ReadProperty(key, def);
-  bool ok = false;
-  const qint64 n = v.toLongLong(&ok);
-  if (!ok || v.typeId() == QMetaType::QString) return def;
-  return static_cast<int32_t>(n);
+  int32_t n = def;
+  return host::PropertyBag::ToInt32(bag.ReadProperty(key, def), &n) ? n : def;
 }
 
 // As ReadInt, but a value outside lo..hi also reads as the default, so a damaged design

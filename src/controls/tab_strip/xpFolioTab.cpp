@@ -21,42 +21,6 @@ int32_t RoundHalfEven(float v) {
   return static_cast<int32_t>(r);
 }
 
-// A stored integer: numbers (colours written unsigned keep their 32-bit pattern) and
-// texts that read as integers. Anything else is a value of the wrong type.
-bool ToInt32(const QVariant& v, int32_t* out) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-      bool ok = false;
-      const qlonglong n = v.toLongLong(&ok);
-      if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<uint32_t>::max()) return false;
-      *out = static_cast<int32_t>(static_cast<uint32_t>(n));
-      return true;
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-      const double d = std::nearbyint(v.toDouble());
-      if (!(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())) return false;
-      *out = static_cast<int32_t>(d);
-      return true;
-    }
-    case QMetaType::QString: {
-      bool ok = false;
-      const int n = v.toString().trimmed().toInt(&ok);
-      if (ok) *out = n;
-      return ok;
-    }
-    default:
-      return false;
-  }
-}
-
 bool ToText(const QVariant& v, QString* out) {
   switch (v.typeId()) {
     case QMetaType::QString:
@@ -129,7 +93,7 @@ void xpFolioTab::ReadProperties(const host::PropertyBag& bag) {
   // Each step that meets a value it cannot use is skipped; loading goes on.
   auto readInt = [&bag](const QString& key, int32_t def, auto apply) {
     int32_t value = 0;
-    if (ToInt32(bag.ReadProperty(key, def), &value)) apply(value);
+    if (host::PropertyBag::ToInt32(bag.ReadProperty(key, def), &value)) apply(value);
   };
   // A stored placement other than 0 or 1 chooses no layout: it loads as 0.
   readInt(QStringLiteral("Alignment"), alignment_, [this](int32_t v) { setAlignment(v == 0 || v == 1 ? v : 0); });
