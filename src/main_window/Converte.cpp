@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
@@ -10,17 +11,18 @@
 #include <cstdlib>
 #include <tevra/version.h>
 
+#include "catalogue/ImportView.h"
 #include "catalogue/PackagingPrices.h"
 #include "catalogue/SourceFolders.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Messages.h"
+#include "host/Twips.h"
 #include "main_window/CurrencyEdit.h"
 #include "main_window/Degrade.h"
 #include "main_window/FolderPicker.h"
 #include "main_window/PictureBox.h"
 #include "main_window/ProgramPictures.h"
-#include "host/Twips.h"
 
 namespace {
 

@@ -2,14 +2,12 @@
 // The program's only window: a two-page tab strip (import folders and progress; packaging
 // prices), one action button shared by both pages, and a gradient background panel.
 // It runs the catalogue import through its progress labels and saves the two prices.
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QWidget>
 #include <array>
 #include <memory>
 
 #include "catalogue/ImportRun.h"
-#include "catalogue/ImportView.h"
 #include "host/ControlHost.h"
 #include "host/FormDesign.h"
 #include "host/core/PrivateProfile.h"
@@ -74,8 +72,6 @@ class Converte : public QWidget {
 
   // Loads the packaging prices of the first row of `Embalagem` into the two boxes.
   void Busca_Preco_Embalagens();
-  // True while an import run holds the window.
-  bool Importing() const { return importing_; }
 
  public slots:
   void ABA_TabPressed(int16_t& PreviousTab);
