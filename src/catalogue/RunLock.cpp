@@ -1,0 +1,50 @@
+#include "catalogue/RunLock.h"
+
+#include <QFileInfo>
+#include <QLockFile>
+
+namespace catalogue {
+
+RunLock::RunLock(const QString& database) : database_(database), lock_(std::make_unique<QLockFile>(LockPath(database))) {
+  // An import of a large catalogue holds the lock for minutes; only a lock whose
+  // holder is gone (checked by process id and host) may be taken over, never one that
+  // is merely old.
+  lock_->setStaleLockTime(0);
+}
+
+RunLock::~RunLock() { Release(); }
+
+QString RunLock::LockPath(const QString& database) {
+  const QFileInfo info(database);
+  return info.absolutePath() + u'/' + info.fileName() + QStringLiteral(".lock");
+}
+
+bool RunLock::Acquire(int waitMs, QString* error) {
+  if (lock_->isLocked()) return true;
+  if (lock_->tryLock(waitMs)) return true;
+  if (!error) return false;
+  const QString file = QFileInfo(database_).fileName();
+  switch (lock_->error()) {
+    case QLockFile::LockFailedError:
+      *error = QStringLiteral("O banco de dados %1 está em uso por outra importação ou gravação de preços. "
+                              "Aguarde o fim dela e tente de novo.")
+                   .arg(file);
+      break;
+    case QLockFile::PermissionError:
+      *error = QStringLiteral("Não foi possível criar o arquivo de bloqueio %1: sem permissão de gravação na pasta.")
+                   .arg(LockPath(database_));
+      break;
+    default:
+      *error = QStringLiteral("Não foi possível criar o arquivo de bloqueio %1.").arg(LockPath(database_));
+      break;
+  }
+  return false;
+}
+
+void RunLock::Release() {
+  if (lock_ && lock_->isLocked()) lock_->unlock();
+}
+
+bool RunLock::IsHeld() const { return lock_ && lock_->isLocked(); }
+
+}  // namespace catalogue
