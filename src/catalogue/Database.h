@@ -44,7 +44,8 @@ class Database {
 // A column name or table name quoted for SQL.
 QByteArray QuoteIdentifier(const QString& name);
 
-// Why an engine call failed, in Portuguese, with the engine's own words after it.
+// Why an engine call failed, in Portuguese; the engine's own words follow in parentheses
+// only where they help support (the rule that refused a row, an unexpected failure).
 QString DescribeSqliteError(int code, const char* detail);
 
 // Writes a compacted copy of `database` to `compacted` and moves it over `database` in

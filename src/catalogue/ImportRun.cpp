@@ -3,6 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "catalogue/ImportView.h"
 #include "catalogue/LineReader.h"
 #include "catalogue/Schema.h"
@@ -15,10 +21,20 @@ namespace catalogue {
 ImportRun::ImportRun(ImportView& view, host::PrivateProfile& settings, ImportFiles files)
     : view_(view), settings_(settings), files_(std::move(files)) {}
 
-bool ImportRun::Run() {
-  const bool first = Importar(view_.TxCromavel(), false);
-  const bool last = Importar(view_.TxNuvarel(), true);
-  return first && last;
+bool ImportRun::Run(int lockWaitMs) {
+  // One run at a time on a catalogue, against other windows, tools and price saves,
+  // from the first table emptied until the compacted file is in place.
+  RunLock lock(files_.database);
+  QString why;
+  view_.SetBusy(true);
+  const bool locked = lock.Acquire(lockWaitMs, &why);
+  view_.SetBusy(false);
+  if (!locked) {
+    view_.ShowMessage(ImportView::Icon::Error, why);
+    return false;
+  }
+  refused_.clear();
+  return Importar(view_.TxCromavel(), false) && Importar(view_.TxNuvarel(), true);
 }
 
 bool ImportRun::Importar(const QString& caminho, bool ultimo) {
@@ -29,9 +45,22 @@ bool ImportRun::Importar(const QString& caminho, bool ultimo) {
 
 bool ImportRun::ExisteArquivo(const QString& path) {
   view_.ProcessEvents();
-  if (path.isEmpty() || QFileInfo(path).isDir()) return false;
+  if (path.isEmpty()) return false;
+#ifdef Q_OS_UNIX
+  // Only a regular file counts. Opening a FIFO for reading waits for a writer and a
+  // device may never end, so the file is opened without waiting and checked on the
+  // open descriptor (the name may have changed since any earlier look).
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular;
+#else
+  if (!QFileInfo(path).isFile()) return false;
   QFile file(path);
   return file.open(QIODevice::ReadOnly);
+#endif
 }
 
 QString ImportRun::DatabaseName() const { return QFileInfo(files_.database).fileName(); }
@@ -88,6 +117,7 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
   view_.SetMensagemVisible(false);
   view_.SetLabel(texts::kSuccess);
   view_.ShowMessage(ImportView::Icon::Information, texts::kSuccess);
+  ReportRefused();
   return true;
 }
 

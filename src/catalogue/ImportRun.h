@@ -4,11 +4,13 @@
 // (it appends that brand's products with its line factors), then the settings write, the
 // compaction and the success message. It talks to the user only through ImportView.
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <functional>
 #include <optional>
 
 #include "catalogue/Database.h"
+#include "catalogue/RunLock.h"
 
 namespace host {
 class PrivateProfile;
@@ -31,17 +33,19 @@ class ImportRun {
   ImportRun(ImportView& view, host::PrivateProfile& settings, ImportFiles files = {});
 
   // Both passes, as the import button runs them: the text of `TxCromavel` first, then
-  // the text of `TxNuvarel`, the second whatever became of the first. True when both
-  // passes ran to their end.
-  bool Run();
+  // the text of `TxNuvarel`. A first pass that stops ends the run: the second pass would
+  // append to a catalogue that was not cleared. The whole run holds the catalogue's
+  // RunLock, waiting up to `lockWaitMs` for another run or price save to end. True when
+  // both passes ran to their end.
+  bool Run(int lockWaitMs = RunLock::kDefaultWaitMs);
 
   // One pass over `caminho` (a folder text that file names are appended to as they
   // are). `ultimo` marks the last pass. True when the pass ran to its end, including,
   // on the last pass, the compaction.
   bool Importar(const QString& caminho, bool ultimo);
 
-  // True when `path` is a file that can be opened for reading; lets the view handle
-  // pending events first.
+  // True when `path` is a regular file that can be opened for reading (a folder, a FIFO
+  // or a device is not); lets the view handle pending events first.
   bool ExisteArquivo(const QString& path);
 
  private:
@@ -70,6 +74,10 @@ class ImportRun {
                     const QString& path, QString* message);
   void WriteProduct(Table& table, const ProductFields& f, const ProductFile& file, bool limpar,
                     const LineFactors& factors, QByteArrayView line);
+  // Counts a value that the database refused in `field` of the row being written.
+  void NoteRefused(const Table& table, int field);
+  // The closing note on the values refused during the run, when there were any.
+  void ReportRefused();
   bool LoadLineFactors(const QString& path, LineFactors* factors, QString* message);
   void ShowTitle(const QString& title);
   QString DatabaseName() const;
@@ -79,6 +87,7 @@ class ImportRun {
   ImportFiles files_;
   Database db_;
   qint32 counter_ = 0;  // record counter of the running table import
+  QMap<QString, int> refused_;  // field name to the number of values refused in the run
 };
 
 }  // namespace catalogue

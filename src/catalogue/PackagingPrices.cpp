@@ -1,5 +1,7 @@
 #include "catalogue/PackagingPrices.h"
 
+#include <QFileInfo>
+
 #include "catalogue/Database.h"
 #include "catalogue/Table.h"
 
@@ -20,7 +22,14 @@ bool LoadPackagingPrices(const QString& database, PackagingPrices* prices, QStri
   return true;
 }
 
-bool SavePackagingPrices(const QString& database, Currency lata, Currency galao, QString* error) {
+bool SavePackagingPrices(const QString& database, Currency lata, Currency galao, QString* error, int lockWaitMs) {
+  // A missing database is reported as such, not as a lock that cannot be made beside it.
+  if (!QFileInfo::exists(database)) {
+    if (error) *error = QStringLiteral("o banco de dados %1 não foi encontrado").arg(QFileInfo(database).fileName());
+    return false;
+  }
+  RunLock lock(database);
+  if (!lock.Acquire(lockWaitMs, error)) return false;
   Database db;
   Table table;
   if (!db.Open(database, error) || !table.Open(db, kTable, error)) return false;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "catalogue/Currency.h"
+#include "catalogue/RunLock.h"
 
 namespace catalogue {
 
@@ -16,7 +17,10 @@ struct PackagingPrices {
 // Reads the first row of `Embalagem` in `database`.
 bool LoadPackagingPrices(const QString& database, PackagingPrices* prices, QString* error = nullptr);
 
-// Writes both prices to the first row, adding it only when the table is empty.
-bool SavePackagingPrices(const QString& database, Currency lata, Currency galao, QString* error = nullptr);
+// Writes both prices to the first row, adding it only when the table is empty. Holds the
+// catalogue's RunLock while it writes, waiting up to `lockWaitMs` for an import run or
+// another save to end: a save in the middle of a run would be lost to its compaction.
+bool SavePackagingPrices(const QString& database, Currency lata, Currency galao, QString* error = nullptr,
+                         int lockWaitMs = RunLock::kDefaultWaitMs);
 
 }  // namespace catalogue

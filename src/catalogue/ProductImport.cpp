@@ -1,7 +1,8 @@
 // The product files of a brand's export ("America.txt", "Importa.txt", "Especial.txt")
-// into `Produtos`, with each product's selling price. Unlike the reference tables, the
-// record loop tolerates failures: a field the database refuses stays unset, and a row it
-// refuses ends the file silently, the rows before it kept.
+// into `Produtos`, with each product's selling price. A single value that the database
+// refuses is tolerated (the field stays unset, the row is written) and counted for the
+// closing note of the run; a row that it refuses ends the pass with a message naming
+// the line, like a refused reference row, the rows before it kept.
 #include <QStringList>
 
 #include "catalogue/ExportLine.h"
@@ -118,48 +119,74 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
     if (!reader.ReadLine(&line)) return !reader.HasError() || readError();
     table.AddNew();
     WriteProduct(table, fields, file, limpar, factors, line);
-    // A refused row ends the file without a message, once the next line has been read.
-    const bool written = table.Update();
+    // The rows after a refused one are never imported, so the run must not look complete.
+    if (!table.Update(&why)) {
+      *message = QStringLiteral("Erro na linha %1 do arquivo %2: %3.").arg(counter_).arg(path, why);
+      return false;
+    }
     view_.SetMensagem(counter_);
     ++counter_;
     if (reader.AtEnd()) return !reader.HasError() || readError();
-    if (!written) {
-      if (!reader.ReadLine(&line) && reader.HasError()) return readError();
-      return true;
-    }
   }
 }
 
 void ImportRun::WriteProduct(Table& table, const ProductFields& f, const ProductFile& file, bool limpar,
                              const LineFactors& factors, QByteArrayView line) {
-  // Every step may fail on its own; a failed step leaves its field unset and the next
-  // step runs.
-  table.SetCp1252(f.tipo, file.tipo);
+  // Every step may fail on its own; a failed step leaves its field as it was, is
+  // counted, and the next step runs.
+  auto text = [&](int field, QByteArrayView value) {
+    const bool set = table.SetCp1252(field, value);
+    if (!set) NoteRefused(table, field);
+    return set;
+  };
+  text(f.tipo, file.tipo);
   const QByteArrayView linha = TrimSpaces(Column(line, 1, 4));
-  const bool linhaSet = table.SetCp1252(f.linha, linha);
-  table.SetCp1252(f.montadora, TrimSpaces(Column(line, 5, 3)));
-  table.SetCp1252(f.descricao, TrimSpaces(Column(line, 8, 45)));
-  table.SetCp1252(f.codigo, TrimSpaces(Column(line, 53, 8)));
+  const bool linhaSet = text(f.linha, linha);
+  text(f.montadora, TrimSpaces(Column(line, 5, 3)));
+  text(f.descricao, TrimSpaces(Column(line, 8, 45)));
+  text(f.codigo, TrimSpaces(Column(line, 53, 8)));
   QByteArrayView priceText;
   if (file.tipo != "E") {
-    table.SetCp1252(f.pais, TrimSpaces(Column(line, 61, 7)));
-    table.SetCp1252(f.ano, TrimSpaces(Column(line, 68, 4)));
-    table.SetCp1252(f.observacao, TrimSpaces(Column(line, 72, 34)));
+    text(f.pais, TrimSpaces(Column(line, 61, 7)));
+    text(f.ano, TrimSpaces(Column(line, 68, 4)));
+    text(f.observacao, TrimSpaces(Column(line, 72, 34)));
     const QByteArrayView date = Column(line, 106, 10);
-    if (const auto read = ParseBrDate(AsStringView(date))) table.SetDate(f.dataUltima, *read, date);
+    if (const auto read = ParseBrDate(AsStringView(date)); read && !table.SetDate(f.dataUltima, *read, date)) {
+      NoteRefused(table, f.dataUltima);
+    }
     priceText = Column(line, 446, 8);
   } else {
     priceText = Column(line, 61);
   }
-  if (const auto price = ReadNumericPrefix(AsStringView(priceText))) table.SetNumber(f.preco, *price);
+  // The price is counted once a row, whichever of its steps the database refused.
+  bool priceSet = true;
+  if (const auto price = ReadNumericPrefix(AsStringView(priceText))) priceSet = table.SetNumber(f.preco, *price);
   // Each pricing step reads the price back from the row, as the database holds it.
-  if (const auto read = table.Number(f.preco)) table.SetNumber(f.preco, BasePrice(*read));
+  if (const auto read = table.Number(f.preco)) priceSet = table.SetNumber(f.preco, BasePrice(*read)) && priceSet;
   if (!limpar && linhaSet) {
     const auto entry = factors.constFind(LineKey(linha));
     if (entry != factors.cend() && entry.value()) {
-      if (const auto base = table.Number(f.preco)) table.SetNumber(f.preco, FactorPrice(*base, *entry.value()));
+      if (const auto base = table.Number(f.preco)) {
+        priceSet = table.SetNumber(f.preco, FactorPrice(*base, *entry.value())) && priceSet;
+      }
     }
   }
+  if (!priceSet) NoteRefused(table, f.preco);
+}
+
+void ImportRun::NoteRefused(const Table& table, int field) {
+  if (field >= 0 && field < table.FieldCount()) ++refused_[table.Field(field).name];
+}
+
+void ImportRun::ReportRefused() {
+  if (refused_.isEmpty()) return;
+  int total = 0;
+  QStringList fields;
+  for (auto it = refused_.cbegin(); it != refused_.cend(); ++it) {
+    total += it.value();
+    fields << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
+  }
+  view_.ShowMessage(ImportView::Icon::Information, texts::RefusedValues(total, fields.join(QStringLiteral(", "))));
 }
 
 }  // namespace catalogue

@@ -9,12 +9,12 @@
 namespace catalogue {
 namespace {
 
-// Declared sizes are the longest values the import produces; the reference tables'
-// descriptions get 50 characters.
+// Declared sizes are the longest values the import produces. A reference table's
+// description is the rest of its line, of any length, so it has no declared size.
 constexpr const char* kSchema = R"sql(
-CREATE TABLE Tipos (Codigo VARCHAR(1), Descricao VARCHAR(50));
-CREATE TABLE Linhas (Codigo VARCHAR(4), Descricao VARCHAR(50));
-CREATE TABLE Montadora (Codigo VARCHAR(3), Descricao VARCHAR(50));
+CREATE TABLE Tipos (Codigo VARCHAR(1), Descricao TEXT);
+CREATE TABLE Linhas (Codigo VARCHAR(4), Descricao TEXT);
+CREATE TABLE Montadora (Codigo VARCHAR(3), Descricao TEXT);
 CREATE TABLE Produtos (
   Tipo VARCHAR(1),
   Linha VARCHAR(4),

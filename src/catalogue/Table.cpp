@@ -8,6 +8,7 @@
 
 #include "catalogue/BrLocale.h"
 #include "catalogue/Database.h"
+#include "catalogue/QuotedValue.h"
 #include "host/core/Cp1252.h"
 
 namespace catalogue {
@@ -23,8 +24,15 @@ qsizetype CountChars(std::string_view utf8) {
   return n;
 }
 
-QString Mismatch(const FieldInfo& f, const QString& value) {
-  return QStringLiteral("o campo %1 não aceita o valor \"%2\"").arg(f.name, value);
+// Enough of a UTF-8 text for its quote: four bytes a character at most, so a character
+// cut at the end lies past the quoted part, and a long line is not decoded whole.
+QString QuotedPrefix(std::string_view utf8) {
+  const size_t bytes = std::min(utf8.size(), static_cast<size_t>((kQuotedValueChars + 1) * 4));
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(bytes));
+}
+
+QString Mismatch(const FieldInfo& f, QStringView value) {
+  return QStringLiteral("o campo %1 não aceita o valor %2").arg(f.name, QuotedValue(value));
 }
 
 }  // namespace
@@ -189,8 +197,8 @@ bool Table::StoreText(int field, std::string_view utf8, QString* error) {
   if (f.maxChars >= 0) {
     const qsizetype n = CountChars(utf8);
     if (n > f.maxChars) {
-      SetError(error, QStringLiteral("o valor \"%1\" tem %2 caracteres e o campo %3 aceita no máximo %4")
-                          .arg(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())))
+      SetError(error, QStringLiteral("o valor %1 tem %2 caracteres e o campo %3 aceita no máximo %4")
+                          .arg(QuotedValue(QuotedPrefix(utf8)))
                           .arg(n)
                           .arg(f.name)
                           .arg(f.maxChars));
@@ -260,7 +268,7 @@ bool Table::SetUtf8(int field, std::string_view text, QString* error) {
       return StoreNumber(field, *number, error);
     }
   }
-  SetError(error, Mismatch(f, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+  SetError(error, Mismatch(f, QuotedPrefix(text)));
   return false;
 }
 

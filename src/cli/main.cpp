@@ -8,6 +8,7 @@
 #include <tevra/version.h>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -162,7 +163,9 @@ int Prices(const QStringList& args) {
   QString why;
   if (lata) {
     if (!catalogue::SavePackagingPrices(kDatabase, *lata, *galao, &why)) {
-      Err(QStringLiteral("cromavel: os preços não foram gravados: %1.\n").arg(why));
+      // The reason is a clause ("o disco está cheio") or, for a catalogue in use, a
+      // whole sentence that already ends with its period.
+      Err(QStringLiteral("cromavel: os preços não foram gravados: %1%2\n").arg(why, why.endsWith(u'.') ? "" : "."));
       return kFailed;
     }
     Out(catalogue::texts::kPricesSaved + u'\n');
@@ -183,6 +186,11 @@ int Prices(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef Q_OS_UNIX
+  // Output piped into a reader that stops early (`cromavel import | head -1`) must not
+  // kill a run halfway: the writes fail instead, and the run goes to its end.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   QCoreApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) return Usage(QStringLiteral("falta o comando"), kMainHelp);

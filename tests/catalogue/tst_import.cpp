@@ -3,8 +3,15 @@
 // was told.
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
 #include "TestSupport.h"
 #include "catalogue/ImportRun.h"
+#include "catalogue/PackagingPrices.h"
+#include "catalogue/RunLock.h"
 #include "catalogue/Schema.h"
 #include "catalogue/SourceFolders.h"
 #include "catalogue/Texts.h"
@@ -37,6 +44,11 @@ const QStringList kNuvarelProducts = {
     "E|N01|FIA|Nuvarel especial|E0000002|NULL|NULL|NULL|NULL|1.35",
 };
 const QStringList kOldCatalogue = {"T|old", "L|old", "M|old", "A|OLD"};
+// The products table as `init` makes it, for catalogues whose other tables differ.
+const QString kInitProdutos =
+    QStringLiteral("CREATE TABLE Produtos (Tipo VARCHAR(1), Linha VARCHAR(4), Montadora VARCHAR(3),"
+                   " Descricao VARCHAR(45), Codigo VARCHAR(8), Pais VARCHAR(7), Ano VARCHAR(4),"
+                   " Observacao VARCHAR(34), DataUltima DATE, Preco DOUBLE);");
 
 }  // namespace
 
@@ -49,12 +61,26 @@ class TestImport : public QObject {
   QString cromavel_;
   QString nuvarel_;
 
-  bool RunImport(testing::RecordingView& view) {
+  // The lock is waited for briefly: these runs are alone unless a test holds it.
+  bool RunImport(testing::RecordingView& view, int lockWaitMs = 200) {
     view.cromavel = cromavel_;
     view.nuvarel = nuvarel_;
     host::PrivateProfile settings(ini_);
     ImportRun run(view, settings, {db_, compacted_});
-    return run.Run();
+    return run.Run(lockWaitMs);
+  }
+
+  // What a run that stopped in its first pass leaves: the old catalogue, no settings,
+  // no compaction, and no success text anywhere.
+  void CheckStoppedRun(const testing::RecordingView& view) {
+    QCOMPARE(Catalogue(), kOldCatalogue);
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Tipo || Linha FROM Produtos")), QStringList{"AOLD"});
+    QVERIFY(!QFile::exists(ini_));
+    QVERIFY(!QFile::exists(compacted_));
+    QVERIFY(!view.events.contains(QStringLiteral("label: ") + texts::kCompacting));
+    for (const QString& e : view.events) QVERIFY2(!e.contains(QStringLiteral("sucesso")), qPrintable(e));
+    QVERIFY(!QFile::exists(RunLock::LockPath(db_)));
+    QVERIFY(!view.busy);
   }
 
   void PutOldCatalogue() {
@@ -172,12 +198,11 @@ class TestImport : public QObject {
     QVERIFY(!RunImport(view));
     const QString missing = QStringLiteral("error: ") + texts::kExportsMissing;
     if (inFirstFolder) {
-      // The first pass stops before touching anything; the second still appends its
-      // products, saves the settings, compacts and reports success.
-      QCOMPARE(view.messages, (QStringList{missing, QStringLiteral("info: ") + texts::kSuccess}));
-      QCOMPARE(Catalogue(), kOldCatalogue);
-      QCOMPARE(Query(db_, kProductColumns).mid(1), kNuvarelProducts);
-      QVERIFY(QFile::exists(ini_));
+      // The first pass stops before touching anything, and the run with it: the second
+      // pass would append its products to the uncleared catalogue.
+      QCOMPARE(view.messages, QStringList{missing});
+      CheckStoppedRun(view);
+      QCOMPARE(view.processed, 6);  // the probes of the first pass only
     } else {
       QCOMPARE(view.messages, QStringList{missing});
       QCOMPARE(Query(db_, kProductColumns), kCromavelProducts);
@@ -192,19 +217,16 @@ class TestImport : public QObject {
     nuvarel_.chop(1);
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
-    const QString missing = QStringLiteral("error: ") + texts::kExportsMissing;
-    QCOMPARE(view.messages, (QStringList{missing, missing}));
+    QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing});
     QCOMPARE(view.disabled, 0);
-    QCOMPARE(Catalogue(), kOldCatalogue);
-    QVERIFY(!QFile::exists(ini_));
+    CheckStoppedRun(view);
   }
 
   void missingDatabase() {
     QVERIFY(QFile::remove(db_));
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
-    const QString message = QStringLiteral("error: Banco de dados - Cromavel.mdb - não foi encontrado.");
-    QCOMPARE(view.messages, (QStringList{message, message}));
+    QCOMPARE(view.messages, QStringList{QStringLiteral("error: Banco de dados - Cromavel.mdb - não foi encontrado.")});
     QCOMPARE(view.disabled, 0);
     QVERIFY(!QFile::exists(db_));
     QVERIFY(!QFile::exists(ini_));
@@ -224,7 +246,7 @@ class TestImport : public QObject {
     Write(db_, content);
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
-    QCOMPARE(view.messages.size(), 2);
+    QCOMPARE(view.messages.size(), 1);
     for (const QString& m : view.messages) {
       QVERIFY2(m.startsWith(QStringLiteral("error: Não foi possível usar o banco de dados Cromavel.mdb")) &&
                    m.contains(reason),
@@ -235,21 +257,46 @@ class TestImport : public QObject {
   }
 
   void referenceRowRefused() {
+    // A catalogue that declares 50 characters for Tipos.Descricao: the import enforces it.
+    ReplaceDatabase(kInitProdutos);
     PutOldCatalogue();
-    // The second description is longer than the 50 characters of Tipos.Descricao.
     Write(cromavel_ + "Tipos.txt", "1Um\r\n2" + QByteArray(51, 'd') + "\r\n3Tres\r\n");
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
-    QCOMPARE(view.messages.size(), 2);
+    QCOMPARE(view.messages.size(), 1);
     const QString& error = view.messages[0];
     QVERIFY2(error.startsWith(QStringLiteral("error: Erro na linha 2 do arquivo ") + cromavel_ + "Tipos.txt: ") &&
                  error.contains(QStringLiteral("no máximo 50")),
              qPrintable(error));
-    QCOMPARE(view.messages[1], QStringLiteral("info: ") + texts::kSuccess);
-    // The row before the failure stays; the rest of the pass did not run.
+    // The row before the failure stays; the rest of the run did not happen.
     QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Tipos")), QStringList{"1|Um"});
     QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Linhas")), QStringList{"L|old"});
-    QCOMPARE(Query(db_, kProductColumns).mid(1), kNuvarelProducts);
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Tipo || Linha FROM Produtos")), QStringList{"AOLD"});
+    QVERIFY(!QFile::exists(ini_));
+  }
+
+  void refusedValueIsQuotedShort() {
+    ReplaceDatabase(kInitProdutos);
+    // A long description that starts with a terminal escape sequence.
+    Write(cromavel_ + "Linhas.txt", "0012\x1b[2J\x07" + QByteArray(2000, 'd') + "\r\n");
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages.size(), 1);
+    const QString& error = view.messages[0];
+    QVERIFY2(error.contains(QStringLiteral("o valor \"\\x1B[2J\\x07") + QString(55, u'd') + QChar(0x2026) +
+                            QStringLiteral("\" tem 2005 caracteres")),
+             qPrintable(error));
+    QVERIFY(!error.contains(QChar(0x1b)));
+    QVERIFY(error.size() < 300);
+  }
+
+  void longReferenceDescriptions() {
+    // The catalogue that `init` makes sets no size for the reference descriptions.
+    const QByteArray description = "Linha " + QByteArray(300, 'x');
+    Write(cromavel_ + "Linhas.txt", "0012" + description + "\r\n");
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Linhas")), QStringList{"0012|" + QString::fromLatin1(description)});
   }
 
   void emptyFiles() {
@@ -264,24 +311,52 @@ class TestImport : public QObject {
     QCOMPARE(Query(db_, kProductColumns), kCromavelProducts.mid(5) + kNuvarelProducts);
   }
 
-  void productRowRefusedEndsTheFileSilently() {
-    ReplaceDatabase(QStringLiteral("CREATE TABLE Produtos (Tipo TEXT, Linha TEXT, Montadora TEXT, Descricao TEXT,"
-                                   " Codigo TEXT UNIQUE, Pais TEXT, Ano TEXT, Observacao TEXT, DataUltima DATE,"
-                                   " Preco DOUBLE);"));
-    // The third line repeats the first code: lines 1 and 2 stay, 3 and 4 are not imported.
+  void productRowRefusedEndsThePass_data() {
+    QTest::addColumn<QString>("produtos");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("kept");
+    const QString columns = QStringLiteral("Tipo TEXT, Linha TEXT, Montadora TEXT, Descricao TEXT, Observacao TEXT,"
+                                           " DataUltima DATE, Ano TEXT, ");
+    QTest::newRow("repeated code")
+        << columns + "Codigo TEXT UNIQUE, Pais TEXT, Preco DOUBLE" << "America.txt" << 3
+        << "repete um valor que a tabela não aceita repetido (UNIQUE constraint failed: Produtos.Codigo)"
+        << QStringList{"AX1", "AX2"};
+    QTest::newRow("price over a limit")
+        << columns + "Codigo TEXT, Pais TEXT, Preco DOUBLE CONSTRAINT preco_limite CHECK (Preco < 50)"
+        << "Importa.txt" << 1 << "(CHECK constraint failed: preco_limite)"
+        << QStringList{"AX1", "AX2", "AX1", "AX4"};
+    QTest::newRow("specials without a country")
+        << columns + "Codigo TEXT, Pais TEXT NOT NULL, Preco DOUBLE" << "Especial.txt" << 1
+        << "deixa vazio um campo que a tabela exige (NOT NULL constraint failed: Produtos.Pais)"
+        << QStringList{"AX1", "AX2", "AX1", "AX4", "II0000001"};
+  }
+  void productRowRefusedEndsThePass() {
+    QFETCH(QString, produtos);
+    QFETCH(QString, file);
+    QFETCH(int, line);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, kept);
+    ReplaceDatabase(QStringLiteral("CREATE TABLE Produtos (%1);").arg(produtos));
     QByteArray america;
     for (const char* code : {"X1", "X2", "X1", "X4"}) {
       america += QByteArray("0012FIA") + QByteArray("Item").leftJustified(45) + QByteArray(code).leftJustified(8) +
-                 "\r\n";
+                 "Brasil\r\n";
     }
     Write(cromavel_ + "America.txt", america);
     testing::RecordingView view;
-    QVERIFY(RunImport(view));
-    QCOMPARE(view.messages, QStringList{QStringLiteral("info: ") + texts::kSuccess});
-    QCOMPARE(Query(db_, QStringLiteral("SELECT Tipo || Codigo FROM Produtos ORDER BY rowid")),
-             (QStringList{"AX1", "AX2", "II0000001", "EE0000001", "AN0000001", "AN0000002", "AN0000003",
-                          "AN0000004", "EE0000002"}));
-    QVERIFY(view.events.contains(QStringLiteral("rows: 3")));  // the refused row was counted
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages.size(), 1);
+    const QString expected = QStringLiteral("error: Erro na linha %1 do arquivo %2: o registro foi recusado")
+                                 .arg(line)
+                                 .arg(cromavel_ + file);
+    QVERIFY2(view.messages[0].startsWith(expected) && view.messages[0].endsWith(reason + u'.'),
+             qPrintable(view.messages[0]));
+    // The rows before the refused one stay, nothing after it was imported.
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Tipo || Codigo FROM Produtos ORDER BY rowid")), kept);
+    QVERIFY(!QFile::exists(ini_));
+    QVERIFY(!view.events.contains(QStringLiteral("label: ") + texts::kCompacting));
   }
 
   void otherSchema() {
@@ -293,6 +368,9 @@ class TestImport : public QObject {
                                    " Origem TEXT DEFAULT 'conversor');"));
     testing::RecordingView view;
     QVERIFY(RunImport(view));
+    // The refused countries are counted and reported after the success message.
+    QCOMPARE(view.messages, (QStringList{QStringLiteral("info: ") + texts::kSuccess,
+                                         QStringLiteral("info: ") + texts::RefusedValues(5, QStringLiteral("Pais (5)"))}));
     QCOMPARE(Query(db_, QStringLiteral("SELECT Codigo, Pais, DataUltima, Preco, Origem FROM Produtos"
                                        " WHERE Codigo IN ('A0000001', 'A0000004', 'N0000001')")),
              (QStringList{"A0000001|NULL|15/03/2001|11.25|conversor", "A0000004|NULL|1/2/01    |6.35|conversor",
@@ -341,6 +419,149 @@ class TestImport : public QObject {
              qPrintable(view.messages[0]));
     // The imported rows are in the untouched database file.
     QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
+  }
+
+  void probeTakesRegularFilesOnly_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("device") << "device";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+  }
+  void probeTakesRegularFilesOnly() {
+    QFETCH(QString, kind);
+    PutOldCatalogue();
+    const QString america = cromavel_ + "America.txt";
+    QVERIFY(QFile::remove(america));
+    // A FIFO would hold a reader that opens it until a writer comes; a device may never end.
+    if (kind == "device") QVERIFY(QFile::link(QStringLiteral("/dev/null"), america));
+    if (kind == "folder") QVERIFY(QDir().mkdir(america));
+    if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(america).constData(), 0600), 0);
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing});
+    CheckStoppedRun(view);
+  }
+
+  void runWaitsForTheLockThenStops() {
+    PutOldCatalogue();
+    RunLock other(db_);
+    QVERIFY(other.Acquire(0));
+    testing::RecordingView view;
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY(!RunImport(view, 300));
+    QVERIFY(waited.elapsed() >= 250);
+    QCOMPARE(view.messages.size(), 1);
+    QVERIFY2(view.messages[0].startsWith(QStringLiteral("error: O banco de dados Cromavel.mdb está em uso")),
+             qPrintable(view.messages[0]));
+    QCOMPARE(Catalogue(), kOldCatalogue);
+    QVERIFY(!QFile::exists(ini_));
+    QCOMPARE(view.disabled, 0);
+    // Once the holder is done, the next run goes ahead.
+    other.Release();
+    testing::RecordingView next;
+    QVERIFY(RunImport(next));
+    QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
+  }
+
+  void priceSaveDuringTheRunIsRefused() {
+    // A save while the run compacts would be lost when the compacted copy replaces the
+    // file: it must wait for the run or be refused, never be reported as saved.
+    struct SavingView : testing::RecordingView {
+      QString database;
+      bool saved = true;
+      QString error;
+      void SetLabel(const QString& text) override {
+        RecordingView::SetLabel(text);
+        if (text == texts::kCompacting) saved = SavePackagingPrices(database, Currency{777700}, Currency{888800}, &error, 100);
+      }
+    } view;
+    view.database = db_;
+    QVERIFY(RunImport(view));
+    QVERIFY(!view.saved);
+    QVERIFY2(view.error.contains(QStringLiteral("em uso")), qPrintable(view.error));
+    QVERIFY(Query(db_, QStringLiteral("SELECT * FROM Embalagem")).isEmpty());
+    // After the run the same save goes through.
+    QVERIFY(SavePackagingPrices(db_, Currency{777700}, Currency{888800}, nullptr, 100));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Lata, Galao FROM Embalagem")), QStringList{"77.77|88.88"});
+  }
+
+  void priceSaveWaitsForTheLock() {
+    auto other = std::make_unique<RunLock>(db_);
+    QVERIFY(other->Acquire(0));
+    std::thread releaser([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      other->Release();
+    });
+    QString error;
+    const bool saved = SavePackagingPrices(db_, Currency{125000}, Currency{400000}, &error, 10000);
+    releaser.join();
+    QVERIFY2(saved, qPrintable(error));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Lata, Galao FROM Embalagem")), QStringList{"12.5|40"});
+    QVERIFY(!QFile::exists(RunLock::LockPath(db_)));
+  }
+
+  void compactionKeepsTheFile_data() {
+    QTest::addColumn<bool>("link");
+    QTest::newRow("plain file") << false;
+    QTest::newRow("symbolic link") << true;
+  }
+  void compactionKeepsTheFile() {
+    QFETCH(bool, link);
+    QString target = db_;
+    if (link) {
+      // The catalogue lives in another folder; its name here is a link to it.
+      target = dir_->filePath(QStringLiteral("suite/dados/Cromavel.mdb"));
+      QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+      QVERIFY(QFile::rename(db_, target));
+      QVERIFY(QFile::link(QStringLiteral("suite/dados/Cromavel.mdb"), db_));
+    }
+    const QByteArray name = QFile::encodeName(target);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    // Owned by someone else, as when the suite's own user keeps the catalogue; only a
+    // process that may give files away can set that up and keep it.
+    const bool privileged = ::geteuid() == 0;
+    if (privileged) QCOMPARE(::chown(name.constData(), 4321, 4322), 0);
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    QCOMPARE(QFileInfo(db_).isSymLink(), link);
+    QCOMPARE(Query(target, kProductColumns), kCromavelProducts + kNuvarelProducts);
+    struct stat st;
+    QCOMPARE(::stat(name.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    if (privileged) {
+      QCOMPARE(st.st_uid, uid_t(4321));
+      QCOMPARE(st.st_gid, gid_t(4322));
+    }
+    QVERIFY(!QFile::exists(compacted_));
+    QVERIFY(!QFile::exists(QFileInfo(target).absolutePath() + QStringLiteral("/CromNew.mdb")));
+  }
+
+  void readOnlyCatalogueNeverReportsSuccess_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("read-only file") << false;
+  }
+  void readOnlyCatalogueNeverReportsSuccess() {
+    QFETCH(bool, folder);
+    if (::geteuid() == 0) QSKIP("permissions do not stop a privileged process");
+    PutOldCatalogue();
+    // The catalogue alone in its folder, so that the exports stay readable.
+    const QString home = dir_->filePath(QStringLiteral("catalogo"));
+    QVERIFY(QDir().mkdir(home));
+    QVERIFY(QFile::rename(db_, home + QStringLiteral("/Cromavel.mdb")));
+    db_ = home + QStringLiteral("/Cromavel.mdb");
+    compacted_ = home + QStringLiteral("/CromNew.mdb");
+    const QByteArray path = QFile::encodeName(folder ? home : db_);
+    QCOMPARE(::chmod(path.constData(), folder ? 0555 : 0444), 0);
+    testing::RecordingView view;
+    const bool ok = RunImport(view);
+    ::chmod(path.constData(), folder ? 0755 : 0644);
+    QVERIFY(!ok);
+    QCOMPARE(view.messages.size(), 1);
+    QVERIFY(view.messages[0].startsWith(QStringLiteral("error: ")));
+    QVERIFY2(!view.messages[0].contains(QStringLiteral("estão gravados")), qPrintable(view.messages[0]));
+    CheckStoppedRun(view);
   }
 };
 
