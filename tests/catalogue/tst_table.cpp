@@ -1,11 +1,13 @@
 // The table layer on SQLite: field conversions by declared type, declared sizes, the
 // pending row, constraints at the update, the first row of Embalagem, creation of the
-// catalogue, compaction and the packaging prices.
+// catalogue, compaction and the packaging prices, and how refusals and engine errors
+// read.
 #include <QtTest>
 
 #include "TestSupport.h"
 #include "catalogue/Database.h"
 #include "catalogue/PackagingPrices.h"
+#include "catalogue/QuotedValue.h"
 #include "catalogue/Schema.h"
 #include "catalogue/Table.h"
 
@@ -276,6 +278,77 @@ class TestTable : public QObject {
     QVERIFY(!CompactDatabase(db_, unwritable, &error));
     QVERIFY(!QFile::exists(unwritable));
     QCOMPARE(testing::ReadFile(db_), before);
+  }
+
+  void sqliteErrorsInPortuguese_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("expected");
+    // The common failures read in Portuguese alone; the engine's words stay only where
+    // they name the rule that refused a row, or an unexpected failure.
+    QTest::newRow("cannot open") << SQLITE_CANTOPEN << "unable to open database file"
+                                 << "o arquivo não pode ser aberto";
+    QTest::newRow("read-only") << SQLITE_READONLY << "attempt to write a readonly database"
+                               << "o banco de dados não pode ser alterado: o arquivo ou a pasta dele não permite gravação";
+    QTest::newRow("read-only folder") << SQLITE_READONLY_DIRECTORY << "attempt to write a readonly database"
+                                      << "o banco de dados não pode ser alterado: o arquivo ou a pasta dele não permite gravação";
+    QTest::newRow("not a database") << SQLITE_NOTADB << "file is not a database" << "o arquivo não é um banco de dados";
+    QTest::newRow("disk full") << SQLITE_FULL << "database or disk is full" << "o disco está cheio";
+    QTest::newRow("write error") << SQLITE_IOERR_WRITE << "disk I/O error" << "erro de leitura ou gravação no disco";
+    QTest::newRow("in use") << SQLITE_BUSY << "database is locked" << "o banco de dados está em uso por outro programa";
+    QTest::newRow("repeated value")
+        << SQLITE_CONSTRAINT_UNIQUE << "UNIQUE constraint failed: Produtos.Codigo"
+        << "o registro foi recusado: repete um valor que a tabela não aceita repetido (UNIQUE constraint failed: "
+           "Produtos.Codigo)";
+    QTest::newRow("check") << SQLITE_CONSTRAINT_CHECK << "CHECK constraint failed: preco_limite"
+                           << "o registro foi recusado pelas regras da tabela (CHECK constraint failed: preco_limite)";
+    QTest::newRow("unexpected") << SQLITE_ERROR << "no such table: Produtos"
+                                << "erro do banco de dados (no such table: Produtos)";
+  }
+  void sqliteErrorsInPortuguese() {
+    QFETCH(int, code);
+    QFETCH(QString, detail);
+    QFETCH(QString, expected);
+    QCOMPARE(DescribeSqliteError(code, detail.toUtf8().constData()), expected);
+  }
+
+  void quotedValues_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("quoted");
+    const QString sixty(60, u'a');
+    QTest::newRow("plain") << "Brasil" << "\"Brasil\"";
+    QTest::newRow("empty") << "" << "\"\"";
+    QTest::newRow("60 characters whole") << sixty << "\"" + sixty + "\"";
+    QTest::newRow("61 characters cut") << sixty + "b" << "\"" + sixty + QChar(0x2026) + "\"";
+    QTest::newRow("a long line") << QString(1 << 20, u'x') << "\"" + QString(60, u'x') + QChar(0x2026) + "\"";
+    QTest::newRow("line breaks and tab") << "a\r\nb\tc" << "\"a\\r\\nb\\tc\"";
+    QTest::newRow("terminal escape") << "\x1b[2J\x07" << "\"\\x1B[2J\\x07\"";
+    QTest::newRow("NUL and DEL") << QString(QChar(0)) + "\x7f" << "\"\\x00\\x7F\"";
+    QTest::newRow("C1 control") << QString(QChar(0x9b)) + "31m" << "\"\\u009B31m\"";
+    QTest::newRow("accents kept") << "Citroën Ção €" << "\"Citroën Ção €\"";
+    // A character outside the basic plane is never cut in half.
+    QTest::newRow("pair at the cut") << QString(59, u'a') + QString::fromUtf8("\xF0\x9F\x8E\xA8") + "z"
+                                     << "\"" + QString(59, u'a') + QChar(0x2026) + "\"";
+  }
+  void quotedValues() {
+    QFETCH(QString, value);
+    QFETCH(QString, quoted);
+    QCOMPARE(QuotedValue(value), quoted);
+  }
+
+  void fieldRefusalQuotesTheValue() {
+    MakeDatabase(QStringLiteral("CREATE TABLE T (C VARCHAR(4), N INTEGER);"));
+    Database db;
+    QVERIFY(db.Open(db_));
+    Table t;
+    QVERIFY(t.Open(db, QStringLiteral("T")));
+    QVERIFY(t.AddNew());
+    QString error;
+    QVERIFY(!t.SetCp1252(0, "\x1b]0;x\x07" + QByteArray(5000, 'y'), &error));
+    QCOMPARE(error, QStringLiteral("o valor \"\\x1B]0;x\\x07") + QString(54, u'y') + QChar(0x2026) +
+                        QStringLiteral("\" tem 5006 caracteres e o campo C aceita no máximo 4"));
+    QVERIFY(!t.SetCp1252(1, "12\r" + QByteArray(100, 'z'), &error));
+    QCOMPARE(error, QStringLiteral("o campo N não aceita o valor \"12\\r") + QString(57, u'z') + QChar(0x2026) + u'"');
   }
 };
 

@@ -1,9 +1,15 @@
 // The built `cromavel` tool, run as a user runs it: in a folder of its own, with its own
 // settings folder, checked by exit status, output and the rows in the database.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <QProcess>
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "catalogue/RunLock.h"
 #include "catalogue/Texts.h"
 #include "host/core/PrivateProfile.h"
 
@@ -21,8 +27,8 @@ class TestCli : public QObject {
   Q_OBJECT
   std::unique_ptr<QTemporaryDir> dir_;
 
-  Result Run(const QStringList& args) {
-    QProcess p;
+  // Starts the tool in the test's folder with the test's own settings folder.
+  void Start(QProcess& p, const QStringList& args) {
     p.setWorkingDirectory(dir_->path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("cfg")));
@@ -30,8 +36,32 @@ class TestCli : public QObject {
     p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(QStringLiteral(CROMAVEL_TOOL), args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return {};
+  }
+  // A tool that did not end within `timeoutMs`, or ended by a signal, gives status -1.
+  Result Finish(QProcess& p, int timeoutMs = 60000) {
+    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit) return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+  }
+  Result Run(const QStringList& args, int timeoutMs = 60000) {
+    QProcess p;
+    Start(p, args);
+    return Finish(p, timeoutMs);
+  }
+  QString LockMessage() const {
+    return QStringLiteral("O banco de dados Cromavel.mdb está em uso por outra importação ou gravação de preços.");
+  }
+  // Replaces the South American products of the Cromavel folder by `count` generated
+  // lines of full width; the run then writes `count` + 7 products.
+  void WriteLargeExport(int count) {
+    QByteArray lines;
+    lines.reserve(count * 455);
+    for (int i = 0; i < count; ++i) {
+      QByteArray line = QByteArray("0012FIA") + QByteArray("Produto ").append(QByteArray::number(i)).leftJustified(45) +
+                        QByteArray::number(i).rightJustified(8, '0') + "Brasil 2001";
+      line = line.leftJustified(445) + QByteArray::number(10 + i % 90) + ".50  ";
+      lines += line.left(453) + "\r\n";
+    }
+    testing::WriteFile(Path("Cromavel/America.txt"), lines);
   }
   QString Path(const QString& name) const { return dir_->filePath(name); }
   QString Ini() const { return Path(QStringLiteral("cfg/Tevra.ini")); }
@@ -131,17 +161,163 @@ class TestCli : public QObject {
     const Result r = Run(args);
     QCOMPARE(r.status, 1);
     QVERIFY(r.out.isEmpty());
-    QCOMPARE(r.err, message + u'\n' + message + u'\n');
+    // The first pass stops the run: its message once, no second pass.
+    QCOMPARE(r.err, message + u'\n');
     QVERIFY(!QFile::exists(Ini()));
+  }
+
+  void firstPassStopsTheRun() {
+    QCOMPARE(Run({"init"}).status, 0);
+    QVERIFY(QFile::remove(Path("Cromavel/Tipos.txt")));
+    const Result r = Run({"import", "Cromavel", "Nuvarel"});
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err, catalogue::texts::kExportsMissing + u'\n');
+    QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*) FROM Produtos"), QStringList{"0"});
+    QVERIFY(!QFile::exists(Ini()));
+  }
+
+  void refusedValuesReportedAfterSuccess() {
+    // A country field of three characters refuses five of the fixture's countries.
+    testing::Exec(Path("Cromavel.mdb"),
+                  "CREATE TABLE Tipos (Codigo TEXT, Descricao TEXT); CREATE TABLE Linhas (Codigo TEXT, Descricao TEXT);"
+                  "CREATE TABLE Montadora (Codigo TEXT, Descricao TEXT);"
+                  "CREATE TABLE Produtos (Tipo TEXT, Linha TEXT, Montadora TEXT, Descricao TEXT, Codigo TEXT,"
+                  " Pais VARCHAR(3), Ano TEXT, Observacao TEXT, DataUltima DATE, Preco DOUBLE);");
+    const Result r = Run({"import", "Cromavel", "Nuvarel"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, catalogue::texts::kSuccess + u'\n' +
+                        catalogue::texts::RefusedValues(5, QStringLiteral("Pais (5)")) + u'\n');
+    QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*), count(Pais) FROM Produtos"), QStringList{"12|5"});
+  }
+
+  void closedOutputDoesNotStopTheRun() {
+    // As `cromavel import | head -1` leaves it: whoever read the output has gone.
+    QCOMPARE(Run({"init"}).status, 0);
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    ::close(ends[0]);  // no reader: every write to the pipe fails
+    QProcess p;
+    // Like a shell, the tool gets the default reaction to a broken pipe, whatever this
+    // test process does with it.
+    p.setChildProcessModifier([out = ends[1]] {
+      ::signal(SIGPIPE, SIG_DFL);
+      ::dup2(out, STDOUT_FILENO);
+      ::dup2(out, STDERR_FILENO);
+    });
+    Start(p, {"import", "Cromavel", "Nuvarel"});
+    ::close(ends[1]);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*), sum(Preco) FROM Produtos"), QStringList{"12|176.16"});
+    QVERIFY(!QFile::exists(Path("CromNew.mdb")));
+  }
+
+  void exportThatIsNotAFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("endless device") << "device";
+  }
+  void exportThatIsNotAFile() {
+    QFETCH(QString, kind);
+    QCOMPARE(Run({"init"}).status, 0);
+    const QString importa = Path("Cromavel/Importa.txt");
+    QVERIFY(QFile::remove(importa));
+    if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(importa).constData(), 0600), 0);
+    if (kind == "device") QVERIFY(QFile::link(QStringLiteral("/dev/zero"), importa));
+    const Result r = Run({"import", "Cromavel", "Nuvarel"}, 20000);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, catalogue::texts::kExportsMissing + u'\n');
+  }
+
+  void lockedCatalogueStopsImportAndSave() {
+    QCOMPARE(Run({"init"}).status, 0);
+    catalogue::RunLock holder(Path("Cromavel.mdb"));
+    QVERIFY(holder.Acquire(0));
+    QProcess import, prices;
+    QElapsedTimer waited;
+    waited.start();
+    Start(import, {"import", "Cromavel", "Nuvarel"});
+    Start(prices, {"prices", "77,77", "88,88"});
+    const Result ri = Finish(import);
+    const Result rp = Finish(prices);
+    // Both waited for the holder a few seconds, then gave up with the lock message.
+    QVERIFY(waited.elapsed() >= 3000);
+    QCOMPARE(ri.status, 1);
+    QVERIFY(ri.out.isEmpty());
+    QCOMPARE(ri.err, LockMessage() + QStringLiteral(" Aguarde o fim dela e tente de novo.\n"));
+    QCOMPARE(rp.status, 1);
+    QVERIFY(rp.out.isEmpty());
+    QCOMPARE(rp.err, QStringLiteral("cromavel: os preços não foram gravados: ") + LockMessage() +
+                         QStringLiteral(" Aguarde o fim dela e tente de novo.\n"));
+    QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*) FROM Produtos"), QStringList{"0"});
+    QVERIFY(Query(Path("Cromavel.mdb"), "SELECT * FROM Embalagem").isEmpty());
+    QVERIFY(!QFile::exists(Ini()));
+  }
+
+  void priceSaveWaitsForTheLock() {
+    QCOMPARE(Run({"init"}).status, 0);
+    auto holder = std::make_unique<catalogue::RunLock>(Path("Cromavel.mdb"));
+    QVERIFY(holder->Acquire(0));
+    QProcess prices;
+    Start(prices, {"prices", "77,77", "88,88"});
+    QTest::qWait(1000);
+    holder.reset();  // the run that held the catalogue ends
+    const Result r = Finish(prices);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, catalogue::texts::kPricesSaved + u'\n');
+    QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT Lata, Galao FROM Embalagem"), QStringList{"77.77|88.88"});
+  }
+
+  void importsAndSaveAtOnce() {
+    // Two imports and a price save started together on one catalogue. Whichever way the
+    // race goes: an import either completes or stops with the lock message, at least
+    // one completes, the catalogue holds each product once, and a save reported as
+    // done is in the final file.
+    constexpr int kProducts = 30000;
+    QCOMPARE(Run({"init"}).status, 0);
+    WriteLargeExport(kProducts);
+    QProcess first, second, prices;
+    Start(first, {"import", "Cromavel", "Nuvarel"});
+    Start(second, {"import", "Cromavel", "Nuvarel"});
+    QTest::qWait(100);
+    Start(prices, {"prices", "77,77", "88,88"});
+    const Result results[] = {Finish(first, 120000), Finish(second, 120000)};
+    const Result saved = Finish(prices, 120000);
+    int completed = 0;
+    for (const Result& r : results) {
+      QVERIFY2(r.status == 0 || r.status == 1, qPrintable(r.err));
+      if (r.status == 0) {
+        ++completed;
+        QCOMPARE(r.out, catalogue::texts::kSuccess + u'\n');
+      } else {
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.startsWith(LockMessage()), qPrintable(r.err));
+      }
+    }
+    QVERIFY(completed >= 1);
+    QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*), count(DISTINCT Tipo || Codigo) FROM Produtos"),
+             (QStringList{QStringLiteral("%1|%1").arg(kProducts + 7)}));
+    QCOMPARE(Query(Path("Cromavel.mdb"), "PRAGMA integrity_check"), QStringList{"ok"});
+    if (saved.status == 0) {
+      QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT Lata, Galao FROM Embalagem"), QStringList{"77.77|88.88"});
+    } else {
+      QCOMPARE(saved.status, 1);
+      QVERIFY2(saved.err.contains(LockMessage()), qPrintable(saved.err));
+      QVERIFY(Query(Path("Cromavel.mdb"), "SELECT * FROM Embalagem").isEmpty());
+    }
+    QVERIFY(!QFile::exists(Path("CromNew.mdb")));
+    QVERIFY(!QFile::exists(Path("Cromavel.mdb.lock")));
   }
 
   void importUnreadableDatabase() {
     testing::WriteFile(Path("Cromavel.mdb"), QByteArray("not a database").leftJustified(2048, '\0'));
     const Result r = Run({"import", "Cromavel", "Nuvarel"});
     QCOMPARE(r.status, 1);
-    // One line for each pass, after the progress titles of none.
+    // One line: the first pass stops the run.
     const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].contains(QStringLiteral("não é um banco de dados")), qPrintable(r.err));
   }
 
