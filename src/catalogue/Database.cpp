@@ -110,11 +110,11 @@ QString DescribeSqliteError(int code, const char* detail) {
   switch (code) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-      what = QStringLiteral("o registro foi recusado: repete um valor que a tabela não aceita repetido");
+      what = QStringLiteral("o registro foi recusado porque repete um valor que a tabela não aceita repetido");
       withDetail = true;
       break;
     case SQLITE_CONSTRAINT_NOTNULL:
-      what = QStringLiteral("o registro foi recusado: deixa vazio um campo que a tabela exige");
+      what = QStringLiteral("o registro foi recusado porque deixa vazio um campo que a tabela exige");
       withDetail = true;
       break;
     default: break;
@@ -125,7 +125,7 @@ QString DescribeSqliteError(int code, const char* detail) {
       case SQLITE_CORRUPT: what = QStringLiteral("o banco de dados está danificado"); break;
       case SQLITE_CANTOPEN: what = QStringLiteral("o arquivo não pode ser aberto"); break;
       case SQLITE_READONLY:
-        what = QStringLiteral("o banco de dados não pode ser alterado: o arquivo ou a pasta dele não permite gravação");
+        what = QStringLiteral("o banco de dados não pode ser alterado porque o arquivo ou a pasta dele não permite gravação");
         break;
       case SQLITE_PERM:
       case SQLITE_AUTH: what = QStringLiteral("acesso negado"); break;

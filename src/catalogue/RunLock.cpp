@@ -15,7 +15,10 @@ RunLock::RunLock(const QString& database) : database_(database), lock_(std::make
 RunLock::~RunLock() { Release(); }
 
 QString RunLock::LockPath(const QString& database) {
-  const QFileInfo info(database);
+  // A catalogue reached through a symbolic link is locked beside the file itself, so
+  // that runs naming it by the link and by its own name exclude each other.
+  const QString resolved = QFileInfo(database).canonicalFilePath();
+  const QFileInfo info(resolved.isEmpty() ? database : resolved);
   return info.absolutePath() + u'/' + info.fileName() + QStringLiteral(".lock");
 }
 

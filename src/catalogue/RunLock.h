@@ -2,8 +2,8 @@
 // One lock per catalogue file, taken for a whole import run (compaction included), for
 // every save of the packaging prices and for a restore of the copy kept before an import,
 // by the window and the command-line tool alike. It is a lock file beside the catalogue
-// ("Cromavel.mdb.lock"); a lock left by a process that was killed is recognised as stale
-// and taken over.
+// ("Cromavel.mdb.lock", beside the file a symbolic link leads to); a lock left by a
+// process that was killed is recognised as stale and taken over.
 #include <QString>
 #include <memory>
 

@@ -522,6 +522,14 @@ class TestImport : public QObject {
     // process that may give files away can set that up and keep it.
     const bool privileged = ::geteuid() == 0;
     if (privileged) QCOMPARE(::chown(name.constData(), 4321, 4322), 0);
+    if (link) {
+      // A run that names the catalogue by its own path holds it against the link too.
+      RunLock byOwnName(target);
+      QVERIFY(byOwnName.Acquire(0));
+      testing::RecordingView locked;
+      QVERIFY(!RunImport(locked, 100));
+      QVERIFY(locked.messages.value(0).contains(QStringLiteral("em uso")));
+    }
     testing::RecordingView view;
     QVERIFY(RunImport(view));
     QCOMPARE(QFileInfo(db_).isSymLink(), link);

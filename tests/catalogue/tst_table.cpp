@@ -289,16 +289,16 @@ class TestTable : public QObject {
     QTest::newRow("cannot open") << SQLITE_CANTOPEN << "unable to open database file"
                                  << "o arquivo não pode ser aberto";
     QTest::newRow("read-only") << SQLITE_READONLY << "attempt to write a readonly database"
-                               << "o banco de dados não pode ser alterado: o arquivo ou a pasta dele não permite gravação";
+                               << "o banco de dados não pode ser alterado porque o arquivo ou a pasta dele não permite gravação";
     QTest::newRow("read-only folder") << SQLITE_READONLY_DIRECTORY << "attempt to write a readonly database"
-                                      << "o banco de dados não pode ser alterado: o arquivo ou a pasta dele não permite gravação";
+                                      << "o banco de dados não pode ser alterado porque o arquivo ou a pasta dele não permite gravação";
     QTest::newRow("not a database") << SQLITE_NOTADB << "file is not a database" << "o arquivo não é um banco de dados";
     QTest::newRow("disk full") << SQLITE_FULL << "database or disk is full" << "o disco está cheio";
     QTest::newRow("write error") << SQLITE_IOERR_WRITE << "disk I/O error" << "erro de leitura ou gravação no disco";
     QTest::newRow("in use") << SQLITE_BUSY << "database is locked" << "o banco de dados está em uso por outro programa";
     QTest::newRow("repeated value")
         << SQLITE_CONSTRAINT_UNIQUE << "UNIQUE constraint failed: Produtos.Codigo"
-        << "o registro foi recusado: repete um valor que a tabela não aceita repetido (UNIQUE constraint failed: "
+        << "o registro foi recusado porque repete um valor que a tabela não aceita repetido (UNIQUE constraint failed: "
            "Produtos.Codigo)";
     QTest::newRow("check") << SQLITE_CONSTRAINT_CHECK << "CHECK constraint failed: preco_limite"
                            << "o registro foi recusado pelas regras da tabela (CHECK constraint failed: preco_limite)";
