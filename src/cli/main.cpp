@@ -16,6 +16,7 @@
 #include "catalogue/Currency.h"
 #include "catalogue/ImportRun.h"
 #include "catalogue/PackagingPrices.h"
+#include "catalogue/QuotedValue.h"
 #include "catalogue/Schema.h"
 #include "catalogue/SourceFolders.h"
 #include "catalogue/Texts.h"
@@ -153,7 +154,7 @@ int Prices(const QStringList& args) {
     lata = catalogue::Currency::Parse(args[0]);
     galao = catalogue::Currency::Parse(args[1]);
     for (int i = 0; i < 2; ++i) {
-      if (!(i == 0 ? lata : galao)) return Usage(QStringLiteral("preço inválido: %1").arg(args[i]), kPricesHelp);
+      if (!(i == 0 ? lata : galao)) return Usage(QStringLiteral("preço inválido: %1").arg(catalogue::QuotedValue(args[i])), kPricesHelp);
     }
   }
   if (!QFileInfo(kDatabase).isFile()) {

@@ -109,6 +109,15 @@ class TestCli : public QObject {
     QVERIFY(r.out.isEmpty());
   }
 
+  void refusedPriceQuotedShort() {
+    // A pasted line with a terminal escape is echoed short and harmless.
+    const Result r = Run({"prices", "\x1b[2J" + QString(200, u'9'), "1"});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.startsWith(QStringLiteral("cromavel: preço inválido: \"\\x1B[2J") + QString(56, u'9') + QChar(0x2026) +
+                              QStringLiteral("\"\n")),
+             qPrintable(r.err));
+  }
+
   void initRefusesToOverwrite() {
     Result r = Run({"init"});
     QCOMPARE(r.status, 0);
