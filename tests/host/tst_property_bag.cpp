@@ -16,6 +16,8 @@ class TestPropertyBag : public QObject {
   void badPictureReadsAsNone();
   void storedIntegers_data();
   void storedIntegers();
+  void storedNumbersOutOfRange_data();
+  void storedNumbersOutOfRange();
 };
 
 void TestPropertyBag::keysMatchWithoutCase() {
@@ -127,6 +129,35 @@ void TestPropertyBag::storedIntegers() {
   int32_t n = 0;
   QCOMPARE(PropertyBag::ToInt32(stored, &n), usable);
   if (usable) QCOMPARE(n, value);
+}
+
+// A number in a form design is kept as a 32-bit pattern only when it fits one (signed or
+// written unsigned); any other, up to 1e300, is refused by the reader and stays refused
+// after the design is written and read again.
+void TestPropertyBag::storedNumbersOutOfRange_data() {
+  QTest::addColumn<QByteArray>("number");
+  QTest::addColumn<bool>("ok");
+  QTest::addColumn<int>("expected");
+  QTest::newRow("lowest signed") << QByteArray("-2147483648") << true << int(0x80000000);
+  QTest::newRow("highest unsigned") << QByteArray("4294967295") << true << -1;
+  QTest::newRow("fraction cut") << QByteArray("2.7") << true << 2;
+  QTest::newRow("beyond 32 bits") << QByteArray("5000000000") << false << 0;
+  QTest::newRow("below 32 bits") << QByteArray("-2147483649") << false << 0;
+  QTest::newRow("beyond 64 bits") << QByteArray("1e30") << false << 0;
+  QTest::newRow("far below") << QByteArray("-1e300") << false << 0;
+}
+
+void TestPropertyBag::storedNumbersOutOfRange() {
+  QFETCH(QByteArray, number);
+  QFETCH(bool, ok);
+  QFETCH(int, expected);
+  const auto bag = PropertyBag::FromJson(QJsonDocument::fromJson("{\"cBack\": " + number + "}").object());
+  const auto again = PropertyBag::FromJson(bag.ToJson());
+  for (const PropertyBag* b : {&bag, &again}) {
+    int32_t n = 0;
+    QCOMPARE(PropertyBag::ToInt32(b->ReadProperty("cBack"), &n), ok);
+    if (ok) QCOMPARE(n, expected);
+  }
 }
 
 QTEST_MAIN(TestPropertyBag)
