@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <QBuffer>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -14,6 +17,7 @@ class TestPropertyBag : public QObject {
   void jsonRoundTripKeepsTypes();
   void unsignedColourReadsAsSameBits();
   void badPictureReadsAsNone();
+  void pictureWithOversizedChunkCostsNoMemory();
   void storedIntegers_data();
   void storedIntegers();
   void storedNumbersOutOfRange_data();
@@ -106,6 +110,27 @@ void TestPropertyBag::badPictureReadsAsNone() {
       QJsonDocument::fromJson(R"({"Image": {"picture": {"kind": "bitmap", "png": "bm90IGEgcG5n"}}})").object());
   QVERIFY(PropertyBag::IsPicture(bag.ReadProperty("Image")));
   QVERIFY(!PropertyBag::ToPicture(bag.ReadProperty("Image")));
+}
+
+// A stored picture whose chunk claims 2 GB reads as none without the decoder reserving
+// the claimed size (the peak memory of this process is measured around the read).
+void TestPropertyBag::pictureWithOversizedChunkCostsNoMemory() {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(QImage(2, 2, QImage::Format_RGB32).save(&buffer, "PNG"));
+  const QByteArray chunk = QByteArray::fromHex("7a000000") + "tEXtdate:2001";
+  png.insert(png.size() - 12, chunk);  // before the closing IEND chunk
+  const QByteArray json = R"({"Image": {"picture": {"kind": "bitmap", "png": ")" + png.toBase64() + R"("}}})";
+  auto peakKb = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long>(usage.ru_maxrss);
+  };
+  const long before = peakKb();
+  const auto bag = PropertyBag::FromJson(QJsonDocument::fromJson(json).object());
+  QVERIFY(!PropertyBag::ToPicture(bag.ReadProperty("Image")));
+  QCOMPARE_LT(peakKb() - before, 256 * 1024);
 }
 
 void TestPropertyBag::storedIntegers_data() {
