@@ -17,10 +17,20 @@
 
 namespace {
 
+// The same name with the case of its ASCII letters swapped (a full Unicode case change
+// may change the length: "ß" becomes "SS").
+QString SwapAsciiCase(QString s) {
+  for (QChar& c : s) {
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+    else if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+  }
+  return s;
+}
+
 void ReadAll(const host::PropertyBag& bag) {
   for (const QString& key : bag.Keys()) {
     const QVariant v = bag.ReadProperty(key);
-    FUZZ_CHECK(bag.Contains(key.toUpper()) && bag.Contains(key.toLower()), key);
+    FUZZ_CHECK(bag.Contains(SwapAsciiCase(key)), key);
     int32_t n = 0;
     host::PropertyBag::ToInt32(v, &n);
     if (host::PropertyBag::IsFont(v)) {
@@ -56,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const host::ControlDesign& c : design.controls) {
     FUZZ_CHECK(!c.name.isEmpty() && !c.className.isEmpty(), c.name);
-    FUZZ_CHECK(design.Find(c.name.toUpper()) != nullptr, c.name);
+    FUZZ_CHECK(design.Find(SwapAsciiCase(c.name)) != nullptr, c.name);
     ReadAll(c.properties);
   }
 
