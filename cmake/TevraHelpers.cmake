@@ -12,13 +12,24 @@ endfunction()
 
 # tevra_add_test(NAME SOURCES a.cpp ... LIBS lib ... [GUI])
 # One Qt Test executable registered with CTest. Widget tests (GUI) run on the
-# offscreen platform so they need no display.
+# offscreen platform so they need no display. Each test is labelled with its folder
+# under tests/ ("catalogue", "host", "controls", ...); the tests of the folders in
+# TEVRA_SANITIZED_TESTS also carry the label "sanitized" and belong to the target
+# sanitized_tests, so the checked build compiles and runs those alone.
 function(tevra_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
+  file(RELATIVE_PATH folder ${TEVRA_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" folder "${folder}")
+  set(labels ${folder})
+  if(folder IN_LIST TEVRA_SANITIZED_TESTS)
+    list(APPEND labels sanitized)
+    add_dependencies(sanitized_tests ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC"
+    LABELS "${labels}"
     TIMEOUT 300)
 endfunction()

@@ -3,9 +3,29 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 #include <cmath>
 
 namespace host {
+
+namespace {
+
+// True when every chunk of the PNG data lies inside the data. The PNG decoder reserves
+// (and fills) the size that a chunk declares before it finds the data short, so one
+// corrupt length in a picture of a few hundred bytes would cost 2 GB of memory.
+bool PngChunksFit(QByteArrayView png) {
+  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (png.size() < 8 || png.first(8) != QByteArrayView(kSignature, 8)) return false;
+  for (qsizetype pos = 8; pos + 8 <= png.size();) {
+    const qint64 length = qFromBigEndian<quint32>(png.data() + pos);
+    if (length > png.size() - pos - 12) return false;  // 12: length, type and checksum
+    if (png.sliced(pos + 4, 4) == QByteArrayView("IEND")) break;
+    pos += 12 + length;
+  }
+  return true;
+}
+
+}  // namespace
 
 Picture::Picture(PictureKind kind, QImage image, bool cursor)
     : kind_(kind), image_(std::move(image)), cursor_(cursor) {}
@@ -55,7 +75,7 @@ QJsonObject PictureToJson(const Picture& picture) {
 PictureRef PictureFromJson(const QJsonObject& json, QString* error) {
   const QByteArray png = QByteArray::fromBase64(json.value(QStringLiteral("png")).toString().toLatin1());
   QImage image;
-  if (png.isEmpty() || !image.loadFromData(png, "PNG")) {
+  if (!PngChunksFit(png) || !image.loadFromData(png, "PNG")) {
     if (error) *error = QStringLiteral("picture data is not a PNG image");
     return nullptr;
   }

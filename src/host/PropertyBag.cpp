@@ -142,6 +142,8 @@ QJsonObject PropertyBag::ToJson() const {
       v = e.value.toBool();
     } else if (e.value.typeId() == QMetaType::QString) {
       v = e.value.toString();
+    } else if (e.value.typeId() == QMetaType::Double) {
+      v = e.value.toDouble();  // as read, so a number out of range stays out of range
     } else if (e.value.canConvert<qint64>()) {
       v = static_cast<qint64>(e.value.toLongLong());
     } else {
@@ -161,7 +163,15 @@ PropertyBag PropertyBag::FromJson(const QJsonObject& json) {
       value = v.toBool();
     } else if (v.isDouble()) {
       // Colours such as 0x8000000F may have been written unsigned; keep the 32-bit pattern.
-      value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<qint64>(v.toDouble())));
+      // A number that fits neither 32-bit form has no such pattern (and converting one
+      // beyond 64 bits to an integer is undefined): it is kept as it is, so the readers'
+      // type check refuses it and the property reads as its default.
+      const double d = v.toDouble();
+      if (d > static_cast<double>(std::numeric_limits<int32_t>::min()) - 1 &&
+          d < static_cast<double>(std::numeric_limits<uint32_t>::max()) + 1)
+        value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<qint64>(d)));
+      else
+        value = d;
     } else if (v.isString()) {
       value = v.toString();
     } else if (v.isNull()) {

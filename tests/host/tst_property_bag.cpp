@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <QBuffer>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -14,8 +17,11 @@ class TestPropertyBag : public QObject {
   void jsonRoundTripKeepsTypes();
   void unsignedColourReadsAsSameBits();
   void badPictureReadsAsNone();
+  void pictureWithOversizedChunkCostsNoMemory();
   void storedIntegers_data();
   void storedIntegers();
+  void storedNumbersOutOfRange_data();
+  void storedNumbersOutOfRange();
 };
 
 void TestPropertyBag::keysMatchWithoutCase() {
@@ -106,6 +112,27 @@ void TestPropertyBag::badPictureReadsAsNone() {
   QVERIFY(!PropertyBag::ToPicture(bag.ReadProperty("Image")));
 }
 
+// A stored picture whose chunk claims 2 GB reads as none without the decoder reserving
+// the claimed size (the peak memory of this process is measured around the read).
+void TestPropertyBag::pictureWithOversizedChunkCostsNoMemory() {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(QImage(2, 2, QImage::Format_RGB32).save(&buffer, "PNG"));
+  const QByteArray chunk = QByteArray::fromHex("7a000000") + "tEXtdate:2001";
+  png.insert(png.size() - 12, chunk);  // before the closing IEND chunk
+  const QByteArray json = R"({"Image": {"picture": {"kind": "bitmap", "png": ")" + png.toBase64() + R"("}}})";
+  auto peakKb = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long>(usage.ru_maxrss);
+  };
+  const long before = peakKb();
+  const auto bag = PropertyBag::FromJson(QJsonDocument::fromJson(json).object());
+  QVERIFY(!PropertyBag::ToPicture(bag.ReadProperty("Image")));
+  QCOMPARE_LT(peakKb() - before, 256 * 1024);
+}
+
 void TestPropertyBag::storedIntegers_data() {
   QTest::addColumn<QVariant>("stored");
   QTest::addColumn<bool>("usable");
@@ -127,6 +154,35 @@ void TestPropertyBag::storedIntegers() {
   int32_t n = 0;
   QCOMPARE(PropertyBag::ToInt32(stored, &n), usable);
   if (usable) QCOMPARE(n, value);
+}
+
+// A number in a form design is kept as a 32-bit pattern only when it fits one (signed or
+// written unsigned); any other, up to 1e300, is refused by the reader and stays refused
+// after the design is written and read again.
+void TestPropertyBag::storedNumbersOutOfRange_data() {
+  QTest::addColumn<QByteArray>("number");
+  QTest::addColumn<bool>("ok");
+  QTest::addColumn<int>("expected");
+  QTest::newRow("lowest signed") << QByteArray("-2147483648") << true << int(0x80000000);
+  QTest::newRow("highest unsigned") << QByteArray("4294967295") << true << -1;
+  QTest::newRow("fraction cut") << QByteArray("2.7") << true << 2;
+  QTest::newRow("beyond 32 bits") << QByteArray("5000000000") << false << 0;
+  QTest::newRow("below 32 bits") << QByteArray("-2147483649") << false << 0;
+  QTest::newRow("beyond 64 bits") << QByteArray("1e30") << false << 0;
+  QTest::newRow("far below") << QByteArray("-1e300") << false << 0;
+}
+
+void TestPropertyBag::storedNumbersOutOfRange() {
+  QFETCH(QByteArray, number);
+  QFETCH(bool, ok);
+  QFETCH(int, expected);
+  const auto bag = PropertyBag::FromJson(QJsonDocument::fromJson("{\"cBack\": " + number + "}").object());
+  const auto again = PropertyBag::FromJson(bag.ToJson());
+  for (const PropertyBag* b : {&bag, &again}) {
+    int32_t n = 0;
+    QCOMPARE(PropertyBag::ToInt32(b->ReadProperty("cBack"), &n), ok);
+    if (ok) QCOMPARE(n, expected);
+  }
 }
 
 QTEST_MAIN(TestPropertyBag)
