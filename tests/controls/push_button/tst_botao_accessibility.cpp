@@ -130,7 +130,9 @@ void TestBotaoAccessibility::pressActionClicks() {
   QSignalSpy clicks(b, &BotaoXP2::Click);
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
   iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-  QCOMPARE(clicks.count(), 1);
+  // Queued: the caller is answered before the click runs.
+  QCOMPARE(clicks.count(), 0);
+  QTRY_COMPARE(clicks.count(), 1);
   QVERIFY(b->Value());
 }
 
