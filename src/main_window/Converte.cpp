@@ -322,8 +322,10 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
     imgAbrir[i]->setPixmap(QPixmap::fromImage(program_pictures::FolderImage()));
     imgAbrir[i]->setCursor(program_pictures::FolderCursor());
     imgAbrir[i]->setToolTip(kTitleFolder);
-    imgAbrir[i]->setAccessibleName(i == 0 ? QStringLiteral("Escolher a pasta da Cromavel")
-                                          : QStringLiteral("Escolher a pasta da Nuvarel"));
+    // Both images share the dialog's title as their tip; read aloud, each says its brand.
+    const QString brand = i == 0 ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel");
+    imgAbrir[i]->setAccessibleName(QStringLiteral("Escolher a pasta da ") + brand);
+    imgAbrir[i]->setAccessibleDescription(QStringLiteral("Selecione a pasta onde está o arquivo da %1.").arg(brand));
     Place(imgAbrir[i], 3195, imageTops[i], 330, 315);
     connect(imgAbrir[i], &ImageButton::Click, this, &Converte::imgAbrir_Click);
   }

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "catalogue/Texts.h"
 #include "main_window/Converte.h"
 
 namespace window_accessibility {
@@ -81,8 +82,8 @@ class ProgressInterface : public QAccessibleWidget, public QAccessibleValueInter
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return QString::number(Value());
-    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-      return static_cast<QLabel*>(widget())->text();
+    // Named after the table being read once a run has begun; before, after the row it shows.
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return catalogue::texts::kLendoRegistro;
     return QAccessibleWidget::text(t);
   }
   void* interface_cast(QAccessible::InterfaceType t) override {
