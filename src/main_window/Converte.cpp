@@ -5,8 +5,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cstdlib>
 #include <tevra/version.h>
@@ -15,6 +19,7 @@
 #include "catalogue/PackagingPrices.h"
 #include "catalogue/SourceFolders.h"
 #include "controls/push_button/BotaoXP2.h"
+#include "controls/tab_strip/TabStripAccessible.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Messages.h"
 #include "host/Twips.h"
@@ -23,6 +28,8 @@
 #include "main_window/FolderPicker.h"
 #include "main_window/PictureBox.h"
 #include "main_window/ProgramPictures.h"
+#include "main_window/RunAnnouncer.h"
+#include "main_window/WindowAccessibility.h"
 
 namespace {
 
@@ -114,15 +121,81 @@ class Converte::RunView : public catalogue::ImportView {
   QElapsedTimer painted_;
 };
 
-ImageButton::ImageButton(int index, QWidget* parent) : QLabel(parent), index_(index) {}
+ImageButton::ImageButton(int index, QWidget* parent) : QLabel(parent), index_(index) {
+  // Reached by Tab; a mouse click opens the dialog without taking the focus, so the
+  // image looks after a click as it always has.
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void ImageButton::click() { emit Click(index_); }
+
+bool ImageButton::event(QEvent* e) {
+  // The keys that click the image are its own, even where the window maps them to a
+  // shortcut (Enter of a default button).
+  if (e->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+      e->accept();
+      return true;
+    }
+  }
+  return QLabel::event(e);
+}
 
 void ImageButton::mouseReleaseEvent(QMouseEvent* e) {
   QLabel::mouseReleaseEvent(e);
-  if (rect().contains(e->position().toPoint())) emit Click(index_);
+  if (rect().contains(e->position().toPoint())) click();
+}
+
+void ImageButton::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Space:
+      if (!e->isAutoRepeat()) spaceDown_ = true;
+      return e->accept();
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!e->isAutoRepeat()) click();
+      return e->accept();
+    default:
+      return QLabel::keyPressEvent(e);
+  }
+}
+
+void ImageButton::keyReleaseEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && spaceDown_) {
+    spaceDown_ = false;
+    click();
+    return e->accept();
+  }
+  QLabel::keyReleaseEvent(e);
+}
+
+void ImageButton::focusInEvent(QFocusEvent* e) {
+  QLabel::focusInEvent(e);
+  update();
+}
+
+void ImageButton::focusOutEvent(QFocusEvent* e) {
+  // Space pressed here and released elsewhere clicks nothing.
+  spaceDown_ = false;
+  QLabel::focusOutEvent(e);
+  update();
+}
+
+void ImageButton::paintEvent(QPaintEvent* e) {
+  QLabel::paintEvent(e);
+  if (!hasFocus()) return;
+  // The keyboard focus shows as the platform's focus frame around the picture.
+  QPainter p(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.rect = rect();
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
 }
 
 Converte::Converte(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), settings_(options_.settingsPath) {
+  window_accessibility::Install();
   InstallFontSubstitutes();
   setWindowTitle(host::ApplicationTitle());
   setWindowIcon(program_pictures::WindowIcon());
@@ -209,6 +282,10 @@ void Converte::CreateChildren() {
   Picture1 = MakePictureBox(this, 4005, 90, 1050, 465, 0xFFFFFF);
   Picture3 = MakePictureBox(this, 4320, 90, 1050, 465, 0xFFFFFF);
   Picture3->SetPicture(program_pictures::BrandMark());
+
+  // Pictures and the line only decorate; a screen reader has nothing to say of them.
+  for (QWidget* w : std::initializer_list<QWidget*>{Line1, Picture1, Picture2, Picture3})
+    window_accessibility::MarkDecorative(w);
 }
 
 void Converte::CreateCustomControls(const host::FormDesign& design) {
@@ -226,6 +303,9 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
   }
   PICImportacao->setObjectName(QStringLiteral("PICImportacao"));
   PiCEmbalagem->setObjectName(QStringLiteral("PiCEmbalagem"));
+  // Each page is read as the page of its tab.
+  PICImportacao->setProperty(tab_strip::kPageOfTabProperty, 1);
+  PiCEmbalagem->setProperty(tab_strip::kPageOfTabProperty, 2);
 
   Label1[0] = MakeLabel(PICImportacao, 0, 0, 1350, 195, QStringLiteral("Diretório de Origem"));
   Label1[3] = MakeLabel(PICImportacao, 0, 405, 525, 195, QStringLiteral("Cromavel"));
@@ -242,6 +322,10 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
     imgAbrir[i]->setPixmap(QPixmap::fromImage(program_pictures::FolderImage()));
     imgAbrir[i]->setCursor(program_pictures::FolderCursor());
     imgAbrir[i]->setToolTip(kTitleFolder);
+    // Both images share the dialog's title as their tip; read aloud, each says its brand.
+    const QString brand = i == 0 ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel");
+    imgAbrir[i]->setAccessibleName(QStringLiteral("Escolher a pasta da ") + brand);
+    imgAbrir[i]->setAccessibleDescription(QStringLiteral("Selecione a pasta onde está o arquivo da %1.").arg(brand));
     Place(imgAbrir[i], 3195, imageTops[i], 330, 315);
     connect(imgAbrir[i], &ImageButton::Click, this, &Converte::imgAbrir_Click);
   }
@@ -249,6 +333,7 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
   Label = MakeLabel(PICImportacao, 0, 2295, 1005, 195, QStringLiteral("Lendo registro"));
   Mensagem = MakeLabel(PICImportacao, 1125, 2295, 90, 195, QStringLiteral("1"));
   for (QLabel* l : {Titulo, Label, Mensagem}) l->hide();
+  window_accessibility::MarkProgress(Mensagem);
 
   Label1[1] = MakeLabel(PiCEmbalagem, 270, 150, 1395, 195, QStringLiteral("Preço da lata de 1L"), Qt::AlignRight);
   Preco_Lata = new CurrencyEdit(PiCEmbalagem);
@@ -258,6 +343,14 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
   Place(Preco_Galao, 1800, 585, 1185, 315);
   for (CurrencyEdit* e : {Preco_Lata, Preco_Galao}) e->setFont(SansSerif(false));
   PiCEmbalagem->hide();
+
+  // Each box is read by the name of the label above or beside it.
+  const std::pair<QLabel*, QWidget*> labelled[] = {
+      {Label1[3], TxCromavel}, {Label1[4], TxNuvarel}, {Label1[1], Preco_Lata}, {Label1[2], Preco_Galao}};
+  for (const auto& [label, box] : labelled) {
+    label->setBuddy(box);
+    box->setAccessibleName(label->text());
+  }
 
   Botao_Importar = new BotaoXP2(&host_, this);
   Botao_Importar->setObjectName(QStringLiteral("Botao_Importar"));
@@ -269,6 +362,11 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
   // The brand mark sits in the empty end of the tab row, above the strip.
   Picture1->raise();
   Picture3->raise();
+
+  // Tab goes down the page: each box, then its folder button; the action button last.
+  QWidget* const order[] = {ABA, TxCromavel, imgAbrir[0], TxNuvarel, imgAbrir[1], Preco_Lata, Preco_Galao,
+                            Botao_Importar};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(ABA, &xpFolioTab::TabPressed, this, &Converte::ABA_TabPressed);
   connect(Botao_Importar, &BotaoXP2::Click, this, &Converte::Botao_Importar_Click);
@@ -308,7 +406,8 @@ void Converte::Botao_Importar_Click() {
   if (ABA->SelectedTab() == 1) {
     importing_ = true;
     RunView view(*this);
-    catalogue::ImportRun run(view, settings_, options_.files);
+    RunAnnouncer announced(view, {this, ABA, Botao_Importar, Mensagem});
+    catalogue::ImportRun run(announced, settings_, options_.files);
     run.Run();
     importing_ = false;
   } else {

@@ -19,19 +19,29 @@ class QFrame;
 class QLineEdit;
 class xpFolioTab;
 
-// A clickable image of a control array: reports its index when clicked.
+// A clickable image of a control array: reports its index when clicked. It takes the
+// keyboard focus by Tab and is clicked by Space (on release) or Enter, as a push button.
 class ImageButton : public QLabel {
   Q_OBJECT
  public:
   ImageButton(int index, QWidget* parent);
+  // Clicks the image as the mouse or the keyboard does.
+  void click();
  signals:
   void Click(int Index);
 
  protected:
+  bool event(QEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   int index_;
+  bool spaceDown_ = false;
 };
 
 class Converte : public QWidget {

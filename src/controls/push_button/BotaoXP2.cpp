@@ -623,10 +623,21 @@ void BotaoXP2::AmbientChanged(const QString& name) {
 }
 
 void BotaoXP2::NotifyAccessibleState() {
-  if (!QAccessible::isActive()) return;
+  // One event for each real change, naming only what changed, as Qt's own buttons do: a
+  // push button never reports "checked", a toggle reports its new value once. What was
+  // last told is kept even while no assistive technology listens, so that one that starts
+  // listening later hears no change that did not happen.
+  const bool pressed = stateFlags_ & Pressed;
+  const bool checkable = mode_ != ModeCommand;
+  const bool checked = checkable && value_;
   QAccessible::State changed;
-  changed.pressed = true;
-  changed.checked = true;
+  changed.pressed = pressed != toldPressed_;
+  changed.checkable = checkable != toldCheckable_;
+  changed.checked = checked != toldChecked_;
+  toldPressed_ = pressed;
+  toldCheckable_ = checkable;
+  toldChecked_ = checked;
+  if (!(changed.pressed || changed.checkable || changed.checked) || !QAccessible::isActive()) return;
   QAccessibleStateChangeEvent ev(this, changed);
   QAccessible::updateAccessibility(&ev);
 }

@@ -361,4 +361,9 @@ class BotaoXP2 : public QWidget {
   bool presentPending_ = false;
   bool inPaintEvent_ = false;
   bool inEnabledSetter_ = false;
+
+  // The pressed and checked state as last told to assistive technology.
+  bool toldPressed_ = false;
+  bool toldCheckable_ = false;
+  bool toldChecked_ = false;
 };

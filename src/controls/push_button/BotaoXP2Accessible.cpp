@@ -1,6 +1,8 @@
 #include "controls/push_button/BotaoXP2Accessible.h"
 
 #include <QKeySequence>
+#include <QMetaObject>
+#include <QPointer>
 
 #include "controls/push_button/BotaoXP2.h"
 
@@ -85,7 +87,12 @@ QStringList BotaoXP2Accessible::actionNames() const {
 
 void BotaoXP2Accessible::doAction(const QString& actionName) {
   if (!widget()->isEnabled()) return;
-  if (actionName == pressAction() || actionName == toggleAction()) button()->HandleAccessKey(0);
+  if (actionName != pressAction() && actionName != toggleAction()) return;
+  // Queued, as a push button's press is: the click may run for long (an import) or open a
+  // modal window, and the assistive technology that asked is answered first.
+  QPointer<BotaoXP2> b = button();
+  QMetaObject::invokeMethod(
+      b, [b] { if (b && b->isEnabled()) b->HandleAccessKey(0); }, Qt::QueuedConnection);
 }
 
 QStringList BotaoXP2Accessible::keyBindingsForAction(const QString& actionName) const {

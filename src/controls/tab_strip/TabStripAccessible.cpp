@@ -12,6 +12,17 @@ namespace tab_strip {
 
 namespace {
 
+// The widgets placed on `strip` that are the page of tab `index`.
+QList<QWidget*> PagesOf(const xpFolioTab* strip, int index) {
+  QList<QWidget*> pages;
+  if (!strip) return pages;
+  for (QObject* child : strip->children()) {
+    if (child->isWidgetType() && child->property(kPageOfTabProperty).toInt() == index)
+      pages << static_cast<QWidget*>(child);
+  }
+  return pages;
+}
+
 // One tab of the strip. Tabs are not widgets, so this interface has no object of its own.
 class PageTabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
@@ -32,6 +43,9 @@ class PageTabAccessible : public QAccessibleInterface, public QAccessibleActionI
     switch (t) {
       case QAccessible::Name:
         return CaptionText(strip_->TabCaption(index_));
+      case QAccessible::Description:
+        // What the form says of the strip (a running task, say) is read with the tab shown.
+        return index_ == strip_->SelectedTab() ? strip_->accessibleDescription() : QString();
       case QAccessible::Accelerator: {
         const QChar key = mXPFolio::AccessKeyOf(strip_->TabCaption(index_));
         return key.isNull() ? QString() : QStringLiteral("Alt+") + key.toUpper();
@@ -66,6 +80,18 @@ class PageTabAccessible : public QAccessibleInterface, public QAccessibleActionI
 
   void* interface_cast(QAccessible::InterfaceType t) override {
     return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+
+  // The tab controls its page, as a tab of a tab widget does.
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> out;
+    if (!isValid() || !(match & QAccessible::Controlled)) return out;
+    for (QWidget* page : PagesOf(strip_, index_)) {
+      if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(page))
+        out.append({iface, QAccessible::Controlled});
+    }
+    return out;
   }
 
   QStringList actionNames() const override { return {pressAction()}; }
@@ -111,6 +137,13 @@ class TabStripAccessibleList : public QAccessibleWidget {
     return i < 0 ? -1 : i + Tabs();
   }
 
+  // With the keyboard focus on the strip, the selected tab is what has it, as in a tab bar.
+  QAccessibleInterface* focusChild() const override {
+    const int sel = Strip()->SelectedTab();
+    if (!Strip()->hasFocus() || sel < 1 || sel > Tabs()) return nullptr;
+    return child(sel - 1);
+  }
+
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && QAccessibleWidget::text(t).isEmpty()) {
       const int sel = Strip()->SelectedTab();
@@ -125,8 +158,42 @@ class TabStripAccessibleList : public QAccessibleWidget {
   mutable QHash<int, QAccessible::Id> tabs_;
 };
 
+// The page of a tab: a panel named after its tab and controlled by it.
+class TabPageAccessible : public QAccessibleWidget {
+ public:
+  TabPageAccessible(QWidget* page, xpFolioTab* strip) : QAccessibleWidget(page, QAccessible::Pane), strip_(strip) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && strip_) {
+      bool ok = false;
+      const QString caption = strip_->TabCaption(Index(), &ok);
+      if (ok) return CaptionText(caption);
+    }
+    return QAccessibleWidget::text(t);
+  }
+
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto out = QAccessibleWidget::relations(match);
+    if (!(match & QAccessible::Controller) || !strip_) return out;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(strip_.data());
+    if (list && Index() >= 1 && Index() <= strip_->NumberOfTabs()) {
+      if (QAccessibleInterface* tab = list->child(Index() - 1)) out.append({tab, QAccessible::Controller});
+    }
+    return out;
+  }
+
+ private:
+  int Index() const { return widget()->property(kPageOfTabProperty).toInt(); }
+  QPointer<xpFolioTab> strip_;
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* strip = qobject_cast<xpFolioTab*>(object)) return new TabStripAccessibleList(strip);
+  if (object && object->isWidgetType() && object->property(kPageOfTabProperty).isValid()) {
+    if (auto* strip = qobject_cast<xpFolioTab*>(object->parent()))
+      return new TabPageAccessible(static_cast<QWidget*>(object), strip);
+  }
   return nullptr;
 }
 
@@ -144,6 +211,12 @@ void NotifySelectionChanged(xpFolioTab* strip) {
   if (!strip || !QAccessible::isActive()) return;
   const int sel = strip->SelectedTab();
   if (sel < 1 || sel > strip->NumberOfTabs()) return;
+  // As a tab bar does: the focus first, then the selection.
+  if (strip->hasFocus()) {
+    QAccessibleEvent focus(strip, QAccessible::Focus);
+    focus.setChild(sel - 1);
+    QAccessible::updateAccessibility(&focus);
+  }
   QAccessibleEvent event(strip, QAccessible::Selection);
   event.setChild(sel - 1);
   QAccessible::updateAccessibility(&event);

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QtTest>
 
+#include "AccessibleEvents.h"
+#include "controls/tab_strip/TabStripAccessible.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/ControlHost.h"
 #include "host/SystemColors.h"
@@ -119,6 +121,9 @@ class TestXpFolioTab : public QObject {
   void arrowKeysWithoutWrapAround();
   void focusBand();
   void accessibility();
+  void tabChangeMovesAccessibleFocus_data();
+  void tabChangeMovesAccessibleFocus();
+  void pagesLinkedToTheirTabs();
 };
 
 void TestXpFolioTab::newInstance() {
@@ -768,6 +773,77 @@ void TestXpFolioTab::accessibility() {
   strip->DeleteTab();
   QCOMPARE(list->childCount(), 3);
   QVERIFY(!third->isValid());
+}
+
+void TestXpFolioTab::tabChangeMovesAccessibleFocus_data() {
+  QTest::addColumn<bool>("focused");
+  QTest::addColumn<QStringList>("events");
+  QTest::newRow("strip with the focus") << true << QStringList{"focus 2", "selection 2"};
+  QTest::newRow("strip without the focus") << false << QStringList{"selection 2"};
+}
+
+// As a tab bar: a new selection is told, and while the strip has the keyboard focus the
+// accessible focus moves to the new tab first.
+void TestXpFolioTab::tabChangeMovesAccessibleFocus() {
+  QFETCH(bool, focused);
+  QFETCH(QStringList, events);
+  host::RecordingHost h;
+  QWidget window;
+  auto* strip = new xpFolioTab(&h, &window);
+  ThreeTabs(*strip);
+  auto* other = new QWidget(&window);
+  other->setFocusPolicy(Qt::StrongFocus);
+  other->setGeometry(0, 210, 10, 10);
+  window.resize(320, 230);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  (focused ? static_cast<QWidget*>(strip) : other)->setFocus();
+  QTRY_VERIFY(focused ? strip->hasFocus() : other->hasFocus());
+
+  AccessibleEventRecorder recorder;
+  if (focused)
+    QTest::keyClick(window.windowHandle(), Qt::Key_Right);
+  else
+    strip->setSelectedTab(2);
+  QCOMPARE(strip->SelectedTab(), 2);
+  QStringList seen;
+  for (const AccessibleEventRecord& e : recorder.Of(strip)) {
+    if (e.type == QAccessible::Focus) seen << QStringLiteral("focus %1").arg(e.child + 1);
+    if (e.type == QAccessible::Selection) seen << QStringLiteral("selection %1").arg(e.child + 1);
+  }
+  QCOMPARE(seen, events);
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(strip);
+  QCOMPARE(list->focusChild(), focused ? list->child(1) : nullptr);
+  if (focused) QCOMPARE(list->focusChild()->text(QAccessible::Name), QString("Beta"));
+}
+
+// A widget placed on the strip as the page of a tab is a panel named after the tab; the
+// tab controls it and it is controlled by the tab.
+void TestXpFolioTab::pagesLinkedToTheirTabs() {
+  host::RecordingHost h;
+  QWidget window;
+  auto* strip = new xpFolioTab(&h, &window);
+  ThreeTabs(*strip);
+  auto* page = new QWidget(strip);
+  page->setProperty(tab_strip::kPageOfTabProperty, 2);
+  auto* plain = new QWidget(strip);
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(strip);
+  QAccessibleInterface* tab = list->child(1);
+  QAccessibleInterface* pageIface = QAccessible::queryAccessibleInterface(page);
+  QCOMPARE(pageIface->role(), QAccessible::Pane);
+  QCOMPARE(pageIface->text(QAccessible::Name), QString("Beta"));
+  const auto controller = pageIface->relations(QAccessible::Controller);
+  QCOMPARE(controller.size(), 1);
+  QCOMPARE(controller[0].first, tab);
+  const auto controlled = tab->relations(QAccessible::Controlled);
+  QCOMPARE(controlled.size(), 1);
+  QCOMPARE(controlled[0].first, pageIface);
+  QVERIFY(list->child(0)->relations(QAccessible::Controlled).isEmpty());
+  QVERIFY(QAccessible::queryAccessibleInterface(plain)->relations(QAccessible::Controller).isEmpty());
+  // The tab's caption renamed, the page follows.
+  strip->setTabCaption(2, "&Preços");
+  QCOMPARE(pageIface->text(QAccessible::Name), QString("Preços"));
 }
 
 QTEST_MAIN(TestXpFolioTab)

@@ -1,0 +1,73 @@
+#include "main_window/RunAnnouncer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+#include "main_window/WindowAccessibility.h"
+
+QString RunAnnouncer::RunningText() { return QStringLiteral("Importação em andamento"); }
+
+RunAnnouncer::RunAnnouncer(catalogue::ImportView& shown, Parts parts) : shown_(shown), parts_(parts) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus->window() == parts_.window) focusBefore_ = focus;
+}
+
+RunAnnouncer::~RunAnnouncer() {
+  window_accessibility::SetBusy(parts_.window, false);
+  if (!running_) return;
+  parts_.strip->setAccessibleDescription(QString());
+  // Back where the user was; a control the run disabled (the action button) leaves the
+  // focus where the run put it.
+  if (focusBefore_ && focusBefore_->isEnabled() && focusBefore_->isVisible() && !focusBefore_->hasFocus())
+    focusBefore_->setFocus(Qt::OtherFocusReason);
+}
+
+void RunAnnouncer::SetTitulo(const QString& text) {
+  shown_.SetTitulo(text);
+  // The progress bar is named after the table being read; its first value is told at once.
+  parts_.counter->setAccessibleName(text);
+  told_.invalidate();
+}
+
+void RunAnnouncer::SetLabel(const QString& text) { shown_.SetLabel(text); }
+
+void RunAnnouncer::ShowProgress() { shown_.ShowProgress(); }
+
+void RunAnnouncer::SetMensagem(int counter) {
+  shown_.SetMensagem(counter);
+  // Once a row: only a clock read unless a value is due.
+  if (told_.isValid() && told_.elapsed() < kIntervalMs) return;
+  window_accessibility::SetProgressValue(parts_.counter, counter);
+  told_.start();
+}
+
+void RunAnnouncer::SetMensagemVisible(bool visible) { shown_.SetMensagemVisible(visible); }
+
+void RunAnnouncer::SetBusy(bool busy) {
+  shown_.SetBusy(busy);
+  window_accessibility::SetBusy(parts_.window, busy);
+}
+
+void RunAnnouncer::ShowMessage(Icon icon, const QString& text) {
+  // A message box ends a step of the run; it is read while the window is not busy.
+  window_accessibility::SetBusy(parts_.window, false);
+  shown_.ShowMessage(icon, text);
+}
+
+void RunAnnouncer::ProcessEvents() { shown_.ProcessEvents(); }
+QString RunAnnouncer::TxCromavel() const { return shown_.TxCromavel(); }
+QString RunAnnouncer::TxNuvarel() const { return shown_.TxNuvarel(); }
+
+void RunAnnouncer::DisableAction() {
+  if (!running_) {
+    running_ = true;
+    // Said before the focus arrives, so that it is read with the tab strip.
+    parts_.strip->setAccessibleDescription(RunningText());
+    window_accessibility::SetBusy(parts_.window, true);
+    // Disabling the focused button would send the focus to whatever follows it; the tab
+    // strip, announced with the running import, is where it goes instead.
+    if (parts_.action->hasFocus()) parts_.strip->setFocus(Qt::OtherFocusReason);
+  }
+  shown_.DisableAction();
+}

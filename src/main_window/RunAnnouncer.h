@@ -1,0 +1,53 @@
+#pragma once
+// What a screen reader learns of an import run, told alongside what the window shows:
+// the window is busy while tables are read (not while a message box waits), the record
+// counter is a progress value told a few times a second, the keyboard focus leaves the
+// action button for the tab strip, which then says that an import is running, and after
+// the run the focus returns where the user was.
+//
+// It stands between the import run and the window's own view and passes every call on.
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include "catalogue/ImportView.h"
+
+class QLabel;
+class QWidget;
+
+class RunAnnouncer : public catalogue::ImportView {
+ public:
+  // The window's parts it tells about; all must outlive the announcer.
+  struct Parts {
+    QWidget* window = nullptr;
+    QWidget* strip = nullptr;   // takes the focus from the action button
+    QWidget* action = nullptr;  // the action button, disabled by the run
+    QLabel* counter = nullptr;  // the record counter, read as a progress bar
+  };
+
+  // The tab strip's accessible description while an import runs.
+  static QString RunningText();
+  // The shortest time between two announced counter values.
+  static constexpr qint64 kIntervalMs = 250;
+
+  RunAnnouncer(catalogue::ImportView& shown, Parts parts);
+  ~RunAnnouncer() override;
+
+  void SetTitulo(const QString& text) override;
+  void SetLabel(const QString& text) override;
+  void ShowProgress() override;
+  void SetMensagem(int counter) override;
+  void SetMensagemVisible(bool visible) override;
+  void SetBusy(bool busy) override;
+  void ShowMessage(Icon icon, const QString& text) override;
+  void ProcessEvents() override;
+  QString TxCromavel() const override;
+  QString TxNuvarel() const override;
+  void DisableAction() override;
+
+ private:
+  catalogue::ImportView& shown_;
+  Parts parts_;
+  QPointer<QWidget> focusBefore_;
+  QElapsedTimer told_;
+  bool running_ = false;
+};

@@ -1,0 +1,404 @@
+// What a screen reader learns of the window Converte and of an import run, through Qt's
+// accessibility interfaces with the platform's accessibility switched on.
+#include <QLineEdit>
+#include <QtTest>
+
+#include "AccessibleEvents.h"
+#include "TestSupport.h"
+#include "catalogue/Schema.h"
+#include "controls/push_button/BotaoXP2.h"
+#include "controls/tab_strip/xpFolioTab.h"
+#include "host/Messages.h"
+#include "main_window/Converte.h"
+#include "main_window/CurrencyEdit.h"
+#include "main_window/FolderPicker.h"
+#include "main_window/PictureBox.h"
+#include "main_window/RunAnnouncer.h"
+
+namespace {
+
+// Messages recorded with whether the window was told busy when each was shown.
+class BusyAtMessage : public host::RecordingMessages {
+ public:
+  BusyAtMessage() { host::Messages::SetCurrent(this); }
+  ~BusyAtMessage() override { host::Messages::SetCurrent(nullptr); }
+  void Show(QWidget* parent, const QString& text, host::MessageIcon icon, const QString& title) override {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(parent->window());
+    busy << bool(window->state().busy);
+    RecordingMessages::Show(parent, text, icon, title);
+  }
+  QList<bool> busy;
+};
+
+bool IsOrInside(const QWidget* w, const QWidget* target) { return w && (w == target || target->isAncestorOf(w)); }
+
+void ShowActive(QWidget& w) {
+  w.show();
+  QApplication::setActiveWindow(&w);
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// The names of the widgets the focus visits with Tab, starting from `start`.
+QStringList TabRound(Converte& w, QWidget* start, const QList<std::pair<QString, QWidget*>>& names, int steps) {
+  start->setFocus(Qt::TabFocusReason);
+  QStringList visited;
+  for (int i = 0; i < steps; ++i) {
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    QString name = QStringLiteral("?");
+    for (const auto& [n, widget] : names)
+      if (IsOrInside(QApplication::focusWidget(), widget)) name = n;
+    visited << name;
+  }
+  return visited;
+}
+
+}  // namespace
+
+class TestWindowAccessibility : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+
+  void treeOnBothPages();
+  void tabOrder();
+  void folderImagesByKeyboard_data();
+  void folderImagesByKeyboard();
+  void fieldsNamedByTheirLabels();
+  void folderImageShowsKeyboardFocusOnly();
+  void importToldAsProgressWhileBusy();
+  void counterToldAFewTimesASecond();
+  void focusDuringAndAfterImport_data();
+  void focusDuringAndAfterImport();
+
+ private:
+  Converte::Options Options() const;
+  void PrepareImport();
+  QString Db() const { return dir_->filePath("Cromavel.mdb"); }
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestWindowAccessibility::init() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  QString error;
+  QVERIFY2(catalogue::CreateCatalogue(Db(), &error), qPrintable(error));
+}
+
+void TestWindowAccessibility::cleanup() {
+  folder_picker::SetFolderDialog({});
+  dir_.reset();
+}
+
+Converte::Options TestWindowAccessibility::Options() const {
+  Converte::Options o;
+  o.settingsPath = dir_->filePath("Tevra.ini");
+  o.files.database = Db();
+  o.files.compacted = dir_->filePath("CromNew.mdb");
+  return o;
+}
+
+void TestWindowAccessibility::PrepareImport() {
+  testing::CopyFixture("complete", dir_->path());
+  testing::WriteFile(dir_->filePath("Tevra.ini"), ("[Tintas]\r\nArquivo Cromavel=" + dir_->filePath("Cromavel/") +
+                                                   "\r\nArquivo Nuvarel=" + dir_->filePath("Nuvarel/") + "\r\n")
+                                                      .toUtf8());
+}
+
+// Walks the window's accessible tree as a screen reader does: every node that can be
+// seen and operated has a name, a role and, where it can be pressed, an action; the
+// decorative pictures and the line are not in the tree.
+void TestWindowAccessibility::treeOnBothPages() {
+  AccessibleEventRecorder recorder;
+  host::ScopedRecordingMessages messages;
+  Converte w(Options());
+  ShowActive(w);
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QVERIFY(window->text(QAccessible::Name).startsWith("Tevra - Cromavel"));
+  const QList<QObject*> decorative{w.Line1, w.Picture1, w.Picture2, w.Picture3, w.Image1};
+
+  for (int page : {1, 2}) {
+    w.ABA->setSelectedTab(page);
+    QStringList faults;
+    QSet<QObject*> operable;
+    std::function<void(QAccessibleInterface*, const QString&)> walk = [&](QAccessibleInterface* node,
+                                                                           const QString& path) {
+      const QString here = path + "/" + node->text(QAccessible::Name) + "(" +
+                           QString::number(int(node->role()), 16) + ")";
+      if (decorative.contains(node->object())) faults << here + ": decorative part in the tree";
+      if (node->state().invisible) return;
+      if (node->role() == QAccessible::NoRole) faults << here + ": no role";
+      const QStringList actions = node->actionInterface() ? node->actionInterface()->actionNames() : QStringList{};
+      const bool pressable = actions.contains(QAccessibleActionInterface::pressAction()) ||
+                             actions.contains(QAccessibleActionInterface::toggleAction());
+      if (node->state().focusable || pressable) {
+        operable << node->object();
+        if (node->text(QAccessible::Name).trimmed().isEmpty()) faults << here + ": operable without a name";
+        if (node->role() == QAccessible::Client || node->role() == QAccessible::Graphic)
+          faults << here + ": operable without a role of its own";
+      }
+      const QList<QAccessible::Role> pressRoles{QAccessible::Button, QAccessible::CheckBox, QAccessible::RadioButton,
+                                                QAccessible::PageTab};
+      if (pressRoles.contains(node->role()) && !node->state().disabled && !pressable)
+        faults << here + ": can be pressed but has no action";
+      if (node->role() == QAccessible::Graphic && node->text(QAccessible::Name).isEmpty())
+        faults << here + ": unnamed picture";
+      for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child) {
+          faults << here + ": missing child " + QString::number(i);
+          continue;
+        }
+        if (child->parent() != node) faults << here + ": child " + QString::number(i) + " has another parent";
+        walk(child, here);
+      }
+    };
+    walk(window, QString());
+    QVERIFY2(faults.isEmpty(), qPrintable(QString("page %1:\n").arg(page) + faults.join('\n')));
+
+    // The controls of the page are all reached, the folder images as push buttons.
+    const QList<QWidget*> controls =
+        page == 1 ? QList<QWidget*>{w.TxCromavel, w.TxNuvarel, w.imgAbrir[0], w.imgAbrir[1], w.Botao_Importar}
+                  : QList<QWidget*>{w.Preco_Lata, w.Preco_Galao, w.Botao_Importar};
+    for (QWidget* c : controls) QVERIFY2(operable.contains(c), qPrintable(c->objectName()));
+  }
+
+  const QStringList imageNames{"Escolher a pasta da Cromavel", "Escolher a pasta da Nuvarel"};
+  w.ABA->setSelectedTab(1);
+  for (int i = 0; i < 2; ++i) {
+    QAccessibleInterface* image = QAccessible::queryAccessibleInterface(w.imgAbrir[i]);
+    QCOMPARE(image->role(), QAccessible::Button);
+    QCOMPARE(image->text(QAccessible::Name), imageNames[i]);
+    QVERIFY(image->state().focusable);
+    QVERIFY(image->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  }
+  // Each page is the panel of its tab.
+  QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(w.ABA);
+  QAccessibleInterface* prices = QAccessible::queryAccessibleInterface(w.PiCEmbalagem);
+  QCOMPARE(prices->text(QAccessible::Name), QString("Embalagem"));
+  QCOMPARE(prices->relations(QAccessible::Controller).value(0).first, tabs->child(1));
+  QCOMPARE(tabs->child(0)->relations(QAccessible::Controlled).value(0).first,
+           QAccessible::queryAccessibleInterface(w.PICImportacao));
+}
+
+// Tab goes down each page: each box, its folder button, then the action button.
+void TestWindowAccessibility::tabOrder() {
+  host::ScopedRecordingMessages messages;
+  Converte w(Options());
+  ShowActive(w);
+  const QList<std::pair<QString, QWidget*>> names{
+      {"ABA", w.ABA},          {"TxCromavel", w.TxCromavel}, {"imgAbrir(0)", w.imgAbrir[0]},
+      {"TxNuvarel", w.TxNuvarel}, {"imgAbrir(1)", w.imgAbrir[1]}, {"Preco_Lata", w.Preco_Lata},
+      {"Preco_Galao", w.Preco_Galao}, {"Botao_Importar", w.Botao_Importar}};
+  QCOMPARE(TabRound(w, w.ABA, names, 6),
+           QStringList({"TxCromavel", "imgAbrir(0)", "TxNuvarel", "imgAbrir(1)", "Botao_Importar", "ABA"}));
+  w.ABA->setSelectedTab(2);
+  QCOMPARE(TabRound(w, w.ABA, names, 4), QStringList({"Preco_Lata", "Preco_Galao", "Botao_Importar", "ABA"}));
+}
+
+void TestWindowAccessibility::folderImagesByKeyboard_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<int>("key");  // 0: the Press action of assistive technology
+  QTest::newRow("Space on Cromavel's") << 0 << int(Qt::Key_Space);
+  QTest::newRow("Enter on Nuvarel's") << 1 << int(Qt::Key_Return);
+  QTest::newRow("keypad Enter on Cromavel's") << 0 << int(Qt::Key_Enter);
+  QTest::newRow("Press action on Nuvarel's") << 1 << 0;
+}
+
+void TestWindowAccessibility::folderImagesByKeyboard() {
+  QFETCH(int, index);
+  QFETCH(int, key);
+  host::ScopedRecordingMessages messages;
+  Converte w(Options());
+  int opened = 0;
+  folder_picker::SetFolderDialog([&](QWidget*, const QString&) {
+    ++opened;
+    return QStringLiteral("/srv/escolhida");
+  });
+  ShowActive(w);
+  QLineEdit* box = index == 0 ? w.TxCromavel : w.TxNuvarel;
+  box->setFocus();
+  QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), w.imgAbrir[index]);
+  if (key == 0) {
+    QAccessible::queryAccessibleInterface(w.imgAbrir[index])
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(opened, 0);  // queued, as a push button's press: the caller is answered first
+    QTRY_COMPARE(opened, 1);
+  } else if (key == Qt::Key_Space) {
+    QTest::keyPress(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(opened, 0);  // Space clicks on release
+    QTest::keyRelease(w.windowHandle(), Qt::Key_Space);
+  } else {
+    QTest::keyClick(w.windowHandle(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+  }
+  QCOMPARE(opened, 1);
+  QCOMPARE(box->text(), QString("/srv/escolhida/"));
+}
+
+void TestWindowAccessibility::fieldsNamedByTheirLabels() {
+  host::ScopedRecordingMessages messages;
+  Converte w(Options());
+  const QList<std::tuple<QWidget*, QLabel*, QString>> fields{{w.TxCromavel, w.Label1[3], "Cromavel"},
+                                                            {w.TxNuvarel, w.Label1[4], "Nuvarel"},
+                                                            {w.Preco_Lata, w.Label1[1], "Preço da lata de 1L"},
+                                                            {w.Preco_Galao, w.Label1[2], "Preço do galão de 3,6L"}};
+  for (const auto& [field, label, name] : fields) {
+    QCOMPARE(label->buddy(), field);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    const auto labelled = iface->relations(QAccessible::Label);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled[0].first->object(), label);
+  }
+}
+
+// The focus frame is drawn while the image has the keyboard focus, and the image looks
+// as before once the focus has moved on; a mouse click does not take the focus.
+void TestWindowAccessibility::folderImageShowsKeyboardFocusOnly() {
+  host::ScopedRecordingMessages messages;
+  Converte w(Options());
+  folder_picker::SetFolderDialog([](QWidget*, const QString&) { return QString(); });
+  ShowActive(w);
+  ImageButton* image = w.imgAbrir[0];
+  const QImage plain = image->grab().toImage();
+  QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, image->mapTo(&w, image->rect().center()));
+  QVERIFY(!image->hasFocus());
+  QCOMPARE(image->grab().toImage(), plain);
+  w.TxCromavel->setFocus();
+  QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+  QVERIFY(image->hasFocus());
+  QVERIFY(image->grab().toImage() != plain);
+  QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+  QVERIFY(!image->hasFocus());
+  QCOMPARE(image->grab().toImage(), plain);
+}
+
+// The run is told as a progress bar named after the table being read, its value the
+// record number, while the window is busy; the message boxes are read when it is not.
+void TestWindowAccessibility::importToldAsProgressWhileBusy() {
+  PrepareImport();
+  AccessibleEventRecorder recorder;
+  BusyAtMessage messages;
+  Converte w(Options());
+  ShowActive(w);
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+  QVERIFY(!window->state().busy);
+  recorder.Clear();
+  QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.Botao_Importar->geometry().center());
+
+  QCOMPARE(messages.shown.size(), 1);
+  QCOMPARE(messages.shown[0].text, QString("Importação finalizada com sucesso !"));
+  QCOMPARE(messages.busy, QList<bool>{false});
+  QVERIFY(!window->state().busy);
+  QList<bool> busy;
+  for (const AccessibleEventRecord& e : recorder.Of(&w, QAccessible::StateChanged))
+    if (e.changed.busy) busy << bool(e.state.busy);
+  // Busy from the start of the run, idle for the message box at its end.
+  QVERIFY(busy.size() >= 2);
+  QVERIFY(busy.first());
+  QVERIFY(!busy.last());
+  for (int i = 1; i < busy.size(); ++i) QVERIFY(busy[i] != busy[i - 1]);  // only real changes
+
+  const auto values = recorder.Of(w.Mensagem, QAccessible::ValueChanged);
+  QVERIFY(!values.isEmpty());
+  for (const AccessibleEventRecord& v : values) {
+    QCOMPARE(v.state.busy, false);
+    QVERIFY(v.value.toInt() >= 1);
+  }
+  // The record counter no longer tells its text row by row: one name per table.
+  const auto names = recorder.Of(w.Mensagem, QAccessible::NameChanged);
+  QVERIFY(!names.isEmpty());
+  for (const AccessibleEventRecord& n : names) QVERIFY2(n.name.startsWith("Importando"), qPrintable(n.name));
+  QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(w.Mensagem);
+  QCOMPARE(counter->role(), QAccessible::ProgressBar);
+  QVERIFY(counter->valueInterface());
+  QCOMPARE(counter->valueInterface()->currentValue(), values.last().value);
+}
+
+namespace {
+class QuietView : public catalogue::ImportView {
+ public:
+  void SetTitulo(const QString&) override {}
+  void SetLabel(const QString&) override {}
+  void ShowProgress() override {}
+  void SetMensagem(int) override {}
+  void SetMensagemVisible(bool) override {}
+  void SetBusy(bool) override {}
+  void ShowMessage(Icon, const QString&) override {}
+  void ProcessEvents() override {}
+  QString TxCromavel() const override { return {}; }
+  QString TxNuvarel() const override { return {}; }
+  void DisableAction() override {}
+};
+}  // namespace
+
+// A counter set for every row is told at most four times a second; a new table's first
+// record is told at once.
+void TestWindowAccessibility::counterToldAFewTimesASecond() {
+  AccessibleEventRecorder recorder;
+  host::ScopedRecordingMessages messages;
+  Converte w(Options());
+  QuietView quiet;
+  RunAnnouncer announcer(quiet, {&w, w.ABA, w.Botao_Importar, w.Mensagem});
+  announcer.SetTitulo("Importando produtos A ...");
+  QElapsedTimer clock;
+  clock.start();
+  int row = 0;
+  while (clock.elapsed() < 1100) {
+    announcer.SetMensagem(++row);
+    QTest::qSleep(1);
+  }
+  announcer.SetTitulo("Importando produtos B ...");
+  announcer.SetMensagem(1);
+  const auto values = recorder.Of(w.Mensagem, QAccessible::ValueChanged);
+  QVERIFY2(values.size() >= 4 && values.size() <= 7, qPrintable(QString::number(values.size())));
+  QCOMPARE(values.first().value.toInt(), 1);
+  QCOMPARE(values.last().value.toInt(), 1);  // the second table's first record
+  for (int i = 1; i + 1 < values.size(); ++i)
+    QVERIFY2(values[i].ms - values[i - 1].ms >= RunAnnouncer::kIntervalMs - 10, qPrintable(QString::number(i)));
+  QVERIFY(row > 10);  // many rows, few values
+}
+
+void TestWindowAccessibility::focusDuringAndAfterImport_data() {
+  QTest::addColumn<bool>("fromButton");
+  QTest::newRow("started on the focused button with Space") << true;
+  QTest::newRow("started from a folder box with the access key") << false;
+}
+
+// Disabling the focused button does not leave the focus to chance: it goes to the tab
+// strip, read with the running import; after the run it is back where the user was, or
+// on the strip when that control is disabled.
+void TestWindowAccessibility::focusDuringAndAfterImport() {
+  QFETCH(bool, fromButton);
+  PrepareImport();
+  AccessibleEventRecorder recorder;
+  host::ScopedRecordingMessages messages;
+  Converte w(Options());
+  ShowActive(w);
+  QWidget* start = fromButton ? static_cast<QWidget*>(w.Botao_Importar) : w.TxNuvarel;
+  start->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(start->hasFocus());
+  recorder.Clear();
+  if (fromButton)
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+  else
+    QTest::keyClick(w.windowHandle(), Qt::Key_M, Qt::AltModifier);
+
+  QCOMPARE(messages.shown.size(), 1);
+  QVERIFY(!w.Botao_Importar->Enabled());
+  const auto stripFocus = recorder.Of(w.ABA, QAccessible::Focus);
+  if (fromButton) {
+    QCOMPARE(stripFocus.size(), 1);
+    QCOMPARE(stripFocus[0].description, RunAnnouncer::RunningText());
+    QVERIFY(w.ABA->hasFocus());
+  } else {
+    QVERIFY(stripFocus.isEmpty());
+    QVERIFY(w.TxNuvarel->hasFocus());
+  }
+  QVERIFY(QAccessible::queryAccessibleInterface(w.ABA)->text(QAccessible::Description).isEmpty());
+}
+
+QTEST_MAIN(TestWindowAccessibility)
+#include "tst_window_accessibility.moc"
