@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "catalogue/Database.h"
+#include "catalogue/ProductRow.h"
 
 namespace host {
 class PrivateProfile;
@@ -47,10 +48,6 @@ class ImportRun {
  private:
   struct ReferenceTable;
   struct ProductFile;
-  struct ProductFields;
-  // Line code (up to four bytes, upper case) to its factor; no factor when its text is
-  // not a number.
-  using LineFactors = QHash<quint64, std::optional<float>>;
 
   bool RunPass(const QString& caminho, bool ultimo);
   // Tipos, Linhas and Montadora, then the three product files, in order; the first
@@ -68,8 +65,6 @@ class ImportRun {
   bool ImportaProdutos(const ProductFile& file, bool limpar, QString* message);
   bool FillProducts(const ProductFile& file, bool limpar, const LineFactors& factors, LineReader& reader,
                     const QString& path, QString* message);
-  void WriteProduct(Table& table, const ProductFields& f, const ProductFile& file, bool limpar,
-                    const LineFactors& factors, QByteArrayView line);
   bool LoadLineFactors(const QString& path, LineFactors* factors, QString* message);
   void ShowTitle(const QString& title);
   QString DatabaseName() const;

@@ -9,33 +9,16 @@
 #include "catalogue/ImportView.h"
 #include "catalogue/LineReader.h"
 #include "catalogue/Pricing.h"
-#include "catalogue/BrLocale.h"
+#include "catalogue/ProductRow.h"
 #include "catalogue/Table.h"
 #include "catalogue/Texts.h"
-#include "host/core/Cp1252.h"
 
 namespace catalogue {
-namespace {
-
-// A line code of up to four bytes, upper case, as one number: its length, then its
-// bytes. Longer texts never match a code.
-quint64 LineKey(QByteArrayView code) {
-  if (code.size() > 4) return ~quint64{0};
-  quint64 key = static_cast<quint64>(code.size());
-  for (const char c : code) key = (key << 8) | host::Cp1252::ToUpper(static_cast<unsigned char>(c));
-  return key;
-}
-
-}  // namespace
 
 struct ImportRun::ProductFile {
   QByteArray tipo;
   QString arquivo;
   QString quem;
-};
-
-struct ImportRun::ProductFields {
-  int tipo, linha, montadora, descricao, codigo, pais, ano, observacao, dataUltima, preco;
 };
 
 bool ImportRun::ImportProductFiles(bool limpar, QString* message) {
@@ -62,8 +45,9 @@ bool ImportRun::LoadLineFactors(const QString& path, LineFactors* factors, QStri
   while (!reader.AtEnd()) {
     if (!reader.ReadLine(&line)) break;
     // The first factor of a line code counts; a later line with the same code is ignored.
-    const quint64 key = LineKey(TrimSpaces(Column(line, 2, 4)));
-    if (!factors->contains(key)) factors->insert(key, ParseLineFactor(AsStringView(Column(line, 22, 5))));
+    const FactorLine entry = ReadFactorLine(line);
+    const quint64 key = LineKey(entry.code);
+    if (!factors->contains(key)) factors->insert(key, ParseLineFactor(AsStringView(entry.text)));
     ++number;
   }
   if (reader.HasError()) {
@@ -100,11 +84,7 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
     *message = QStringLiteral("Não foi possível gravar a tabela Produtos: %1.").arg(why);
     return false;
   }
-  const ProductFields fields{table.FieldIndex(u"Tipo"),       table.FieldIndex(u"Linha"),
-                             table.FieldIndex(u"Montadora"),  table.FieldIndex(u"Descricao"),
-                             table.FieldIndex(u"Codigo"),     table.FieldIndex(u"Pais"),
-                             table.FieldIndex(u"Ano"),        table.FieldIndex(u"Observacao"),
-                             table.FieldIndex(u"DataUltima"), table.FieldIndex(u"Preco")};
+  const ProductFields fields = ProductFields::Find(table);
 
   auto readError = [&]() {
     *message = QStringLiteral("Erro na linha %1 do arquivo %2: %3.").arg(counter_).arg(path, reader.ErrorString());
@@ -117,7 +97,7 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
     // error of the disk does not.
     if (!reader.ReadLine(&line)) return !reader.HasError() || readError();
     table.AddNew();
-    WriteProduct(table, fields, file, limpar, factors, line);
+    WriteProductRow(table, fields, file.tipo, !limpar, factors, line);
     // A refused row ends the file without a message, once the next line has been read.
     const bool written = table.Update();
     view_.SetMensagem(counter_);
@@ -126,38 +106,6 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
     if (!written) {
       if (!reader.ReadLine(&line) && reader.HasError()) return readError();
       return true;
-    }
-  }
-}
-
-void ImportRun::WriteProduct(Table& table, const ProductFields& f, const ProductFile& file, bool limpar,
-                             const LineFactors& factors, QByteArrayView line) {
-  // Every step may fail on its own; a failed step leaves its field unset and the next
-  // step runs.
-  table.SetCp1252(f.tipo, file.tipo);
-  const QByteArrayView linha = TrimSpaces(Column(line, 1, 4));
-  const bool linhaSet = table.SetCp1252(f.linha, linha);
-  table.SetCp1252(f.montadora, TrimSpaces(Column(line, 5, 3)));
-  table.SetCp1252(f.descricao, TrimSpaces(Column(line, 8, 45)));
-  table.SetCp1252(f.codigo, TrimSpaces(Column(line, 53, 8)));
-  QByteArrayView priceText;
-  if (file.tipo != "E") {
-    table.SetCp1252(f.pais, TrimSpaces(Column(line, 61, 7)));
-    table.SetCp1252(f.ano, TrimSpaces(Column(line, 68, 4)));
-    table.SetCp1252(f.observacao, TrimSpaces(Column(line, 72, 34)));
-    const QByteArrayView date = Column(line, 106, 10);
-    if (const auto read = ParseBrDate(AsStringView(date))) table.SetDate(f.dataUltima, *read, date);
-    priceText = Column(line, 446, 8);
-  } else {
-    priceText = Column(line, 61);
-  }
-  if (const auto price = ReadNumericPrefix(AsStringView(priceText))) table.SetNumber(f.preco, *price);
-  // Each pricing step reads the price back from the row, as the database holds it.
-  if (const auto read = table.Number(f.preco)) table.SetNumber(f.preco, BasePrice(*read));
-  if (!limpar && linhaSet) {
-    const auto entry = factors.constFind(LineKey(linha));
-    if (entry != factors.cend() && entry.value()) {
-      if (const auto base = table.Number(f.preco)) table.SetNumber(f.preco, FactorPrice(*base, *entry.value()));
     }
   }
 }

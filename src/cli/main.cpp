@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+#include "Check.h"
+#include "Report.h"
 #include "TerminalView.h"
 #include "catalogue/Currency.h"
 #include "catalogue/ImportRun.h"
@@ -38,6 +40,10 @@ const char* const kMainHelp =
     "  import [PASTA_CROMAVEL PASTA_NUVAREL]\n"
     "                                   importa as exportações das duas marcas\n"
     "  prices [LATA GALAO]              mostra ou grava os preços das embalagens\n"
+    "  check [PASTA_CROMAVEL PASTA_NUVAREL] [--report ARQUIVO.csv]\n"
+    "                                   verifica as exportações sem alterar o catálogo\n"
+    "  report [--csv ARQUIVO] [--pdf ARQUIVO]\n"
+    "                                   mostra o que a última importação alterou\n"
     "\n"
     "  cromavel COMANDO --help          ajuda de um comando\n"
     "  cromavel --version               versão do programa\n";
@@ -183,6 +189,7 @@ int Prices(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && qstrcmp(argv[1], "report") == 0) return cli::Report(argc, argv);  // makes its own application
   QCoreApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) return Usage(QStringLiteral("falta o comando"), kMainHelp);
@@ -192,5 +199,6 @@ int main(int argc, char** argv) {
   if (command == u"init") return Init(args);
   if (command == u"import") return Import(args);
   if (command == u"prices") return Prices(args);
+  if (command == u"check") return cli::Check(args);
   return Usage(QStringLiteral("comando desconhecido: %1").arg(command), kMainHelp);
 }
