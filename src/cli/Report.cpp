@@ -3,10 +3,9 @@
 // one CSV row per added, removed or changed product, and a printable PDF.
 #include "Report.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <memory>
 
 #include "CommandLine.h"
 #include "catalogue/Backup.h"
@@ -70,26 +69,16 @@ void PrintSummary(const catalogue::ChangeReport& r) {
   }
 }
 
-bool WantsPdf(int argc, char** argv) {
-  for (int i = 2; i < argc; ++i) {
-    if (qstrcmp(argv[i], "--pdf") == 0 || qstrncmp(argv[i], "--pdf=", 6) == 0) return true;
-  }
-  return false;
+// Qt's own start-up notices (such as a missing XDG_RUNTIME_DIR) are not the tool's.
+void Quiet(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) Err(text + u'\n');
 }
 
 }  // namespace
 
 int Report(int argc, char** argv) {
-  // Drawing a PDF needs fonts, hence a GUI application; it never shows a window, so the
-  // offscreen platform serves with or without a display.
-  std::unique_ptr<QCoreApplication> app;
-  if (WantsPdf(argc, argv)) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QGuiApplication>(argc, argv);
-  } else {
-    app = std::make_unique<QCoreApplication>(argc, argv);
-  }
-  QStringList args = QCoreApplication::arguments().mid(2);
+  QStringList args;
+  for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   if (WantsHelp(args)) return Out(QString::fromUtf8(kReportHelp)), kOk;
   QString csvPath, pdfPath;
   if (!TakeOption(args, QStringLiteral("--csv"), &csvPath)) {
@@ -131,6 +120,12 @@ int Report(int argc, char** argv) {
     }
   }
   if (!pdfPath.isEmpty()) {
+    // Drawing a PDF needs fonts, hence a GUI application; it never shows a window, so
+    // the offscreen platform serves with or without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QtMessageHandler previous = qInstallMessageHandler(Quiet);
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler(previous);
     if (!reports::WriteChangesPdf(report, pdfPath, QDateTime::currentDateTime(), &why)) {
       Err(QStringLiteral("cromavel: %1.\n").arg(why));
       status = kFailed;
