@@ -9,7 +9,7 @@
 #include <limits>
 #include <map>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 #include "catalogue/BrFormat.h"
 #include "catalogue/BrLocale.h"
@@ -19,25 +19,37 @@
 namespace catalogue {
 namespace {
 
-struct Row {
-  std::string tipo, linha, codigo, descricao;
-  std::optional<std::int64_t> cents;
-  std::string Key() const {
-    // Tipo, Linha and Codigo fit the short-string buffer together: no allocation.
-    std::string key;
-    key.reserve(tipo.size() + linha.size() + codigo.size() + 2);
-    key += tipo;
-    key += '\x1f';
-    key += linha;
-    key += '\x1f';
-    key += codigo;
-    return key;
+// The products of one catalogue, their texts kept in one buffer: two hundred thousand
+// rows are read and matched without an allocation per row.
+struct Products {
+  struct Row {
+    std::uint32_t key = 0, keySize = 0;    // Tipo, Linha and Codigo, separated by 0x1F
+    std::uint32_t linha = 0, linhaSize = 0;
+    std::uint32_t descricao = 0, descricaoSize = 0;
+    std::optional<std::int64_t> cents;
+  };
+  std::string text;
+  std::vector<Row> rows;
+
+  std::string_view View(std::uint32_t at, std::uint32_t size) const { return {text.data() + at, size}; }
+  std::string_view Key(const Row& r) const { return View(r.key, r.keySize); }
+  QString Part(const Row& r, int which) const {
+    // 0 Tipo, 1 Linha, 2 Codigo
+    std::string_view key = Key(r);
+    for (int i = 0; i < which; ++i) key.remove_prefix(key.find('\x1f') + 1);
+    key = key.substr(0, key.find('\x1f'));
+    return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+  }
+  QString Descricao(const Row& r) const {
+    return QString::fromUtf8(text.data() + r.descricao, static_cast<qsizetype>(r.descricaoSize));
   }
 };
 
-std::string Text(sqlite3_stmt* st, int col) {
+std::uint32_t Append(std::string& text, sqlite3_stmt* st, int col) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-  return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
+  const int n = sqlite3_column_bytes(st, col);
+  if (p) text.append(p, static_cast<size_t>(n));
+  return p ? static_cast<std::uint32_t>(n) : 0;
 }
 
 std::optional<std::int64_t> Cents(sqlite3_stmt* st, int col) {
@@ -46,13 +58,17 @@ std::optional<std::int64_t> Cents(sqlite3_stmt* st, int col) {
     case SQLITE_NULL: return std::nullopt;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: value = sqlite3_column_double(st, col); break;
-    default: value = ParseBrNumber(Text(st, col)); break;
+    default: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+      value = ParseBrNumber(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, col))));
+      break;
+    }
   }
   if (!value || !std::isfinite(*value) || std::fabs(*value) > 9e15) return std::nullopt;
   return static_cast<std::int64_t>(std::llround(*value * 100.0));
 }
 
-bool ReadProducts(const QString& path, std::vector<Row>* rows, QString* error) {
+bool ReadProducts(const QString& path, Products* out, QString* error) {
   if (!QFileInfo(path).isFile()) {
     if (error) *error = QStringLiteral("%1 não foi encontrado").arg(path);
     return false;
@@ -69,7 +85,20 @@ bool ReadProducts(const QString& path, std::vector<Row>* rows, QString* error) {
   while (rc == SQLITE_OK || rc == SQLITE_ROW) {
     rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) break;
-    rows->push_back({Text(st, 0), Text(st, 1), Text(st, 2), Text(st, 3), Cents(st, 4)});
+    Products::Row r;
+    std::string& t = out->text;
+    r.key = static_cast<std::uint32_t>(t.size());
+    Append(t, st, 0);
+    t += '\x1f';
+    r.linha = static_cast<std::uint32_t>(t.size());
+    r.linhaSize = Append(t, st, 1);
+    t += '\x1f';
+    Append(t, st, 2);
+    r.keySize = static_cast<std::uint32_t>(t.size()) - r.key;
+    r.descricao = static_cast<std::uint32_t>(t.size());
+    r.descricaoSize = Append(t, st, 3);
+    r.cents = Cents(st, 4);
+    out->rows.push_back(r);
   }
   const bool ok = rc == SQLITE_DONE;
   if (!ok && error) {
@@ -81,14 +110,14 @@ bool ReadProducts(const QString& path, std::vector<Row>* rows, QString* error) {
   return ok;
 }
 
-ProductChange MakeChange(ProductChange::Kind kind, const Row& row, std::optional<std::int64_t> oldCents,
-                         std::optional<std::int64_t> newCents) {
+ProductChange MakeChange(ProductChange::Kind kind, const Products& from, const Products::Row& row,
+                         std::optional<std::int64_t> oldCents, std::optional<std::int64_t> newCents) {
   ProductChange c;
   c.kind = kind;
-  c.tipo = QString::fromStdString(row.tipo);
-  c.linha = QString::fromStdString(row.linha);
-  c.codigo = QString::fromStdString(row.codigo);
-  c.descricao = QString::fromStdString(row.descricao);
+  c.tipo = from.Part(row, 0);
+  c.linha = from.Part(row, 1);
+  c.codigo = from.Part(row, 2);
+  c.descricao = from.Descricao(row);
   c.oldCents = oldCents;
   c.newCents = newCents;
   if (oldCents && newCents && *oldCents != 0) {
@@ -123,65 +152,86 @@ bool CompareCatalogues(const QString& previous, const QString& current, ChangeRe
   report->currentPath = current;
   report->previousDate = QFileInfo(previous).lastModified();
   report->currentDate = QFileInfo(current).lastModified();
-  std::vector<Row> before, after;
+  Products before, after;
   if (!ReadProducts(previous, &before, error) || !ReadProducts(current, &after, error)) return false;
-  report->previousRows = static_cast<std::int64_t>(before.size());
-  report->currentRows = static_cast<std::int64_t>(after.size());
+  const std::vector<Products::Row>& old = before.rows;
+  report->previousRows = static_cast<std::int64_t>(old.size());
+  report->currentRows = static_cast<std::int64_t>(after.rows.size());
 
-  // Each key's previous rows in file order, chained: `next` links a row to the next row
-  // of the same key, and the map holds the first row not yet matched and the last one.
+  // The previous rows by key, in an open-addressed table: a slot holds a key's next
+  // row not yet matched (`cursor`) and its last row (`tail`); `next` chains the rows of
+  // one key in file order, so the n-th row of a key meets the n-th.
   constexpr std::uint32_t kNone = ~std::uint32_t{0};
-  std::vector<std::uint32_t> next(before.size(), kNone);
-  std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> keys;
-  keys.reserve(before.size());
-  for (std::uint32_t i = 0; i < before.size(); ++i) {
-    const auto [at, fresh] = keys.try_emplace(before[i].Key(), i, i);
-    if (!fresh) {
-      next[at->second.second] = i;
-      at->second.second = i;
+  std::size_t capacity = 16;
+  while (capacity < old.size() * 2) capacity <<= 1;
+  std::vector<std::uint32_t> cursor(capacity, kNone), tail(capacity, kNone), next(old.size(), kNone);
+  std::vector<bool> used(capacity, false);
+  const std::hash<std::string_view> hash;
+  auto slot = [&](std::string_view key) {
+    std::size_t at = hash(key) & (capacity - 1);
+    while (used[at] && before.Key(old[tail[at]]) != key) at = (at + 1) & (capacity - 1);
+    return at;
+  };
+  for (std::uint32_t i = 0; i < old.size(); ++i) {
+    const std::size_t at = slot(before.Key(old[i]));
+    if (!used[at]) {
+      used[at] = true;
+      cursor[at] = i;
+    } else if (cursor[at] == kNone) {
+      cursor[at] = i;
+    } else {
+      next[tail[at]] = i;
     }
+    tail[at] = i;
   }
-  std::vector<bool> matched(before.size(), false);
+
+  std::vector<bool> matched(old.size(), false);
   struct LineAccumulator {
     std::int64_t changed = 0, added = 0, removed = 0;
     std::vector<double> percents;
   };
-  std::map<std::string, LineAccumulator> lines;
+  std::map<std::string, LineAccumulator, std::less<>> lines;
+  auto line = [&](const Products& from, const Products::Row& r) -> LineAccumulator& {
+    const std::string_view code = from.View(r.linha, r.linhaSize);
+    const auto at = lines.find(code);
+    return at != lines.end() ? at->second : lines[std::string(code)];
+  };
   std::vector<double> percents;
-  for (const Row& row : after) {
-    const auto at = keys.find(row.Key());
-    if (at == keys.end() || at->second.first == kNone) {
+  for (const Products::Row& row : after.rows) {
+    const std::size_t at = slot(after.Key(row));
+    const std::uint32_t i = used[at] ? cursor[at] : kNone;
+    if (i == kNone) {
       ++report->added;
-      ++lines[row.linha].added;
-      report->changes.push_back(MakeChange(ProductChange::Kind::Added, row, std::nullopt, row.cents));
+      ++line(after, row).added;
+      report->changes.push_back(MakeChange(ProductChange::Kind::Added, after, row, std::nullopt, row.cents));
       continue;
     }
-    const std::uint32_t i = at->second.first;
-    at->second.first = next[i];
+    cursor[at] = next[i];
     matched[i] = true;
-    if (before[i].cents == row.cents) {
+    if (old[i].cents == row.cents) {
       ++report->unchanged;
       continue;
     }
     ++report->changed;
-    LineAccumulator& line = lines[row.linha];
-    ++line.changed;
-    report->changes.push_back(MakeChange(ProductChange::Kind::Changed, row, before[i].cents, row.cents));
+    LineAccumulator& acc = line(after, row);
+    ++acc.changed;
+    report->changes.push_back(MakeChange(ProductChange::Kind::Changed, after, row, old[i].cents, row.cents));
     if (const auto p = report->changes.back().percent) {
       percents.push_back(*p);
-      line.percents.push_back(*p);
+      acc.percents.push_back(*p);
     }
   }
-  for (std::uint32_t i = 0; i < before.size(); ++i) {
+  for (std::uint32_t i = 0; i < old.size(); ++i) {
     if (matched[i]) continue;
     ++report->removed;
-    ++lines[before[i].linha].removed;
-    report->changes.push_back(MakeChange(ProductChange::Kind::Removed, before[i], before[i].cents, std::nullopt));
+    ++line(before, old[i]).removed;
+    report->changes.push_back(MakeChange(ProductChange::Kind::Removed, before, old[i], old[i].cents, std::nullopt));
   }
 
   report->medianPercent = Median(percents);
   for (auto& [code, acc] : lines) {
-    report->lines.push_back({QString::fromStdString(code), acc.changed, acc.added, acc.removed, Median(acc.percents)});
+    report->lines.push_back({QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())), acc.changed,
+                             acc.added, acc.removed, Median(acc.percents)});
   }
   report->histogram = EmptyHistogram();
   for (const double p : percents) {

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <array>
+#include <optional>
 
 #include "catalogue/BrLocale.h"
 #include "catalogue/Database.h"
@@ -33,10 +35,26 @@ bool Readable(const QString& path) {
 }
 
 qsizetype FirstControlByte(QByteArrayView bytes) {
+  static const auto kControl = [] {
+    std::array<bool, 256> table{};
+    for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = IsControlByte(static_cast<unsigned char>(b));
+    return table;
+  }();
   for (qsizetype i = 0; i < bytes.size(); ++i) {
-    if (IsControlByte(static_cast<unsigned char>(bytes[i]))) return i;
+    if (kControl[static_cast<unsigned char>(bytes[i])]) return i;
   }
   return -1;
+}
+
+// A product code (at most eight bytes) as a number; nothing for a code with a NUL byte,
+// which would read like a shorter one.
+std::optional<quint64> CodeKey(QByteArrayView code) {
+  quint64 key = 0;
+  for (const char c : code) {
+    if (c == 0) return std::nullopt;
+    key = (key << 8) | static_cast<unsigned char>(c);
+  }
+  return key;
 }
 
 QString Reason(const QString& why) { return ShownValue(why, -1); }
@@ -147,13 +165,13 @@ struct ExportCheck::State {
     Report(line, 0, 0, FindingKind::ReadError, {}, QStringLiteral("erro de leitura: %1").arg(reader.ErrorString()),
            true);
   }
-  void ControlBytes(qint64 line, ColumnRange columns, const QString& field, QByteArrayView value) {
+  void ControlBytes(qint64 line, ColumnRange columns, QStringView field, QByteArrayView value) {
     const qsizetype at = FirstControlByte(value);
     if (at < 0) return;
     Report(line, columns.start, columns.length < 0 ? 0 : columns.start + columns.length - 1,
            FindingKind::ControlBytes, ShownCp1252(value),
            QStringLiteral("o campo %1 tem um caractere de controle (%2) que seria gravado no catálogo")
-               .arg(field, ShownValue(QString(QChar(host::Cp1252::ToUnicode(static_cast<unsigned char>(value[at])))))),
+               .arg(field.toString(), ShownValue(QString(QChar(host::Cp1252::ToUnicode(static_cast<unsigned char>(value[at])))))),
            false);
   }
 };
@@ -338,7 +356,10 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
   const bool special = pf.tipo == "E";
   const bool insert = CanRefuseRows(scratch, QStringLiteral("Produtos"));
   const qsizetype priceStart = ProductColumns(kPreco, special).start;
-  QHash<QByteArray, qint64> codes;  // product code -> its first line
+  QHash<quint64, qint64> codes;  // product code -> its first line
+  QHash<QByteArray, qint64> oddCodes;  // the same for codes with a NUL byte
+  // About one code a line: room for all of them from the start.
+  codes.reserve(static_cast<qsizetype>(QFileInfo(shown).size() / (special ? 64 : 400)) + 16);
   ProductRowNotes notes;
   bool stopped = false;
   qint64 number = 0;
@@ -390,13 +411,14 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
     }
     const QByteArrayView code = TrimSpaces(valueOf(kCodigo));
     if (!code.isEmpty()) {
-      const QByteArray key = code.toByteArray();
-      if (const auto at = codes.constFind(key); at != codes.cend()) {
+      const auto key = CodeKey(code);
+      qint64& first = key ? codes[*key] : oddCodes[code.toByteArray()];
+      if (first != 0) {
         Report(number, 53, 60, FindingKind::RepeatedCode, ShownCp1252(code),
-               QStringLiteral("o código %1 já aparece na linha %2 deste arquivo").arg(ShownCp1252(code)).arg(*at),
+               QStringLiteral("o código %1 já aparece na linha %2 deste arquivo").arg(ShownCp1252(code)).arg(first),
                false);
       } else {
-        codes.insert(key, number);
+        first = number;
       }
     }
 

@@ -36,10 +36,12 @@ ColumnRange ProductColumns(ProductField field, bool special) {
   return (special ? kShort : kLong)[static_cast<int>(field)];
 }
 
-QString ProductFieldName(ProductField field) {
-  static const char* const kNames[kProductFieldCount] = {"Tipo", "Linha", "Montadora", "Descricao", "Codigo",
-                                                         "Pais", "Ano",   "Observacao", "DataUltima", "Preco"};
-  return QString::fromLatin1(kNames[static_cast<int>(field)]);
+const QString& ProductFieldName(ProductField field) {
+  static const QString kNames[kProductFieldCount] = {
+      QStringLiteral("Tipo"), QStringLiteral("Linha"), QStringLiteral("Montadora"),  QStringLiteral("Descricao"),
+      QStringLiteral("Codigo"), QStringLiteral("Pais"), QStringLiteral("Ano"), QStringLiteral("Observacao"),
+      QStringLiteral("DataUltima"), QStringLiteral("Preco")};
+  return kNames[static_cast<int>(field)];
 }
 
 ProductFields ProductFields::Find(const Table& table) {

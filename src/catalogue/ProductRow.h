@@ -41,7 +41,7 @@ struct ColumnRange {
 };
 ColumnRange ProductColumns(ProductField field, bool special);
 // The field's name in `Produtos`.
-QString ProductFieldName(ProductField field);
+const QString& ProductFieldName(ProductField field);
 
 // The table's index of each product field (-1 where the table has none).
 struct ProductFields {

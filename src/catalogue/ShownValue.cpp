@@ -2,6 +2,8 @@
 
 #include "host/core/Cp1252.h"
 
+#include <algorithm>
+
 namespace catalogue {
 
 bool IsControlByte(unsigned char byte) {
@@ -9,27 +11,33 @@ bool IsControlByte(unsigned char byte) {
 }
 
 QString ShownValue(QStringView text, qsizetype maxChars) {
+  auto plain = [](char16_t c) { return c >= 0x20 && !(c >= 0x7F && c < 0xA0) && c != u'\\'; };
+  if ((maxChars < 0 || text.size() <= maxChars) && std::all_of(text.begin(), text.end(), [&](QChar c) {
+        return plain(c.unicode());
+      })) {
+    return text.toString();
+  }
   QString out;
   out.reserve(maxChars < 0 ? text.size() + 8 : qMin<qsizetype>(text.size(), maxChars) + 8);
-  qsizetype chars = 0;  // characters of `out`, an escape counting in full
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
-    QString piece;
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-      piece = QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
-    } else if (c == u'\\') {
-      piece = QStringLiteral("\\\\");
-    } else {
-      piece = QString(QChar(c));
-    }
-    // Room for the piece and, unless it is the last one, for the "…" that may follow.
+    // An escape takes four characters, a backslash two; none is cut in half.
+    const qsizetype width = plain(c) ? 1 : c == u'\\' ? 2 : 4;
     const bool last = i + 1 == text.size();
-    if (maxChars >= 0 && chars + piece.size() + (last ? 0 : 1) > maxChars) {
+    if (maxChars >= 0 && out.size() + width + (last ? 0 : 1) > maxChars) {
       out += u'…';
       return out;
     }
-    out += piece;
-    chars += piece.size();
+    if (width == 1) {
+      out += QChar(c);
+    } else if (width == 2) {
+      out += QLatin1String("\\\\");
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += QLatin1String("\\x");
+      out += QLatin1Char(kHex[(c >> 4) & 0xF]);
+      out += QLatin1Char(kHex[c & 0xF]);
+    }
   }
   return out;
 }
