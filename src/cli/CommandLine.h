@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -59,6 +60,14 @@ inline bool TakeOption(QStringList& args, const QString& name, QString* value) {
 
 // A folder text gets a final separator, since file names are appended to it directly.
 inline QString AsFolder(const QString& dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }
+
+// A reader that stops early (`cromavel report | head`) must not end the command before
+// its files are written: output to a closed pipe is dropped instead.
+inline void IgnoreBrokenPipe() {
+#ifdef Q_OS_UNIX
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
 
 inline bool InteractiveStderr() {
 #ifdef Q_OS_UNIX
