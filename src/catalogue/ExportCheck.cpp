@@ -27,9 +27,10 @@
 namespace catalogue {
 namespace {
 
-// Whether `path` names a file the import's probe would accept.
+// Whether `path` names a file the import's probe would accept. Only a regular file: a
+// pipe or a device of that name would leave the check waiting.
 bool Readable(const QString& path) {
-  if (path.isEmpty() || QFileInfo(path).isDir()) return false;
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
   QFile file(path);
   return file.open(QIODevice::ReadOnly);
 }

@@ -33,6 +33,10 @@ const char* const kCheckHelp =
 
 const QString kDatabase = QStringLiteral("Cromavel.mdb");
 
+QString Count(qint64 n, const char* one, const char* many) {
+  return catalogue::FormatCount(n) + u' ' + QString::fromUtf8(n == 1 ? one : many);
+}
+
 QString LineList(const std::vector<qint64>& lines, qint64 count) {
   if (lines.empty()) return {};
   QStringList numbers;
@@ -46,8 +50,9 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
   for (const catalogue::FileSummary& f : summary.files) {
     QString head = f.file + u':';
     if (f.read) {
-      head += QStringLiteral(" %1 linhas lidas, %2 registros seriam gravados")
-                  .arg(catalogue::FormatCount(f.linesRead), catalogue::FormatCount(f.rowsWritten));
+      head += QStringLiteral(" %1, %2")
+                  .arg(Count(f.linesRead, "linha lida", "linhas lidas"),
+                       Count(f.rowsWritten, "registro seria gravado", "registros seriam gravados"));
     }
     bool any = false;
     QString kinds;
@@ -65,10 +70,10 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
   if (summary.findings == 0) {
     Out(QStringLiteral("Nenhuma ocorrência: nada seria recusado nem perdido.\n"));
   } else if (!summary.WouldRefuseOrLose()) {
-    Out(QStringLiteral("%1 ocorrências; nada seria recusado nem perdido.\n").arg(catalogue::FormatCount(summary.findings)));
+    Out(QStringLiteral("%1; nada seria recusado nem perdido.\n").arg(Count(summary.findings, "ocorrência", "ocorrências")));
   } else {
-    Out(QStringLiteral("%1 ocorrências; em %2 delas a importação recusaria ou perderia dados.\n")
-            .arg(catalogue::FormatCount(summary.findings), catalogue::FormatCount(summary.losing)));
+    Out(QStringLiteral("%1; em %2 a importação recusaria ou perderia dados.\n")
+            .arg(Count(summary.findings, "ocorrência", "ocorrências"), catalogue::FormatCount(summary.losing)));
   }
 }
 
@@ -119,7 +124,7 @@ int Check(QStringList args) {
       Err(QStringLiteral("cromavel: %1.\n").arg(why));
       return kFailed;
     }
-    Out(QStringLiteral("Relatório gravado em %1 (%2 ocorrências).\n").arg(csvPath, catalogue::FormatCount(csv.Rows())));
+    Out(QStringLiteral("Relatório gravado em %1 (%2).\n").arg(csvPath, Count(csv.Rows(), "ocorrência", "ocorrências")));
   }
   return summary.WouldRefuseOrLose() ? kFailed : kOk;
 }

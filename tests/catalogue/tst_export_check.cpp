@@ -7,6 +7,7 @@
 #include "catalogue/CheckFindings.h"
 #include "catalogue/Csv.h"
 #include "catalogue/ExportCheck.h"
+#include "catalogue/Pricing.h"
 #include "catalogue/Schema.h"
 #include "catalogue/ShownValue.h"
 
@@ -156,6 +157,44 @@ class TestExportCheck : public QObject {
     QVERIFY2(findings[0].message.contains("Tipos"), qPrintable(findings[0].message));
     QVERIFY(summary.WouldRefuseOrLose());
     QCOMPARE(testing::Query(Path("Cromavel.mdb"), "SELECT name FROM sqlite_master"), QStringList{"Outra"});
+  }
+
+  void withoutFactorFileOneNotice() {
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    testing::CopyFixture("faulty", dir_->path());
+    QVERIFY(QFile::remove(Path("Nuvarel/v_preco.txt")));
+    std::vector<catalogue::Finding> findings;
+    catalogue::ExportCheck check(Path("Cromavel.mdb"));
+    check.SetSink([&](const catalogue::Finding& f) { findings.push_back(f); });
+    catalogue::CheckSummary summary;
+    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    QStringList nuvarel;
+    for (const QString& line : Brief(findings)) {
+      if (line.startsWith(Path("Nuvarel/"))) nuvarel << line.mid(Path("Nuvarel/").size());
+    }
+    // No per-product "linha sem fator": the missing file says it once, as a notice.
+    QCOMPARE(nuvarel, QStringList({"Montador.txt|0||arquivo ausente", "v_preco.txt|0||arquivo ausente",
+                                   "Importa.txt|0||arquivo vazio"}));
+    QVERIFY(!findings[findings.size() - 2].losesData);
+  }
+
+  void wholeNumbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("plain") << "  12.50 " << true;
+    QTest::newRow("blanks inside") << "1 2.5\t" << true;
+    QTest::newRow("sign and exponent") << "-1.5D+2" << true;
+    QTest::newRow("point only") << "." << false;
+    QTest::newRow("comma") << "12,50" << false;
+    QTest::newRow("letters after") << "20.00 xyz" << false;
+    QTest::newRow("exponent without digits") << "12e" << false;
+    QTest::newRow("blank") << "   " << false;
+  }
+  void wholeNumbers() {
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    const QByteArray bytes = text.toLatin1();
+    QCOMPARE(catalogue::IsWholeNumber({bytes.constData(), static_cast<size_t>(bytes.size())}), whole);
   }
 
   void shownValue_data() {

@@ -88,7 +88,7 @@ class TestCliCheckReport : public QObject {
                             "  registro recusado: 1 (linha 8)\n"),
              qPrintable(r.out));
     QVERIFY2(r.out.contains("faulty/Nuvarel/Montador.txt:\n  arquivo ausente: 1\n"), qPrintable(r.out));
-    QVERIFY2(r.out.contains("13 ocorrências; em 7 delas a importação recusaria ou perderia dados."), qPrintable(r.out));
+    QVERIFY2(r.out.contains("13 ocorrências; em 7 a importação recusaria ou perderia dados."), qPrintable(r.out));
     // Progress on the terminal, as for the import.
     QVERIFY2(r.err.contains("Verificando faulty/Cromavel/America.txt ..."), qPrintable(r.err));
 
