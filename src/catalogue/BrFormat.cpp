@@ -34,7 +34,8 @@ QString FormatPercent(double percent) {
 }
 
 QString FormatCount(std::int64_t count) {
-  return (count < 0 ? QStringLiteral("-") : QString()) + Grouped(static_cast<std::uint64_t>(count < 0 ? -count : count));
+  return (count < 0 ? QStringLiteral("-") : QString()) +
+         Grouped(static_cast<std::uint64_t>(count < 0 ? -count : count));
 }
 
 QString CellAmount(std::int64_t cents) {

@@ -23,7 +23,7 @@ namespace {
 // rows are read and matched without an allocation per row.
 struct Products {
   struct Row {
-    std::uint32_t key = 0, keySize = 0;    // Tipo, Linha and Codigo, separated by 0x1F
+    std::uint32_t key = 0, keySize = 0;  // Tipo, Linha and Codigo, separated by 0x1F
     std::uint32_t linha = 0, linhaSize = 0;
     std::uint32_t descricao = 0, descricaoSize = 0;
     std::optional<std::int64_t> cents;
@@ -55,9 +55,12 @@ std::uint32_t Append(std::string& text, sqlite3_stmt* st, int col) {
 std::optional<std::int64_t> Cents(sqlite3_stmt* st, int col) {
   std::optional<double> value;
   switch (sqlite3_column_type(st, col)) {
-    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_NULL:
+      return std::nullopt;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: value = sqlite3_column_double(st, col); break;
+    case SQLITE_FLOAT:
+      value = sqlite3_column_double(st, col);
+      break;
     default: {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
       value = ParseBrNumber(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, col))));
@@ -128,10 +131,10 @@ ProductChange MakeChange(ProductChange::Kind kind, const Products& from, const P
 
 std::vector<HistogramBin> EmptyHistogram() {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  return {{-inf, -20, QStringLiteral("< -20"), 0},    {-20, -10, QStringLiteral("-20 a -10"), 0},
-          {-10, -5, QStringLiteral("-10 a -5"), 0},   {-5, 0, QStringLiteral("-5 a 0"), 0},
-          {0, 5, QStringLiteral("0 a 5"), 0},         {5, 10, QStringLiteral("5 a 10"), 0},
-          {10, 20, QStringLiteral("10 a 20"), 0},     {20, inf, QStringLiteral("≥ 20"), 0}};
+  return {{-inf, -20, QStringLiteral("< -20"), 0},  {-20, -10, QStringLiteral("-20 a -10"), 0},
+          {-10, -5, QStringLiteral("-10 a -5"), 0}, {-5, 0, QStringLiteral("-5 a 0"), 0},
+          {0, 5, QStringLiteral("0 a 5"), 0},       {5, 10, QStringLiteral("5 a 10"), 0},
+          {10, 20, QStringLiteral("10 a 20"), 0},   {20, inf, QStringLiteral("≥ 20"), 0}};
 }
 
 }  // namespace
@@ -271,17 +274,20 @@ bool CompareCatalogues(const QString& previous, const QString& current, ChangeRe
 
 QString ChangeKindName(ProductChange::Kind kind) {
   switch (kind) {
-    case ProductChange::Kind::Added: return QStringLiteral("incluído");
-    case ProductChange::Kind::Removed: return QStringLiteral("excluído");
-    case ProductChange::Kind::Changed: return QStringLiteral("alterado");
+    case ProductChange::Kind::Added:
+      return QStringLiteral("incluído");
+    case ProductChange::Kind::Removed:
+      return QStringLiteral("excluído");
+    case ProductChange::Kind::Changed:
+      return QStringLiteral("alterado");
   }
   return {};
 }
 
 QStringList ChangeCsvHeader() {
-  return {QStringLiteral("situacao"),       QStringLiteral("tipo"),       QStringLiteral("linha"),
-          QStringLiteral("codigo"),         QStringLiteral("descricao"),  QStringLiteral("preco_anterior"),
-          QStringLiteral("preco_novo"),     QStringLiteral("variacao_pct")};
+  return {QStringLiteral("situacao"),   QStringLiteral("tipo"),        QStringLiteral("linha"),
+          QStringLiteral("codigo"),     QStringLiteral("descricao"),   QStringLiteral("preco_anterior"),
+          QStringLiteral("preco_novo"), QStringLiteral("variacao_pct")};
 }
 
 QStringList ChangeCsvRow(const ProductChange& c) {

@@ -105,7 +105,8 @@ bool CanRefuseRows(Database& db, const QString& table) {
   if (sqlite3_prepare_v2(db.Handle(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &st,
                          nullptr) == SQLITE_OK) {
     sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    if (sqlite3_step(st) == SQLITE_ROW)
+      sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   }
   sqlite3_finalize(st);
   return sql.contains(check) || sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive) ||
@@ -169,10 +170,11 @@ struct ExportCheck::State {
   void ControlBytes(qint64 line, ColumnRange columns, QStringView field, QByteArrayView value) {
     const qsizetype at = FirstControlByte(value);
     if (at < 0) return;
-    Report(line, columns.start, columns.length < 0 ? 0 : columns.start + columns.length - 1,
-           FindingKind::ControlBytes, ShownCp1252(value),
+    Report(line, columns.start, columns.length < 0 ? 0 : columns.start + columns.length - 1, FindingKind::ControlBytes,
+           ShownCp1252(value),
            QStringLiteral("o campo %1 tem um caractere de controle (%2) que seria gravado no catálogo")
-               .arg(field.toString(), ShownValue(QString(QChar(host::Cp1252::ToUnicode(static_cast<unsigned char>(value[at])))))),
+               .arg(field.toString(),
+                    ShownValue(QString(QChar(host::Cp1252::ToUnicode(static_cast<unsigned char>(value[at])))))),
            false);
   }
 };
@@ -268,9 +270,10 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
           std::tuple{descricao, QStringLiteral("Descricao"), text, ColumnRange{ref.codeWidth + 1, -1}}}) {
       if (table.SetCp1252(field, value, &why)) continue;
       ok = false;
-      Report(number, columns.start, columns.length < 0 ? 0 : columns.start + columns.length - 1, FindingKind::RefusedField,
-             ShownCp1252(value),
-             QStringLiteral("o catálogo recusaria o campo %1: %2; a importação pararia nesta linha").arg(name, Reason(why)),
+      Report(number, columns.start, columns.length < 0 ? 0 : columns.start + columns.length - 1,
+             FindingKind::RefusedField, ShownCp1252(value),
+             QStringLiteral("o catálogo recusaria o campo %1: %2; a importação pararia nesta linha")
+                 .arg(name, Reason(why)),
              true);
     }
     if (ok && insert && !table.Update(&why)) {
@@ -357,7 +360,7 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
   const bool special = pf.tipo == "E";
   const bool insert = CanRefuseRows(scratch, QStringLiteral("Produtos"));
   const qsizetype priceStart = ProductColumns(kPreco, special).start;
-  QHash<quint64, qint64> codes;  // product code -> its first line
+  QHash<quint64, qint64> codes;        // product code -> its first line
   QHash<QByteArray, qint64> oddCodes;  // the same for codes with a NUL byte
   // About one code a line: room for all of them from the start.
   codes.reserve(static_cast<qsizetype>(QFileInfo(shown).size() / (special ? 64 : 400)) + 16);
@@ -396,8 +399,7 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
           break;
         }
       }
-      Report(number, line.size() + 1, special ? 0 : columnsOf(kPreco).second, FindingKind::ShortLine,
-             ShownCp1252(line),
+      Report(number, line.size() + 1, special ? 0 : columnsOf(kPreco).second, FindingKind::ShortLine, ShownCp1252(line),
              QStringLiteral("a linha tem %1 caracteres e termina antes da coluna %2 (%3); os campos a partir daí "
                             "ficariam vazios e o preço 0")
                  .arg(line.size())
@@ -447,8 +449,8 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
     }
     const QByteArrayView priceText = valueOf(kPreco);
     const auto [priceFirst, priceLast] = columnsOf(kPreco);
-    const bool blankPrice = std::all_of(priceText.begin(), priceText.end(),
-                                        [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+    const bool blankPrice =
+        std::all_of(priceText.begin(), priceText.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
     if (!notes.read) {
       Report(number, priceFirst, priceLast, FindingKind::PriceNotNumber, ShownCp1252(priceText),
              QStringLiteral("o preço não cabe em um número; o campo Preco ficaria vazio"), true);
@@ -504,10 +506,11 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
       if (Readable(folder + name)) continue;
       missing << name;
       s.StartFile(folder + name);
-      s.Report(0, 0, 0, FindingKind::MissingFile, {},
-               QStringLiteral("o arquivo não existe ou não pode ser lido; a importação pararia sem gravar a etapa da %1")
-                   .arg(first ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel")),
-               true);
+      s.Report(
+          0, 0, 0, FindingKind::MissingFile, {},
+          QStringLiteral("o arquivo não existe ou não pode ser lido; a importação pararia sem gravar a etapa da %1")
+              .arg(first ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel")),
+          true);
     }
     if (first) {
       for (const ReferenceFile* ref : {&kTiposFile, &kLinhasFile, &kMontadoraFile}) {

@@ -10,8 +10,8 @@ namespace catalogue {
 namespace {
 
 // Columns of the long layout ("A", "I") and of the short one ("E"), by ProductField.
-constexpr ColumnRange kLong[kProductFieldCount] = {{0, 0},   {1, 4},  {5, 3},   {8, 45},   {53, 8},
-                                                   {61, 7},  {68, 4}, {72, 34}, {106, 10}, {446, 8}};
+constexpr ColumnRange kLong[kProductFieldCount] = {{0, 0},  {1, 4},  {5, 3},   {8, 45},   {53, 8},
+                                                   {61, 7}, {68, 4}, {72, 34}, {106, 10}, {446, 8}};
 constexpr ColumnRange kShort[kProductFieldCount] = {{0, 0}, {1, 4}, {5, 3}, {8, 45}, {53, 8},
                                                     {0, 0}, {0, 0}, {0, 0}, {0, 0},  {61, -1}};
 
@@ -38,15 +38,16 @@ ColumnRange ProductColumns(ProductField field, bool special) {
 
 const QString& ProductFieldName(ProductField field) {
   static const QString kNames[kProductFieldCount] = {
-      QStringLiteral("Tipo"), QStringLiteral("Linha"), QStringLiteral("Montadora"),  QStringLiteral("Descricao"),
-      QStringLiteral("Codigo"), QStringLiteral("Pais"), QStringLiteral("Ano"), QStringLiteral("Observacao"),
+      QStringLiteral("Tipo"),       QStringLiteral("Linha"), QStringLiteral("Montadora"), QStringLiteral("Descricao"),
+      QStringLiteral("Codigo"),     QStringLiteral("Pais"),  QStringLiteral("Ano"),       QStringLiteral("Observacao"),
       QStringLiteral("DataUltima"), QStringLiteral("Preco")};
   return kNames[static_cast<int>(field)];
 }
 
 ProductFields ProductFields::Find(const Table& table) {
   ProductFields f;
-  for (int i = 0; i < kProductFieldCount; ++i) f.index[static_cast<size_t>(i)] = table.FieldIndex(ProductFieldName(ProductField(i)));
+  for (int i = 0; i < kProductFieldCount; ++i)
+    f.index[static_cast<size_t>(i)] = table.FieldIndex(ProductFieldName(ProductField(i)));
   return f;
 }
 
@@ -68,7 +69,8 @@ void WriteProductRow(Table& table, const ProductFields& f, QByteArrayView tipo, 
   setText(kTipo, tipo);
   const QByteArrayView linha = TrimSpaces(Cut(line, kLinha, special));
   const bool linhaSet = setText(kLinha, linha);
-  for (const ProductField field : {kMontadora, kDescricao, kCodigo}) setText(field, TrimSpaces(Cut(line, field, special)));
+  for (const ProductField field : {kMontadora, kDescricao, kCodigo})
+    setText(field, TrimSpaces(Cut(line, field, special)));
   if (!special) {
     for (const ProductField field : {kPais, kAno, kObservacao}) setText(field, TrimSpaces(Cut(line, field, false)));
     const QByteArrayView date = Cut(line, kDataUltima, false);

@@ -30,7 +30,18 @@ struct FactorLine {
 FactorLine ReadFactorLine(QByteArrayView line);
 
 // The fields of a product row; `Tipo` comes from the file, not from the line.
-enum ProductField : int { kTipo, kLinha, kMontadora, kDescricao, kCodigo, kPais, kAno, kObservacao, kDataUltima, kPreco };
+enum ProductField : int {
+  kTipo,
+  kLinha,
+  kMontadora,
+  kDescricao,
+  kCodigo,
+  kPais,
+  kAno,
+  kObservacao,
+  kDataUltima,
+  kPreco
+};
 inline constexpr int kProductFieldCount = kPreco + 1;
 
 // Where a field lies on a line of the long ("A", "I") or the short ("E") layout: 1-based
@@ -53,10 +64,10 @@ struct ProductFields {
 // What the steps of one row did, for a caller that wants to know.
 struct ProductRowNotes {
   enum class Factor : std::uint8_t { NotLookedUp, Applied, NoEntry, NotANumber };
-  std::uint32_t refused = 0;                      // bit per ProductField the table refused
-  std::array<QString, kProductFieldCount> why;    // the table's reason, where refused
-  bool dateRead = false;                          // the date columns read as a date
-  std::optional<double> read;                     // number read from the price text
+  std::uint32_t refused = 0;                    // bit per ProductField the table refused
+  std::array<QString, kProductFieldCount> why;  // the table's reason, where refused
+  bool dateRead = false;                        // the date columns read as a date
+  std::optional<double> read;                   // number read from the price text
   Factor factor = Factor::NotLookedUp;
   void Clear() {
     refused = 0;

@@ -1,8 +1,8 @@
 #include "catalogue/ShownValue.h"
 
-#include "host/core/Cp1252.h"
-
 #include <algorithm>
+
+#include "host/core/Cp1252.h"
 
 namespace catalogue {
 
@@ -12,9 +12,8 @@ bool IsControlByte(unsigned char byte) {
 
 QString ShownValue(QStringView text, qsizetype maxChars) {
   auto plain = [](char16_t c) { return c >= 0x20 && !(c >= 0x7F && c < 0xA0) && c != u'\\'; };
-  if ((maxChars < 0 || text.size() <= maxChars) && std::all_of(text.begin(), text.end(), [&](QChar c) {
-        return plain(c.unicode());
-      })) {
+  if ((maxChars < 0 || text.size() <= maxChars) &&
+      std::all_of(text.begin(), text.end(), [&](QChar c) { return plain(c.unicode()); })) {
     return text.toString();
   }
   QString out;

@@ -43,16 +43,17 @@ QString LineList(const std::vector<qint64>& lines, qint64 count) {
   for (const qint64 n : lines) numbers << QString::number(n);
   return QStringLiteral(" (%1 %2%3)")
       .arg(lines.size() == 1 && count == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"),
-           numbers.join(QStringLiteral(", ")), count > static_cast<qint64>(lines.size()) ? QStringLiteral(" ...") : QString());
+           numbers.join(QStringLiteral(", ")),
+           count > static_cast<qint64>(lines.size()) ? QStringLiteral(" ...") : QString());
 }
 
 void PrintSummary(const catalogue::CheckSummary& summary) {
   for (const catalogue::FileSummary& f : summary.files) {
     QString head = f.file + u':';
     if (f.read) {
-      head += QStringLiteral(" %1, %2")
-                  .arg(Count(f.linesRead, "linha lida", "linhas lidas"),
-                       Count(f.rowsWritten, "registro seria gravado", "registros seriam gravados"));
+      head +=
+          QStringLiteral(" %1, %2").arg(Count(f.linesRead, "linha lida", "linhas lidas"),
+                                        Count(f.rowsWritten, "registro seria gravado", "registros seriam gravados"));
     }
     bool any = false;
     QString kinds;
@@ -70,7 +71,8 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
   if (summary.findings == 0) {
     Out(QStringLiteral("Nenhuma ocorrência: nada seria recusado nem perdido.\n"));
   } else if (!summary.WouldRefuseOrLose()) {
-    Out(QStringLiteral("%1; nada seria recusado nem perdido.\n").arg(Count(summary.findings, "ocorrência", "ocorrências")));
+    Out(QStringLiteral("%1; nada seria recusado nem perdido.\n")
+            .arg(Count(summary.findings, "ocorrência", "ocorrências")));
   } else {
     Out(QStringLiteral("%1; em %2 a importação recusaria ou perderia dados.\n")
             .arg(Count(summary.findings, "ocorrência", "ocorrências"), catalogue::FormatCount(summary.losing)));
@@ -89,7 +91,8 @@ int Check(QStringList args) {
   for (const QString& a : args) {
     if (a.startsWith(u'-') && a.size() > 1) return Usage(QStringLiteral("opção desconhecida: %1").arg(a), kCheckHelp);
   }
-  if (args.size() != 0 && args.size() != 2) return Usage(QStringLiteral("informe as duas pastas, ou nenhuma"), kCheckHelp);
+  if (args.size() != 0 && args.size() != 2)
+    return Usage(QStringLiteral("informe as duas pastas, ou nenhuma"), kCheckHelp);
   catalogue::SourceFolders folders;
   if (args.isEmpty()) {
     host::PrivateProfile settings;
@@ -110,7 +113,8 @@ int Check(QStringList args) {
   {
     TerminalView view(folders.cromavel, folders.nuvarel, InteractiveStderr());
     catalogue::ExportCheck check(kDatabase, &view);
-    if (!csvPath.isEmpty()) check.SetSink([&](const catalogue::Finding& f) { csv.AddRow(catalogue::FindingCsvRow(f)); });
+    if (!csvPath.isEmpty())
+      check.SetSink([&](const catalogue::Finding& f) { csv.AddRow(catalogue::FindingCsvRow(f)); });
     ran = check.Run(folders.cromavel, folders.nuvarel, &summary, &why);
   }
   if (!ran) {

@@ -189,7 +189,8 @@ int Prices(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && qstrcmp(argv[1], "report") == 0) return cli::Report(argc, argv);  // before any application: a PDF needs a GUI one
+  // Before any application object: a PDF needs a GUI one.
+  if (argc > 1 && qstrcmp(argv[1], "report") == 0) return cli::Report(argc, argv);
   QCoreApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) return Usage(QStringLiteral("falta o comando"), kMainHelp);

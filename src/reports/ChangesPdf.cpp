@@ -24,7 +24,9 @@ const QColor kShade(0xEE, 0xF1, 0xF6);
 const QColor kUp(0xC0, 0x39, 0x2B);
 const QColor kDown(0x27, 0x80, 0x4A);
 
-QString Date(const QDateTime& t) { return t.isValid() ? t.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QStringLiteral("—"); }
+QString Date(const QDateTime& t) {
+  return t.isValid() ? t.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QStringLiteral("—");
+}
 
 // Draws on the page in points (1/72 inch) from the top left of the printable area,
 // starting a new page when a block does not fit.
@@ -148,7 +150,8 @@ void Largest(Page& page, const ChangeReport& r, const std::vector<std::size_t>& 
   std::vector<QColor> colors;
   for (const std::size_t i : which) {
     const ProductChange& c = r.changes[i];
-    rows.push_back({c.tipo, c.linha, c.codigo, c.descricao, Amount(c.oldCents), Amount(c.newCents), Percent(c.percent)});
+    rows.push_back(
+        {c.tipo, c.linha, c.codigo, c.descricao, Amount(c.oldCents), Amount(c.newCents), Percent(c.percent)});
     colors.push_back(c.percent && *c.percent < 0 ? kDown : kUp);
   }
   if (rows.empty()) rows.push_back({QString(), QString(), QString(), QStringLiteral("nenhum")});
@@ -163,8 +166,8 @@ void Largest(Page& page, const ChangeReport& r, const std::vector<std::size_t>& 
 
 bool WriteChangesPdf(const ChangeReport& r, const QString& path, const QDateTime& now, QString* error) {
   QPdfWriter writer(path);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(42, 42, 42, 42),
-                                   QPageLayout::Point));
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(42, 42, 42, 42), QPageLayout::Point));
   writer.setResolution(300);
   writer.setTitle(QStringLiteral("Alterações do catálogo"));
   writer.setCreator(QStringLiteral("Tevra - Cromavel"));
@@ -210,8 +213,8 @@ bool WriteChangesPdf(const ChangeReport& r, const QString& path, const QDateTime
   page.Heading(QStringLiteral("Por linha de produto"));
   std::vector<QStringList> lines;
   for (const auto& l : r.lines) {
-    lines.push_back({l.linha, FormatCount(l.changed), Percent(l.medianPercent), FormatCount(l.added),
-                     FormatCount(l.removed)});
+    lines.push_back(
+        {l.linha, FormatCount(l.changed), Percent(l.medianPercent), FormatCount(l.added), FormatCount(l.removed)});
   }
   if (lines.empty()) lines.push_back({QStringLiteral("nenhuma alteração")});
   const double fifth = page.Width() / 5;

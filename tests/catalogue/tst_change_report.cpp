@@ -68,14 +68,14 @@ class TestChangeReport : public QObject {
       return out;
     };
     // Equal percentages: the larger amount first (A001 gains R$ 9,00, the second A003 R$ 5,40).
-    QCOMPARE(codes(r.increases), QStringList({"N001 +50,0 %", "A004 +25,0 %", "A001 +10,0 %", "A003 +10,0 %",
-                                              "E001 +5,0 %"}));
+    QCOMPARE(codes(r.increases),
+             QStringList({"N001 +50,0 %", "A004 +25,0 %", "A001 +10,0 %", "A003 +10,0 %", "E001 +5,0 %"}));
     QCOMPARE(codes(r.decreases), QStringList({"A002 -10,0 %"}));
 
     QStringList bins;
     for (const auto& b : r.histogram) bins << QStringLiteral("%1:%2").arg(b.label).arg(b.count);
-    QCOMPARE(bins, QStringList({"< -20:0", "-20 a -10:0", "-10 a -5:1", "-5 a 0:0", "0 a 5:0", "5 a 10:1",
-                                "10 a 20:2", "≥ 20:2"}));
+    QCOMPARE(bins, QStringList({"< -20:0", "-20 a -10:0", "-10 a -5:1", "-5 a 0:0", "0 a 5:0", "5 a 10:1", "10 a 20:2",
+                                "≥ 20:2"}));
 
     // CSV rows: changed and added in the catalogue's order, then the removed ones.
     const QString csv = Path("alteracoes.csv");

@@ -127,9 +127,10 @@ class TestExportCheck : public QObject {
     const catalogue::CheckSummary summary = Check("after", &findings);
     // Notices only: a code that the export repeats (on purpose: two rows of a key) and
     // the Nuvarel export's two empty files.
-    QCOMPARE(Brief(findings).join("\n"), QStringList({Path("Cromavel/America.txt|4|53-60|código repetido"),
-                                                     Path("Nuvarel/Importa.txt|0||arquivo vazio"),
-                                           Path("Nuvarel/Especial.txt|0||arquivo vazio")}).join("\n"));
+    QCOMPARE(Brief(findings).join("\n"),
+             QStringList({Path("Cromavel/America.txt|4|53-60|código repetido"),
+                          Path("Nuvarel/Importa.txt|0||arquivo vazio"), Path("Nuvarel/Especial.txt|0||arquivo vazio")})
+                 .join("\n"));
     QVERIFY(!summary.WouldRefuseOrLose());
     const catalogue::FileSummary* america = File(summary, "Cromavel/America.txt");
     QVERIFY(america);
@@ -200,10 +201,12 @@ class TestExportCheck : public QObject {
   void shownValue_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain") << "Branco Ção €" << "Branco Ção €";
+    QTest::newRow("plain") << "Branco Ção €"
+                           << "Branco Ção €";
     QTest::newRow("control bytes") << QString("a\rb\x1b\x7f") << "a\\x0Db\\x1B\\x7F";
     QTest::newRow("C1 control") << QString(QChar(0x81)) << "\\x81";
-    QTest::newRow("backslash") << "a\\b" << "a\\\\b";
+    QTest::newRow("backslash") << "a\\b"
+                               << "a\\\\b";
     QTest::newRow("60 characters") << QString(60, u'x') << QString(60, u'x');
     QTest::newRow("61 characters") << QString(61, u'x') << QString(59, u'x') + u'…';
     QTest::newRow("escape not cut") << QString(57, u'x') + "\r\r" << QString(57, u'x') + u'…';
@@ -218,13 +221,20 @@ class TestExportCheck : public QObject {
   void csvCells_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("plain") << "Cromavel/America.txt" << "Cromavel/America.txt";
-    QTest::newRow("comma") << "12,50" << "\"12,50\"";
-    QTest::newRow("quote") << "\"31/02\" não" << "\"\"\"31/02\"\" não\"";
-    QTest::newRow("spaces at the ends") << " 20.00 " << "\" 20.00 \"";
-    QTest::newRow("negative number") << "-10,0" << "\"-10,0\"";
-    QTest::newRow("formula") << "=HYPERLINK(1)" << "'=HYPERLINK(1)";
-    QTest::newRow("formula with comma") << "@SUM(1,2)" << "\"'@SUM(1,2)\"";
+    QTest::newRow("plain") << "Cromavel/America.txt"
+                           << "Cromavel/America.txt";
+    QTest::newRow("comma") << "12,50"
+                           << "\"12,50\"";
+    QTest::newRow("quote") << "\"31/02\" não"
+                           << "\"\"\"31/02\"\" não\"";
+    QTest::newRow("spaces at the ends") << " 20.00 "
+                                        << "\" 20.00 \"";
+    QTest::newRow("negative number") << "-10,0"
+                                     << "\"-10,0\"";
+    QTest::newRow("formula") << "=HYPERLINK(1)"
+                             << "'=HYPERLINK(1)";
+    QTest::newRow("formula with comma") << "@SUM(1,2)"
+                                        << "\"'@SUM(1,2)\"";
   }
   void csvCells() {
     QFETCH(QString, value);

@@ -147,10 +147,14 @@ class TestCliCheckReport : public QObject {
                               "Variação mediana dos preços alterados: +10,0 %\n"),
              qPrintable(r.out));
     QVERIFY2(r.out.contains("  C01         4     +7,5 %        0        0\n"), qPrintable(r.out));
-    QVERIFY2(r.out.contains("Maiores aumentos:\n  A N01  N001      Nuvarel um                      R$ 9,00 -> R$ 13,50  +50,0 %\n"),
-             qPrintable(r.out));
-    QVERIFY2(r.out.contains("Maiores reduções:\n  A C01  A002      Prata                           R$ 180,00 -> R$ 162,00  -10,0 %\n"),
-             qPrintable(r.out));
+    QVERIFY2(
+        r.out.contains(
+            "Maiores aumentos:\n  A N01  N001      Nuvarel um                      R$ 9,00 -> R$ 13,50  +50,0 %\n"),
+        qPrintable(r.out));
+    QVERIFY2(
+        r.out.contains(
+            "Maiores reduções:\n  A C01  A002      Prata                           R$ 180,00 -> R$ 162,00  -10,0 %\n"),
+        qPrintable(r.out));
     QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), catalogue);
 
     const QStringList rows = CsvRows("alteracoes.csv");
