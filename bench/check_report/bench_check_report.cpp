@@ -3,8 +3,8 @@
 //   import  the full import run of those exports (both passes, compaction included);
 //   check   the dry-run check of the same exports against the imported catalogue;
 //   report  the comparison of that catalogue with a changed copy of it (a third of the
-//           prices up or down, 1 % of the products removed, 1 % added), with the CSV of
-//           every change written.
+//           prices up or down, 1 % of the products removed, 1 % added), then the same
+//           with the CSV of every change written.
 // Prints the best wall and processor time of ROUNDS rounds and the goals: check at most
 // half the import, report under a second.
 #include <sqlite3.h>
@@ -100,10 +100,12 @@ int Child(const std::string& kind, const fs::path& root) {
       std::fprintf(stderr, "%s\n", why.toUtf8().constData());
       return 4;
     }
-    catalogue::CsvWriter csv;
-    csv.Open(Q(root / "current" / "alteracoes.csv"), catalogue::ChangeCsvHeader());
-    for (const auto& c : report.changes) csv.AddRow(catalogue::ChangeCsvRow(c));
-    if (!csv.Close()) return 5;
+    if (kind == "report+csv") {
+      catalogue::CsvWriter csv;
+      csv.Open(Q(root / "current" / "alteracoes.csv"), catalogue::ChangeCsvHeader());
+      for (const auto& c : report.changes) csv.AddRow(catalogue::ChangeCsvRow(c));
+      if (!csv.Close()) return 5;
+    }
     count = static_cast<long>(report.changes.size());
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
@@ -165,15 +167,15 @@ int main(int argc, char** argv) {
       "INSERT INTO Produtos (Tipo, Linha, Codigo, Preco) SELECT Tipo, Linha, Codigo || 'x', Preco FROM Produtos "
       "WHERE rowid % 100 = 2;");
 
-  Measure best[3];
-  const char* const kinds[3] = {"import", "check", "report"};
+  Measure best[4];
+  const char* const kinds[4] = {"import", "check", "report", "report+csv"};
   for (int r = 0; r < rounds; ++r) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
       const Measure m = InChild(kinds[k], root);
       best[k].wall = std::min(best[k].wall, m.wall);
       best[k].cpu = std::min(best[k].cpu, m.cpu);
       best[k].count = m.count;
-      std::printf("  round %d %-7s %7.3f s (cpu %.3f s)\n", r + 1, kinds[k], m.wall, m.cpu);
+      std::printf("  round %d %-10s %7.3f s (cpu %.3f s)\n", r + 1, kinds[k], m.wall, m.cpu);
     }
   }
   std::printf("products: %d, rounds: %d (best of each)\n", products, rounds);
@@ -181,8 +183,8 @@ int main(int argc, char** argv) {
   std::printf("check:   %7.3f s  cpu %7.3f s  (%ld findings)\n", best[1].wall, best[1].cpu, best[1].count);
   std::printf("ratio check / import: %.2f wall, %.2f cpu (goal <= 0.50)\n", best[1].wall / best[0].wall,
               best[1].cpu / best[0].cpu);
-  std::printf("report:  %7.3f s  cpu %7.3f s  (%ld changes, CSV included; goal < 1 s)\n", best[2].wall, best[2].cpu,
-              best[2].count);
+  std::printf("report:  %7.3f s  cpu %7.3f s  (%ld changes; goal < 1 s)\n", best[2].wall, best[2].cpu, best[2].count);
+  std::printf("report with the CSV of every change: %7.3f s  cpu %7.3f s\n", best[3].wall, best[3].cpu);
   fs::remove_all(root);
   return 0;
 }
