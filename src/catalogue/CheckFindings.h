@@ -55,6 +55,7 @@ struct FileSummary {
   static constexpr int kFirstLines = 5;
   QString file;
   bool read = false;          // the file's lines were checked (it is not only probed)
+  bool writesRows = true;     // its lines become rows ("v_preco.txt" only gives factors)
   qint64 linesRead = 0;
   qint64 rowsWritten = 0;     // rows the import would write from it
   std::array<qint64, kFindingKindCount> counts{};

@@ -298,6 +298,7 @@ bool ExportCheck::State::CheckFactors(const QString& folder, LineFactors* factor
     return false;
   }
   Current().read = true;
+  Current().writesRows = false;
   Title(shown);
   LineReader reader;
   if (!reader.Open(shown)) return false;
@@ -308,7 +309,6 @@ bool ExportCheck::State::CheckFactors(const QString& folder, LineFactors* factor
     if (!reader.ReadLine(&line)) break;
     ++number;
     ++Current().linesRead;
-    ++Current().rowsWritten;
     const FactorLine entry = ReadFactorLine(line);
     const quint64 key = LineKey(entry.code);
     const QString code = ShownCp1252(entry.code);

@@ -50,10 +50,9 @@ QString LineList(const std::vector<qint64>& lines, qint64 count) {
 void PrintSummary(const catalogue::CheckSummary& summary) {
   for (const catalogue::FileSummary& f : summary.files) {
     QString head = f.file + u':';
-    if (f.read) {
-      head +=
-          QStringLiteral(" %1, %2").arg(Count(f.linesRead, "linha lida", "linhas lidas"),
-                                        Count(f.rowsWritten, "registro seria gravado", "registros seriam gravados"));
+    if (f.read) head += u' ' + Count(f.linesRead, "linha lida", "linhas lidas");
+    if (f.read && f.writesRows) {
+      head += QStringLiteral(", ") + Count(f.rowsWritten, "registro seria gravado", "registros seriam gravados");
     }
     bool any = false;
     QString kinds;
