@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "catalogue/Database.h"
+#include "catalogue/ProductRow.h"
 #include "catalogue/RunLock.h"
 
 namespace host {
@@ -51,10 +52,6 @@ class ImportRun {
  private:
   struct ReferenceTable;
   struct ProductFile;
-  struct ProductFields;
-  // Line code (up to four bytes, upper case) to its factor; no factor when its text is
-  // not a number.
-  using LineFactors = QHash<quint64, std::optional<float>>;
 
   bool RunPass(const QString& caminho, bool ultimo);
   // Tipos, Linhas and Montadora, then the three product files, in order; the first
@@ -72,10 +69,9 @@ class ImportRun {
   bool ImportaProdutos(const ProductFile& file, bool limpar, QString* message);
   bool FillProducts(const ProductFile& file, bool limpar, const LineFactors& factors, LineReader& reader,
                     const QString& path, QString* message);
-  void WriteProduct(Table& table, const ProductFields& f, const ProductFile& file, bool limpar,
-                    const LineFactors& factors, QByteArrayView line);
-  // Counts a value that the database refused in `field` of the row being written.
-  void NoteRefused(const Table& table, int field);
+  // Counts the values that the database refused in the row being written (a bit per
+  // product field in `refused`).
+  void NoteRefused(const Table& table, const ProductFields& fields, std::uint32_t refused);
   // The closing note on the values refused during the run, when there were any.
   void ReportRefused();
   bool LoadLineFactors(const QString& path, LineFactors* factors, QString* message);

@@ -121,6 +121,36 @@ std::optional<double> ReadNumericPrefix(std::string_view text) {
   return value;
 }
 
+bool IsWholeNumber(std::string_view text) {
+  // The same grammar as the numeric-prefix rule, blanks skipped anywhere.
+  size_t i = 0;
+  auto next = [&]() -> char {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return i < text.size() ? text[i] : '\0';
+  };
+  auto digits = [&]() {
+    int n = 0;
+    for (char c = next(); c >= '0' && c <= '9'; c = next(), ++n) ++i;
+    return n;
+  };
+  char c = next();
+  if (c == '+' || c == '-') ++i;
+  int count = digits();
+  if (next() == '.') {
+    ++i;
+    count += digits();
+  }
+  if (count == 0) return false;
+  c = next();
+  if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
+    ++i;
+    c = next();
+    if (c == '+' || c == '-') ++i;
+    if (digits() == 0) return false;
+  }
+  return next() == '\0' && i >= text.size();
+}
+
 double RoundPrice(double value) {
   if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
   // Fast path: unless the value lies within the reach of the 15-digit step from a half

@@ -12,6 +12,10 @@ namespace catalogue {
 // number gives 0. Nothing when the number is too large for a double.
 std::optional<double> ReadNumericPrefix(std::string_view text);
 
+// True when ReadNumericPrefix reads the whole text: a number with nothing after it but
+// blanks. A text of blanks alone is not a number.
+bool IsWholeNumber(std::string_view text);
+
 // Rounds to two decimals: the value is taken to 15 significant decimal digits first,
 // then rounded with halves away from zero (0.9 x 7.05 gives 6.35, 0.9 x 2.675 gives 2.41).
 double RoundPrice(double value);

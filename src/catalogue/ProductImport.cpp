@@ -10,33 +10,16 @@
 #include "catalogue/ImportView.h"
 #include "catalogue/LineReader.h"
 #include "catalogue/Pricing.h"
-#include "catalogue/BrLocale.h"
+#include "catalogue/ProductRow.h"
 #include "catalogue/Table.h"
 #include "catalogue/Texts.h"
-#include "host/core/Cp1252.h"
 
 namespace catalogue {
-namespace {
-
-// A line code of up to four bytes, upper case, as one number: its length, then its
-// bytes. Longer texts never match a code.
-quint64 LineKey(QByteArrayView code) {
-  if (code.size() > 4) return ~quint64{0};
-  quint64 key = static_cast<quint64>(code.size());
-  for (const char c : code) key = (key << 8) | host::Cp1252::ToUpper(static_cast<unsigned char>(c));
-  return key;
-}
-
-}  // namespace
 
 struct ImportRun::ProductFile {
   QByteArray tipo;
   QString arquivo;
   QString quem;
-};
-
-struct ImportRun::ProductFields {
-  int tipo, linha, montadora, descricao, codigo, pais, ano, observacao, dataUltima, preco;
 };
 
 bool ImportRun::ImportProductFiles(bool limpar, QString* message) {
@@ -63,8 +46,9 @@ bool ImportRun::LoadLineFactors(const QString& path, LineFactors* factors, QStri
   while (!reader.AtEnd()) {
     if (!reader.ReadLine(&line)) break;
     // The first factor of a line code counts; a later line with the same code is ignored.
-    const quint64 key = LineKey(TrimSpaces(Column(line, 2, 4)));
-    if (!factors->contains(key)) factors->insert(key, ParseLineFactor(AsStringView(Column(line, 22, 5))));
+    const FactorLine entry = ReadFactorLine(line);
+    const quint64 key = LineKey(entry.code);
+    if (!factors->contains(key)) factors->insert(key, ParseLineFactor(AsStringView(entry.text)));
     ++number;
   }
   if (reader.HasError()) {
@@ -101,24 +85,23 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
     *message = QStringLiteral("Não foi possível gravar a tabela Produtos: %1.").arg(why);
     return false;
   }
-  const ProductFields fields{table.FieldIndex(u"Tipo"),       table.FieldIndex(u"Linha"),
-                             table.FieldIndex(u"Montadora"),  table.FieldIndex(u"Descricao"),
-                             table.FieldIndex(u"Codigo"),     table.FieldIndex(u"Pais"),
-                             table.FieldIndex(u"Ano"),        table.FieldIndex(u"Observacao"),
-                             table.FieldIndex(u"DataUltima"), table.FieldIndex(u"Preco")};
+  const ProductFields fields = ProductFields::Find(table);
 
   auto readError = [&]() {
     *message = QStringLiteral("Erro na linha %1 do arquivo %2: %3.").arg(counter_).arg(path, reader.ErrorString());
     return false;
   };
   counter_ = 1;
+  ProductRowNotes notes;
   QByteArrayView line;
   for (;;) {
     // Reading past the end (an empty file) ends the loop without a message; a read
     // error of the disk does not.
     if (!reader.ReadLine(&line)) return !reader.HasError() || readError();
     table.AddNew();
-    WriteProduct(table, fields, file, limpar, factors, line);
+    notes.Clear();
+    WriteProductRow(table, fields, file.tipo, !limpar, factors, line, &notes);
+    if (notes.refused) NoteRefused(table, fields, notes.refused);
     // The rows after a refused one are never imported, so the run must not look complete.
     if (!table.Update(&why)) {
       *message = QStringLiteral("Erro na linha %1 do arquivo %2: %3.").arg(counter_).arg(path, why);
@@ -130,52 +113,11 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
   }
 }
 
-void ImportRun::WriteProduct(Table& table, const ProductFields& f, const ProductFile& file, bool limpar,
-                             const LineFactors& factors, QByteArrayView line) {
-  // Every step may fail on its own; a failed step leaves its field as it was, is
-  // counted, and the next step runs.
-  auto text = [&](int field, QByteArrayView value) {
-    const bool set = table.SetCp1252(field, value);
-    if (!set) NoteRefused(table, field);
-    return set;
-  };
-  text(f.tipo, file.tipo);
-  const QByteArrayView linha = TrimSpaces(Column(line, 1, 4));
-  const bool linhaSet = text(f.linha, linha);
-  text(f.montadora, TrimSpaces(Column(line, 5, 3)));
-  text(f.descricao, TrimSpaces(Column(line, 8, 45)));
-  text(f.codigo, TrimSpaces(Column(line, 53, 8)));
-  QByteArrayView priceText;
-  if (file.tipo != "E") {
-    text(f.pais, TrimSpaces(Column(line, 61, 7)));
-    text(f.ano, TrimSpaces(Column(line, 68, 4)));
-    text(f.observacao, TrimSpaces(Column(line, 72, 34)));
-    const QByteArrayView date = Column(line, 106, 10);
-    if (const auto read = ParseBrDate(AsStringView(date)); read && !table.SetDate(f.dataUltima, *read, date)) {
-      NoteRefused(table, f.dataUltima);
-    }
-    priceText = Column(line, 446, 8);
-  } else {
-    priceText = Column(line, 61);
+void ImportRun::NoteRefused(const Table& table, const ProductFields& fields, std::uint32_t refused) {
+  for (int f = 0; f < kProductFieldCount; ++f) {
+    const int field = fields[ProductField(f)];
+    if ((refused & (1u << f)) && field >= 0 && field < table.FieldCount()) ++refused_[table.Field(field).name];
   }
-  // The price is counted once a row, whichever of its steps the database refused.
-  bool priceSet = true;
-  if (const auto price = ReadNumericPrefix(AsStringView(priceText))) priceSet = table.SetNumber(f.preco, *price);
-  // Each pricing step reads the price back from the row, as the database holds it.
-  if (const auto read = table.Number(f.preco)) priceSet = table.SetNumber(f.preco, BasePrice(*read)) && priceSet;
-  if (!limpar && linhaSet) {
-    const auto entry = factors.constFind(LineKey(linha));
-    if (entry != factors.cend() && entry.value()) {
-      if (const auto base = table.Number(f.preco)) {
-        priceSet = table.SetNumber(f.preco, FactorPrice(*base, *entry.value())) && priceSet;
-      }
-    }
-  }
-  if (!priceSet) NoteRefused(table, f.preco);
-}
-
-void ImportRun::NoteRefused(const Table& table, int field) {
-  if (field >= 0 && field < table.FieldCount()) ++refused_[table.Field(field).name];
 }
 
 void ImportRun::ReportRefused() {

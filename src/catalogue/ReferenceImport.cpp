@@ -6,22 +6,20 @@
 #include "catalogue/ImportRun.h"
 #include "catalogue/ImportView.h"
 #include "catalogue/LineReader.h"
+#include "catalogue/ReferenceRow.h"
 #include "catalogue/Table.h"
 
 namespace catalogue {
 
-struct ImportRun::ReferenceTable {
+struct ImportRun::ReferenceTable : ReferenceFile {
   QString title;
-  QString table;
-  QString file;
-  int codeWidth;
 };
 
 bool ImportRun::ImportReferenceTables(bool limpar, QString* message) {
   static const ReferenceTable kTables[] = {
-      {QStringLiteral("Importando tipos ..."), QStringLiteral("Tipos"), QStringLiteral("Tipos.txt"), 1},
-      {QStringLiteral("Importando linhas ..."), QStringLiteral("Linhas"), QStringLiteral("Linhas.txt"), 4},
-      {QStringLiteral("Importando montadoras ..."), QStringLiteral("Montadora"), QStringLiteral("Montador.txt"), 3},
+      {kTiposFile, QStringLiteral("Importando tipos ...")},
+      {kLinhasFile, QStringLiteral("Importando linhas ...")},
+      {kMontadoraFile, QStringLiteral("Importando montadoras ...")},
   };
   for (const ReferenceTable& ref : kTables) {
     if (!ImportReference(ref, limpar, message)) return false;
@@ -62,8 +60,8 @@ bool ImportRun::FillReference(const ReferenceTable& ref, LineReader& reader, con
   do {
     if (!reader.ReadLine(&line)) return lineError(reader.ErrorString());
     table.AddNew();
-    if (!table.SetCp1252(codigo, TrimSpaces(Column(line, 1, ref.codeWidth)), &why) ||
-        !table.SetCp1252(descricao, TrimSpaces(Column(line, ref.codeWidth + 1)), &why) || !table.Update(&why)) {
+    if (!table.SetCp1252(codigo, ReferenceCode(line, ref.codeWidth), &why) ||
+        !table.SetCp1252(descricao, ReferenceDescription(line, ref.codeWidth), &why) || !table.Update(&why)) {
       return lineError(why);
     }
     view_.SetMensagem(counter_);

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+#include "Check.h"
+#include "Report.h"
 #include "TerminalView.h"
 #include "catalogue/Currency.h"
 #include "catalogue/ImportRun.h"
@@ -40,6 +42,10 @@ const char* const kMainHelp =
     "  import [PASTA_CROMAVEL PASTA_NUVAREL]\n"
     "                                   importa as exportações das duas marcas\n"
     "  prices [LATA GALAO]              mostra ou grava os preços das embalagens\n"
+    "  check [PASTA_CROMAVEL PASTA_NUVAREL] [--report ARQUIVO.csv]\n"
+    "                                   verifica as exportações sem alterar o catálogo\n"
+    "  report [--csv ARQUIVO] [--pdf ARQUIVO]\n"
+    "                                   mostra o que a última importação alterou\n"
     "\n"
     "  cromavel COMANDO --help          ajuda de um comando\n"
     "  cromavel --version               versão do programa\n";
@@ -192,6 +198,8 @@ int main(int argc, char** argv) {
   // kill a run halfway: the writes fail instead, and the run goes to its end.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+  // Before any application object: a PDF needs a GUI one.
+  if (argc > 1 && qstrcmp(argv[1], "report") == 0) return cli::Report(argc, argv);
   QCoreApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) return Usage(QStringLiteral("falta o comando"), kMainHelp);
@@ -201,5 +209,6 @@ int main(int argc, char** argv) {
   if (command == u"init") return Init(args);
   if (command == u"import") return Import(args);
   if (command == u"prices") return Prices(args);
+  if (command == u"check") return cli::Check(args);
   return Usage(QStringLiteral("comando desconhecido: %1").arg(command), kMainHelp);
 }

@@ -1,6 +1,7 @@
 #include "host/Messages.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace host {
 namespace {
@@ -8,11 +9,23 @@ namespace {
 class BoxMessages : public Messages {
  public:
   void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) override {
-    QMessageBox box(icon == MessageIcon::Error     ? QMessageBox::Critical
-                    : icon == MessageIcon::Warning ? QMessageBox::Warning
-                                                   : QMessageBox::Information,
-                    title.isEmpty() ? ApplicationTitle() : title, text, QMessageBox::Ok, parent);
+    QMessageBox box(BoxIcon(icon), title.isEmpty() ? ApplicationTitle() : title, text, QMessageBox::Ok, parent);
     box.exec();
+  }
+  bool ShowWithButton(QWidget* parent, const QString& text, MessageIcon icon, const QString& title,
+                      const QString& button) override {
+    QMessageBox box(BoxIcon(icon), title.isEmpty() ? ApplicationTitle() : title, text, QMessageBox::Ok, parent);
+    QPushButton* extra = box.addButton(button, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == extra;
+  }
+
+ private:
+  static QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    return icon == MessageIcon::Error     ? QMessageBox::Critical
+           : icon == MessageIcon::Warning ? QMessageBox::Warning
+                                          : QMessageBox::Information;
   }
 };
 
@@ -23,11 +36,23 @@ Messages* g_current = nullptr;
 
 QString ApplicationTitle() { return QStringLiteral("Tevra - Cromavel"); }
 
+bool Messages::ShowWithButton(QWidget* parent, const QString& text, MessageIcon icon, const QString& title,
+                              const QString&) {
+  Show(parent, text, icon, title);
+  return false;
+}
+
 Messages& Messages::Current() { return g_current ? *g_current : g_box; }
 void Messages::SetCurrent(Messages* messages) { g_current = messages; }
 
 void RecordingMessages::Show(QWidget*, const QString& text, MessageIcon icon, const QString& title) {
-  shown.append({text, icon, title});
+  shown.append({text, icon, title, {}});
+}
+
+bool RecordingMessages::ShowWithButton(QWidget*, const QString& text, MessageIcon icon, const QString& title,
+                                       const QString& button) {
+  shown.append({text, icon, title, button});
+  return pressButton;
 }
 
 }  // namespace host

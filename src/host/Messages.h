@@ -17,6 +17,10 @@ class Messages {
  public:
   virtual ~Messages() = default;
   virtual void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) = 0;
+  // The same box with one more button, labelled `button`, beside OK; true when the user
+  // closed the box with that button. A service without such boxes shows the plain one.
+  virtual bool ShowWithButton(QWidget* parent, const QString& text, MessageIcon icon, const QString& title,
+                              const QString& button);
 
   // The service in use; a QMessageBox-based one unless a test replaced it.
   static Messages& Current();
@@ -31,9 +35,14 @@ class RecordingMessages : public Messages {
     QString text;
     MessageIcon icon;
     QString title;
+    QString button;  // the extra button, if the box had one
   };
   void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) override;
+  // Answers as if the user pressed the extra button when `pressButton` is set.
+  bool ShowWithButton(QWidget* parent, const QString& text, MessageIcon icon, const QString& title,
+                      const QString& button) override;
   QList<Entry> shown;
+  bool pressButton = false;
 };
 
 // Installs a RecordingMessages for the lifetime of the object (tests).

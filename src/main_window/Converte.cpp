@@ -18,11 +18,13 @@
 #include "catalogue/ImportView.h"
 #include "catalogue/PackagingPrices.h"
 #include "catalogue/SourceFolders.h"
+#include "catalogue/Texts.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "controls/tab_strip/TabStripAccessible.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Messages.h"
 #include "host/Twips.h"
+#include "main_window/ChangesDocument.h"
 #include "main_window/CurrencyEdit.h"
 #include "main_window/Degrade.h"
 #include "main_window/FolderPicker.h"
@@ -109,6 +111,16 @@ class Converte::RunView : public catalogue::ImportView {
   void SetMensagemVisible(bool visible) override { w_.Mensagem->setVisible(visible); }
   void SetBusy(bool busy) override { w_.setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor); }
   void ShowMessage(Icon icon, const QString& text) override {
+    // The success box of a complete import offers the change report when the copy
+    // of the catalogue before the import is there to compare with.
+    const QString& database = w_.options_.files.database;
+    if (icon == Icon::Information && text == catalogue::texts::kSuccess && changes_document::Available(database)) {
+      if (host::Messages::Current().ShowWithButton(&w_, text, host::MessageIcon::Information, host::ApplicationTitle(),
+                                                   changes_document::kButton)) {
+        changes_document::Show(&w_, database);
+      }
+      return;
+    }
     w_.ShowMessage(icon == Icon::Error ? host::MessageIcon::Error : host::MessageIcon::Information, text);
   }
   void ProcessEvents() override { QCoreApplication::processEvents(); }

@@ -39,7 +39,9 @@ class TestCli : public QObject {
   }
   // A tool that did not end within `timeoutMs`, or ended by a signal, gives status -1.
   Result Finish(QProcess& p, int timeoutMs = 60000) {
-    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit) return {};
+    // A tool that ended while the test waited for something else is already finished.
+    if (p.state() != QProcess::NotRunning && !p.waitForFinished(timeoutMs)) return {};
+    if (p.error() == QProcess::FailedToStart || p.exitStatus() != QProcess::NormalExit) return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
   }
   Result Run(const QStringList& args, int timeoutMs = 60000) {

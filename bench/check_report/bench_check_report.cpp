@@ -1,0 +1,190 @@
+// bench_check_report [PRODUCTS] [ROUNDS]: writes demo exports of PRODUCTS products with
+// scripts/make-demo-exports and measures, each in a process of its own:
+//   import  the full import run of those exports (both passes, compaction included);
+//   check   the dry-run check of the same exports against the imported catalogue;
+//   report  the comparison of that catalogue with a changed copy of it (a third of the
+//           prices up or down, 1 % of the products removed, 1 % added), then the same
+//           with the CSV of every change written.
+// Prints the best wall and processor time of ROUNDS rounds and the goals: check at most
+// half the import, report under a second.
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "catalogue/ChangeReport.h"
+#include "catalogue/Csv.h"
+#include "catalogue/ExportCheck.h"
+#include "catalogue/ImportRun.h"
+#include "catalogue/ImportView.h"
+#include "catalogue/Schema.h"
+#include "host/core/PrivateProfile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double Cpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+class NullView : public catalogue::ImportView {
+ public:
+  NullView(QString c, QString n) : c_(std::move(c)), n_(std::move(n)) {}
+  void SetTitulo(const QString&) override {}
+  void SetLabel(const QString&) override {}
+  void ShowProgress() override {}
+  void SetMensagem(int) override {}
+  void SetMensagemVisible(bool) override {}
+  void SetBusy(bool) override {}
+  void ShowMessage(Icon icon, const QString& text) override {
+    if (icon == Icon::Error) std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+  }
+  void ProcessEvents() override {}
+  QString TxCromavel() const override { return c_; }
+  QString TxNuvarel() const override { return n_; }
+  void DisableAction() override {}
+
+ private:
+  QString c_, n_;
+};
+
+QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+void Sql(const fs::path& db, const std::string& sql) {
+  sqlite3* h = nullptr;
+  char* msg = nullptr;
+  if (sqlite3_open(db.c_str(), &h) != SQLITE_OK || sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", msg ? msg : sqlite3_errmsg(h));
+    std::exit(3);
+  }
+  sqlite3_close(h);
+}
+
+// The work of one kind, timed inside its own process; returns 0 on success.
+int Child(const std::string& kind, const fs::path& root) {
+  const fs::path exports = root / "exports";
+  const QString cromavel = Q(exports / "Cromavel") + "/", nuvarel = Q(exports / "Nuvarel") + "/";
+  const auto wall = std::chrono::steady_clock::now();
+  const double cpu = Cpu();
+  long count = 0;
+  if (kind == "import") {
+    const fs::path dir = root / "import";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    catalogue::CreateCatalogue(Q(dir / "Cromavel.mdb"));
+    host::PrivateProfile settings(Q(dir / "Tevra.ini"));
+    NullView view(cromavel, nuvarel);
+    catalogue::ImportRun run(view, settings, {Q(dir / "Cromavel.mdb"), Q(dir / "CromNew.mdb")});
+    if (!run.Run()) return 4;
+  } else if (kind == "check") {
+    catalogue::ExportCheck check(Q(root / "current" / "Cromavel.mdb"));
+    check.SetSink([&](const catalogue::Finding&) { ++count; });
+    catalogue::CheckSummary summary;
+    if (!check.Run(cromavel, nuvarel, &summary)) return 4;
+  } else {
+    catalogue::ChangeReport report;
+    QString why;
+    if (!catalogue::CompareCatalogues(Q(root / "current" / "Cromavel.bak"), Q(root / "current" / "Cromavel.mdb"),
+                                      &report, &why)) {
+      std::fprintf(stderr, "%s\n", why.toUtf8().constData());
+      return 4;
+    }
+    if (kind == "report+csv") {
+      catalogue::CsvWriter csv;
+      csv.Open(Q(root / "current" / "alteracoes.csv"), catalogue::ChangeCsvHeader());
+      for (const auto& c : report.changes) csv.AddRow(catalogue::ChangeCsvRow(c));
+      if (!csv.Close()) return 5;
+    }
+    count = static_cast<long>(report.changes.size());
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+  std::printf("%.6f %.6f %ld\n", seconds, Cpu() - cpu, count);
+  return 0;
+}
+
+struct Measure {
+  double wall = 1e9, cpu = 1e9;
+  long count = 0;
+};
+
+Measure InChild(const char* kind, const fs::path& root) {
+  int fds[2];
+  if (pipe(fds) != 0) std::exit(5);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], STDOUT_FILENO);
+    execl("/proc/self/exe", "bench_check_report", "--child", kind, root.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[128] = {};
+  const ssize_t got = read(fds[0], buf, sizeof buf - 1);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed (status %d)\n", kind, status);
+    std::exit(7);
+  }
+  Measure m;
+  std::sscanf(buf, "%lf %lf %ld", &m.wall, &m.cpu, &m.count);
+  return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--child") return Child(argv[2], argv[3]);
+  const int products = argc > 1 ? std::atoi(argv[1]) : 200000;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const fs::path root = fs::temp_directory_path() / ("bench_check_report." + std::to_string(getpid()));
+  fs::create_directories(root);
+  const std::string make = std::string("python3 '") + TEVRA_DEMO_EXPORTS + "' '" + (root / "exports").string() + "' " +
+                           std::to_string(products) + " > /dev/null";
+  if (std::system(make.c_str()) != 0) return 6;
+
+  // The catalogue to check against and to report on: one import of the exports, and a
+  // changed copy of it as "the catalogue before the import".
+  InChild("import", root);
+  fs::create_directories(root / "current");
+  fs::copy_file(root / "import" / "Cromavel.mdb", root / "current" / "Cromavel.mdb");
+  fs::copy_file(root / "import" / "Cromavel.mdb", root / "current" / "Cromavel.bak");
+  Sql(root / "current" / "Cromavel.bak",
+      "UPDATE Produtos SET Preco = round(Preco * (0.8 + (rowid % 7) * 0.07), 2) WHERE rowid % 3 = 0;"
+      "DELETE FROM Produtos WHERE rowid % 100 = 1;"
+      "INSERT INTO Produtos (Tipo, Linha, Codigo, Preco) SELECT Tipo, Linha, Codigo || 'x', Preco FROM Produtos "
+      "WHERE rowid % 100 = 2;");
+
+  Measure best[4];
+  const char* const kinds[4] = {"import", "check", "report", "report+csv"};
+  for (int r = 0; r < rounds; ++r) {
+    for (int k = 0; k < 4; ++k) {
+      const Measure m = InChild(kinds[k], root);
+      best[k].wall = std::min(best[k].wall, m.wall);
+      best[k].cpu = std::min(best[k].cpu, m.cpu);
+      best[k].count = m.count;
+      std::printf("  round %d %-10s %7.3f s (cpu %.3f s)\n", r + 1, kinds[k], m.wall, m.cpu);
+    }
+  }
+  std::printf("products: %d, rounds: %d (best of each)\n", products, rounds);
+  std::printf("import:  %7.3f s  cpu %7.3f s\n", best[0].wall, best[0].cpu);
+  std::printf("check:   %7.3f s  cpu %7.3f s  (%ld findings)\n", best[1].wall, best[1].cpu, best[1].count);
+  std::printf("ratio check / import: %.2f wall, %.2f cpu (goal <= 0.50)\n", best[1].wall / best[0].wall,
+              best[1].cpu / best[0].cpu);
+  std::printf("report:  %7.3f s  cpu %7.3f s  (%ld changes; goal < 1 s)\n", best[2].wall, best[2].cpu, best[2].count);
+  std::printf("report with the CSV of every change: %7.3f s  cpu %7.3f s\n", best[3].wall, best[3].cpu);
+  fs::remove_all(root);
+  return 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What the last import changed: the products of the catalogue compared with those of the
+// copy kept before the import. Products are matched by Tipo, Linha and Codigo; rows that
+// repeat a key pair up in file order (the second with the second). Plain data for the
+// terminal, the CSV and the PDF; the catalogue files are only read.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace catalogue {
+
+struct ProductChange {
+  enum class Kind : std::uint8_t { Added, Removed, Changed };
+  Kind kind = Kind::Changed;
+  QString tipo, linha, codigo, descricao;  // the current row's, or the previous one's when removed
+  std::optional<std::int64_t> oldCents, newCents;  // nothing: no price
+  // Change of the price in percent; nothing when a price is missing or the old one is 0.
+  std::optional<double> percent;
+};
+
+struct LineChanges {
+  QString linha;
+  std::int64_t changed = 0, added = 0, removed = 0;
+  std::optional<double> medianPercent;  // of its changed prices
+};
+
+// Price changes in percent from `low` (included) to `high` (excluded).
+struct HistogramBin {
+  double low, high;
+  QString label;
+  std::int64_t count = 0;
+};
+
+struct ChangeReport {
+  static constexpr int kLargest = 10;
+  QString previousPath, currentPath;
+  QDateTime previousDate, currentDate;  // when each file was last written
+  std::int64_t previousRows = 0, currentRows = 0;
+  std::int64_t added = 0, removed = 0, changed = 0, unchanged = 0;
+  std::optional<double> medianPercent;
+  std::vector<LineChanges> lines;      // by line code; lines with at least one change
+  std::vector<ProductChange> changes;  // changed and added in the catalogue's order, then removed
+  std::vector<HistogramBin> histogram;
+  std::vector<std::size_t> increases;  // indices into `changes`, largest first
+  std::vector<std::size_t> decreases;
+};
+
+// Compares the catalogue `current` with `previous` (its copy before the last import).
+bool CompareCatalogues(const QString& previous, const QString& current, ChangeReport* report,
+                       QString* error = nullptr);
+
+// The median of `values` (the mean of the two middle ones for an even count).
+std::optional<double> Median(std::vector<double> values);
+
+QString ChangeKindName(ProductChange::Kind kind);
+QStringList ChangeCsvHeader();
+QStringList ChangeCsvRow(const ProductChange& change);
+
+}  // namespace catalogue

@@ -1,0 +1,73 @@
+#pragma once
+// What the check of the exports finds: the kinds of finding with their Portuguese names,
+// one finding (file, line, columns, value, message), and the summary of one file (lines
+// read, rows that would be written, each kind with its count and first lines).
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace catalogue {
+
+enum class FindingKind : int {
+  MissingFile,
+  EmptyFile,
+  ReadError,
+  UnusableCatalogue,
+  ShortLine,
+  ControlBytes,
+  RepeatedCode,
+  PriceNotNumber,
+  PriceZero,
+  InvalidDate,
+  NoFactor,
+  FactorNotNumber,
+  RepeatedFactor,
+  RefusedField,
+  RefusedRow,
+};
+inline constexpr int kFindingKindCount = static_cast<int>(FindingKind::RefusedRow) + 1;
+
+// "linha curta", "preço zero", ...: the kind as the terminal and the CSV name it.
+QString FindingKindName(FindingKind kind);
+
+struct Finding {
+  QString file;           // as shown: the folder as given, then the file name
+  qint64 line = 0;        // 1-based; 0 for the file as a whole
+  qsizetype firstColumn = 0;  // 0: no columns
+  qsizetype lastColumn = 0;   // 0 with a first column: to the end of the line
+  FindingKind kind = FindingKind::ShortLine;
+  QString value;          // already shortened and escaped (ShownValue)
+  QString message;        // Portuguese, for the user
+  // True when the import would refuse or lose data because of it; false for a finding
+  // that only draws attention (a price of zero, a product line without a factor).
+  bool losesData = false;
+
+  // "1-4", "61-" or "" for the CSV.
+  QString Columns() const;
+};
+
+// The CSV's header and one finding as its row.
+QStringList FindingCsvHeader();
+QStringList FindingCsvRow(const Finding& finding);
+
+struct FileSummary {
+  static constexpr int kFirstLines = 5;
+  QString file;
+  bool read = false;          // the file's lines were checked (it is not only probed)
+  bool writesRows = true;     // its lines become rows ("v_preco.txt" only gives factors)
+  qint64 linesRead = 0;
+  qint64 rowsWritten = 0;     // rows the import would write from it
+  std::array<qint64, kFindingKindCount> counts{};
+  std::array<std::vector<qint64>, kFindingKindCount> firstLines;  // at most kFirstLines each
+  void Add(const Finding& finding);
+};
+
+struct CheckSummary {
+  std::vector<FileSummary> files;
+  qint64 findings = 0;
+  qint64 losing = 0;  // findings that lose or refuse data
+  bool WouldRefuseOrLose() const { return losing > 0; }
+};
+
+}  // namespace catalogue

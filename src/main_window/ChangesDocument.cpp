@@ -1,0 +1,45 @@
+#include "main_window/ChangesDocument.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+
+#include "catalogue/Backup.h"
+#include "catalogue/ChangeReport.h"
+#include "host/Messages.h"
+#include "reports/ChangesPdf.h"
+
+namespace changes_document {
+namespace {
+
+std::function<bool(const QUrl&)>& Opener() {
+  static std::function<bool(const QUrl&)> opener;
+  return opener;
+}
+
+void Fail(QWidget* parent, const QString& why) {
+  host::Messages::Current().Show(parent, QStringLiteral("Não foi possível mostrar as alterações: %1.").arg(why),
+                                 host::MessageIcon::Error, host::ApplicationTitle());
+}
+
+}  // namespace
+
+bool Available(const QString& database) { return QFileInfo(catalogue::BackupPath(database)).isFile(); }
+
+void Show(QWidget* parent, const QString& database) {
+  catalogue::ChangeReport report;
+  QString why;
+  const QString pdf = QFileInfo(database).absoluteDir().filePath(kFileName);
+  if (!catalogue::CompareCatalogues(catalogue::BackupPath(database), database, &report, &why) ||
+      !reports::WriteChangesPdf(report, pdf, QDateTime::currentDateTime(), &why)) {
+    return Fail(parent, why);
+  }
+  const QUrl url = QUrl::fromLocalFile(pdf);
+  const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+  if (!opened) Fail(parent, QStringLiteral("o relatório foi gravado em %1, mas nenhum programa o abriu").arg(pdf));
+}
+
+void SetOpener(std::function<bool(const QUrl&)> opener) { Opener() = std::move(opener); }
+
+}  // namespace changes_document

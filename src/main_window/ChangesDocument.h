@@ -1,0 +1,26 @@
+#pragma once
+// The window's "Ver alterações": after a complete import, the change report of the
+// catalogue against the copy kept before the import, written as "Alteracoes.pdf" beside
+// the catalogue and opened with the desktop's viewer.
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace changes_document {
+
+inline const QString kButton = QStringLiteral("Ver alterações");
+inline const QString kFileName = QStringLiteral("Alteracoes.pdf");
+
+// True when the copy kept before the last import of `database` exists.
+bool Available(const QString& database);
+
+// Writes the PDF and opens it; a failure is told in a message box over `parent`.
+void Show(QWidget* parent, const QString& database);
+
+// Replaces the opening of a document (QDesktopServices::openUrl); an empty function puts
+// it back. For tests.
+void SetOpener(std::function<bool(const QUrl&)> opener);
+
+}  // namespace changes_document

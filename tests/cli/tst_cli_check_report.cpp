@@ -1,0 +1,187 @@
+// `cromavel check` and `cromavel report` run as a user runs them: in a folder of their
+// own, judged by exit status, terminal text and the files they write.
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "TestSupport.h"
+
+namespace {
+struct Result {
+  int status = -1;
+  QString out;
+  QString err;
+};
+}  // namespace
+
+class TestCliCheckReport : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+
+  Result Run(const QStringList& args) {
+    QProcess p;
+    p.setWorkingDirectory(dir_->path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", dir_->filePath("cfg"));
+    env.insert("HOME", dir_->filePath("home"));
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral(CROMAVEL_TOOL), args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+  }
+  QString Path(const QString& name) const { return dir_->filePath(name); }
+  void Copy(const QString& fixture) { testing::CopyFixture(fixture, Path(fixture)); }
+  QStringList CsvRows(const QString& name) {
+    const QByteArray bytes = testing::ReadFile(Path(name));
+    if (!bytes.startsWith("\xEF\xBB\xBF")) return {"<no byte-order mark>"};
+    return QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QCOMPARE(Run({"init"}).status, 0);
+  }
+
+  void usageErrors_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("check with one folder") << QStringList{"check", "faulty/Cromavel"};
+    QTest::newRow("check with an unknown option") << QStringList{"check", "--csv", "x.csv"};
+    QTest::newRow("check --report without a file") << QStringList{"check", "--report"};
+    QTest::newRow("report with an argument") << QStringList{"report", "x"};
+    QTest::newRow("report --pdf without a file") << QStringList{"report", "--pdf"};
+    QTest::newRow("report with an unknown option") << QStringList{"report", "--html", "x"};
+  }
+  void usageErrors() {
+    QFETCH(QStringList, args);
+    const Result r = Run(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.startsWith("cromavel: "), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+  }
+
+  void checkListsEveryFaultAndChangesNothing() {
+    Copy("faulty");
+    // The shop's catalogue: a narrower Pais, a price ceiling and products of its own.
+    testing::Exec(Path("Cromavel.mdb"),
+                  "DROP TABLE Produtos; CREATE TABLE Produtos (Tipo VARCHAR(1), Linha VARCHAR(4), Montadora "
+                  "VARCHAR(3), Descricao VARCHAR(45), Codigo VARCHAR(8), Pais VARCHAR(6), Ano VARCHAR(4), Observacao "
+                  "VARCHAR(34), DataUltima DATE, Preco DOUBLE, CHECK (Preco IS NULL OR Preco < 1000)); "
+                  "INSERT INTO Produtos (Tipo, Codigo, Preco) VALUES ('A', 'OLD', 1.5)");
+    const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
+    const Result r = Run({"check", "faulty/Cromavel", "faulty/Nuvarel", "--report", "ocorrencias.csv"});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+    QVERIFY(!QFile::exists(Path("Cromavel.mdb-journal")));
+
+    QVERIFY2(r.out.contains("faulty/Cromavel/America.txt: 9 linhas lidas, 7 registros seriam gravados\n"
+                            "  caractere de controle: 1 (linha 5)\n"
+                            "  código repetido: 1 (linha 6)\n"
+                            "  preço não numérico: 1 (linha 2)\n"
+                            "  preço zero: 1 (linha 3)\n"
+                            "  data inválida: 1 (linha 4)\n"
+                            "  campo recusado: 1 (linha 7)\n"
+                            "  registro recusado: 1 (linha 8)\n"),
+             qPrintable(r.out));
+    QVERIFY2(r.out.contains("faulty/Nuvarel/Montador.txt:\n  arquivo ausente: 1\n"), qPrintable(r.out));
+    QVERIFY2(r.out.contains("13 ocorrências; em 7 a importação recusaria ou perderia dados."), qPrintable(r.out));
+    // Progress on the terminal, as for the import.
+    QVERIFY2(r.err.contains("Verificando faulty/Cromavel/America.txt ..."), qPrintable(r.err));
+
+    const QStringList rows = CsvRows("ocorrencias.csv");
+    QCOMPARE(rows.value(0), QString("arquivo,linha,colunas,tipo,valor,mensagem"));
+    QStringList brief;  // file, line, columns, kind
+    for (const QString& row : rows.mid(1)) brief << row.section(',', 0, 3);
+    QCOMPARE(brief, QStringList({
+                        "faulty/Cromavel/Linhas.txt,3,5-,linha curta",
+                        "faulty/Cromavel/America.txt,2,446-453,preço não numérico",
+                        "faulty/Cromavel/America.txt,3,446-453,preço zero",
+                        "faulty/Cromavel/America.txt,4,106-115,data inválida",
+                        "faulty/Cromavel/America.txt,5,8-52,caractere de controle",
+                        "faulty/Cromavel/America.txt,6,53-60,código repetido",
+                        "faulty/Cromavel/America.txt,7,61-67,campo recusado",
+                        "faulty/Cromavel/America.txt,8,,registro recusado",
+                        "faulty/Nuvarel/Montador.txt,,,arquivo ausente",
+                        "faulty/Nuvarel/v_preco.txt,2,22-26,fator não numérico",
+                        "faulty/Nuvarel/v_preco.txt,3,2-5,fator repetido",
+                        "faulty/Nuvarel/America.txt,2,1-4,linha sem fator",
+                        "faulty/Nuvarel/Importa.txt,,,arquivo vazio",
+                    }));
+    QVERIFY2(rows[5].startsWith("faulty/Cromavel/America.txt,5,8-52,caractere de controle,Azul\\x01Claro,"),
+             qPrintable(rows[5]));
+    QVERIFY2(rows[2].startsWith("faulty/Cromavel/America.txt,2,446-453,preço não numérico,\"12,50   \",o preço"),
+             qPrintable(rows[2]));
+  }
+
+  void checkOfSoundExportsExitsZero() {
+    Copy("after");
+    const Result r = Run({"check", "after/Cromavel", "after/Nuvarel"});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.contains("after/Cromavel/America.txt: 6 linhas lidas, 6 registros seriam gravados\n"),
+             qPrintable(r.out));
+    QVERIFY2(r.out.contains("3 ocorrências; nada seria recusado nem perdido."), qPrintable(r.out));
+  }
+
+  void reportWithoutCopy() {
+    const Result r = Run({"report"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("Cromavel.bak"), qPrintable(r.err));
+  }
+
+  void reportOfTwoImports() {
+    Copy("before");
+    Copy("after");
+    QCOMPARE(Run({"import", "before/Cromavel", "before/Nuvarel"}).status, 0);
+    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
+    QCOMPARE(Run({"import", "after/Cromavel", "after/Nuvarel"}).status, 0);
+    const QByteArray catalogue = testing::ReadFile(Path("Cromavel.mdb"));
+
+    const Result r = Run({"report", "--csv", "alteracoes.csv", "--pdf", "alteracoes.pdf"});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.startsWith("Catálogo atual: 9 produtos; cópia anterior à última importação: 9 produtos.\n"
+                              "Incluídos: 1  Excluídos: 1  Preço alterado: 6  Sem alteração: 2\n"
+                              "Variação mediana dos preços alterados: +10,0 %\n"),
+             qPrintable(r.out));
+    QVERIFY2(r.out.contains("  C01         4     +7,5 %        0        0\n"), qPrintable(r.out));
+    QVERIFY2(
+        r.out.contains(
+            "Maiores aumentos:\n  A N01  N001      Nuvarel um                      R$ 9,00 -> R$ 13,50  +50,0 %\n"),
+        qPrintable(r.out));
+    QVERIFY2(
+        r.out.contains(
+            "Maiores reduções:\n  A C01  A002      Prata                           R$ 180,00 -> R$ 162,00  -10,0 %\n"),
+        qPrintable(r.out));
+    QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), catalogue);
+
+    const QStringList rows = CsvRows("alteracoes.csv");
+    QCOMPARE(rows.size(), 9);
+    QCOMPARE(rows[1], QString("alterado,A,C01,A001,Branco,\"90,00\",\"99,00\",\"10,0\""));
+    QCOMPARE(rows[8], QString("excluído,A,C02,A005,Verde,\"72,00\",,"));
+
+    // A valid PDF, drawn without a display.
+    const QByteArray pdf = testing::ReadFile(Path("alteracoes.pdf"));
+    QVERIFY(pdf.startsWith("%PDF-"));
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (pdftoppm.isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+    QProcess render;
+    render.start(pdftoppm, {"-png", "-r", "40", "-f", "1", "-l", "1", Path("alteracoes.pdf"), Path("page")});
+    QVERIFY(render.waitForFinished(60000));
+    QCOMPARE(render.exitCode(), 0);
+    const QImage page(Path("page-1.png"));
+    QVERIFY(!page.isNull());
+    QVERIFY(page.width() < page.height());  // A4 portrait
+    // Not blank: some dark ink on the page.
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+      for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    }
+    QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestCliCheckReport)
+#include "tst_cli_check_report.moc"

@@ -1,0 +1,139 @@
+// The success box of a complete import offers "Ver alterações" when the copy of the
+// catalogue before the import exists: the button writes "Alteracoes.pdf" beside the
+// catalogue and hands it to the desktop's viewer (replaced here).
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "catalogue/Schema.h"
+#include "controls/push_button/BotaoXP2.h"
+#include "host/Messages.h"
+#include "main_window/ChangesDocument.h"
+#include "main_window/Converte.h"
+
+class TestChangesButton : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+  QList<QUrl> opened_;
+
+  QString Path(const QString& name) const { return dir_->filePath(name); }
+  QString Pdf() const { return Path("Alteracoes.pdf"); }
+
+  // A window whose folder boxes point at the fixture `exports`.
+  std::unique_ptr<Converte> Window(const QString& exports) {
+    testing::CopyFixture(exports, Path(exports));
+    testing::WriteFile(Path("Tevra.ini"), ("[Tintas]\r\nArquivo Cromavel=" + Path(exports + "/Cromavel/") +
+                                           "\r\nArquivo Nuvarel=" + Path(exports + "/Nuvarel/") + "\r\n")
+                                              .toUtf8());
+    Converte::Options o;
+    o.settingsPath = Path("Tevra.ini");
+    o.files.database = Path("Cromavel.mdb");
+    o.files.compacted = Path("CromNew.mdb");
+    auto w = std::make_unique<Converte>(o);
+    w->show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
+    return w;
+  }
+  static void ClickImport(Converte& w) { QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12)); }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    opened_.clear();
+    changes_document::SetOpener([this](const QUrl& url) {
+      opened_ << url;
+      return true;
+    });
+  }
+  void cleanup() {
+    changes_document::SetOpener({});
+    dir_.reset();
+  }
+
+  void withoutCopyThePlainBox() {
+    host::ScopedRecordingMessages messages;
+    messages.pressButton = true;  // would press it, were it there
+    auto w = Window("before");
+    ClickImport(*w);
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].text, QString("Importação finalizada com sucesso !"));
+    QCOMPARE(messages.shown[0].icon, host::MessageIcon::Information);
+    QVERIFY(messages.shown[0].button.isEmpty());
+    QVERIFY(!QFile::exists(Pdf()));
+    QVERIFY(opened_.isEmpty());
+  }
+
+  void buttonWritesAndOpensThePdf() {
+    {
+      host::ScopedRecordingMessages first;
+      auto w = Window("before");
+      ClickImport(*w);
+    }
+    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
+    auto w = Window("after");
+    // The real message box: its text, its buttons, then a click on "Ver alterações".
+    QString text, title;
+    QStringList buttons;
+    bool clicked = false;
+    // The import lets events through before the box is up, so the box is looked for
+    // until it is there.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      poll.stop();
+      text = box->text();
+      title = box->windowTitle();
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == "Ver alterações") {
+          QTest::mouseClick(b, Qt::LeftButton);
+          clicked = true;
+        }
+      }
+      if (!clicked) box->reject();
+    });
+    poll.start();
+    ClickImport(*w);
+    QCOMPARE(text, QString("Importação finalizada com sucesso !"));
+    QCOMPARE(title, QString("Tevra - Cromavel"));
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"OK", "Ver alterações"}));
+    QVERIFY(clicked);
+    QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(Pdf())});
+    QVERIFY(testing::ReadFile(Pdf()).startsWith("%PDF-"));
+    // The window itself is as after any complete import.
+    QCOMPARE(w->Label->text(), QString("Importação finalizada com sucesso !"));
+    QVERIFY(!w->Botao_Importar->Enabled());
+  }
+
+  void okLeavesItAtThat() {
+    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
+    host::ScopedRecordingMessages messages;  // answers OK
+    auto w = Window("after");
+    ClickImport(*w);
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].button, QString("Ver alterações"));
+    QVERIFY(!QFile::exists(Pdf()));
+    QVERIFY(opened_.isEmpty());
+  }
+
+  void viewerMissingIsTold() {
+    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
+    changes_document::SetOpener([](const QUrl&) { return false; });
+    host::ScopedRecordingMessages messages;
+    messages.pressButton = true;
+    auto w = Window("after");
+    ClickImport(*w);
+    QCOMPARE(messages.shown.size(), 2);
+    QCOMPARE(messages.shown[1].icon, host::MessageIcon::Error);
+    QVERIFY2(messages.shown[1].text.contains(Pdf()), qPrintable(messages.shown[1].text));
+    QVERIFY(QFile::exists(Pdf()));
+  }
+};
+
+QTEST_MAIN(TestChangesButton)
+#include "tst_changes_button.moc"
