@@ -1,7 +1,8 @@
 #pragma once
 // The form designer's main window: the form's surface in the middle, the property
-// browser at the side, menus to open and save a form design, place new controls and
-// open a control's property pages.
+// browser at the side, menus to open and save a form design, undo and redo its edits,
+// place new controls and open a control's property pages. Its title marks unsaved
+// changes.
 #include <QMainWindow>
 
 namespace designer {
@@ -32,12 +33,15 @@ class DesignerWindow : public QMainWindow {
   bool SaveForm(bool askPath);
   void OpenFormDialog();
   void UpdateTitle();
+  void UpdateEditActions();
   bool ConfirmDiscard();
 
   FormDocument* document_;
   PropertyBrowser* browser_;
   QAction* pagesAction_ = nullptr;
   QAction* deleteAction_ = nullptr;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
 };
 
 }  // namespace designer

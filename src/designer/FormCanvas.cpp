@@ -50,6 +50,8 @@ void FormCanvas::resizeEvent(QResizeEvent*) { frame_->setGeometry(rect()); }
 
 void FormCanvas::RaiseSelection() { frame_->raise(); }
 
+const QWidget* FormCanvas::SelectionOverlay() const { return frame_; }
+
 void FormCanvas::SetSelection(QWidget* control) {
   if (selection_) selection_->removeEventFilter(this);
   selection_ = control;

@@ -26,11 +26,12 @@ using designer::PropertySheet;
 
 namespace {
 
-// A form like the program's window: an action button, a tab strip with two tabs, and a
-// label of a class the designer does not show (it must survive a save untouched).
+// A form of its own with controls like the program's window: an action button, a tab
+// strip with two tabs, and a label of a class the designer does not show (it must survive
+// a save untouched).
 host::FormDesign SampleDesign() {
   host::FormDesign d;
-  d.name = QStringLiteral("Converte");
+  d.name = QStringLiteral("Amostra");
   d.widthTwips = 8000;
   d.heightTwips = 5000;
   host::ControlDesign button;
@@ -249,8 +250,8 @@ void TestDesigner::sheetApplyFollowsTheChangedFlag() {
   auto* strip = qobject_cast<xpFolioTab*>(window.Document()->Control(QStringLiteral("ABA")));
   std::unique_ptr<PropertySheet> sheet(window.MakePropertySheet(strip));
   QCOMPARE(sheet->Pages()->count(), 3);
-  QCOMPARE(sheet->Pages()->tabText(1), QStringLiteral("Font"));
-  QCOMPARE(sheet->Pages()->tabText(2), QStringLiteral("Color"));
+  QCOMPARE(sheet->Pages()->tabText(1), QStringLiteral("Fonte"));
+  QCOMPARE(sheet->Pages()->tabText(2), QStringLiteral("Cor"));
   auto* page = qobject_cast<Tabs*>(sheet->Page(QStringLiteral("Tabs")));
   // Filling the page's boxes counts as an edit, so Apply starts enabled.
   QVERIFY(sheet->ApplyButton()->isEnabled());

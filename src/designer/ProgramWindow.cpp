@@ -1,0 +1,82 @@
+#include "designer/ProgramWindow.h"
+
+#include <QWidget>
+
+#include "designer/ControlClasses.h"
+#include "main_window/Converte.h"
+
+namespace designer {
+
+namespace {
+
+// The design time of a fixed child: it shows, and nothing else. The text boxes would
+// otherwise take the focus (and typed text) from the designer.
+void MakeInert(QWidget* w) {
+  w->setFocusPolicy(Qt::NoFocus);
+  for (QWidget* child : w->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+}
+
+}  // namespace
+
+std::unique_ptr<ProgramWindow> ProgramWindow::Build(const QString& formName, QWidget* canvas) {
+  if (formName.compare(QStringLiteral("Converte"), Qt::CaseInsensitive) != 0) return nullptr;
+  Converte::Options options;
+  // An empty settings file: the folder boxes show what they hold before the program
+  // reads its folders, and the designer never reads the user's settings.
+  options.settingsPath = QStringLiteral("/dev/null");
+  auto* window = new Converte(options);
+  window->setParent(canvas, Qt::Widget);
+  window->move(0, 0);
+  // The canvas takes every press on the form, whatever lies under it.
+  window->setAttribute(Qt::WA_TransparentForMouseEvents);
+  MakeInert(window);
+  window->show();
+  return std::unique_ptr<ProgramWindow>(new ProgramWindow(window));
+}
+
+ProgramWindow::ProgramWindow(QWidget* window) : window_(window) {
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!FindControlClass(QString::fromLatin1(w->metaObject()->className()))) continue;
+    w->hide();
+    places_.append({w, nullptr, {}});
+  }
+}
+
+ProgramWindow::~ProgramWindow() { delete window_.data(); }
+
+bool ProgramWindow::Adopt(const QString& name, QWidget* control) {
+  for (Place& p : places_) {
+    if (!p.original || p.control || p.original->objectName().compare(name, Qt::CaseInsensitive) != 0) continue;
+    p.control = control;
+    control->setParent(p.original->parentWidget());
+    control->stackUnder(p.original);
+    // The children keep their order, places and visibility on their new parent.
+    p.children.clear();
+    for (QObject* o : p.original->children()) {
+      auto* child = qobject_cast<QWidget*>(o);
+      if (!child || child->isWindow()) continue;
+      const bool visible = !child->isHidden();
+      child->setParent(control);
+      child->setVisible(visible);
+      p.children.append(child);
+    }
+    return true;
+  }
+  return false;
+}
+
+void ProgramWindow::Release(QWidget* control) {
+  for (Place& p : places_) {
+    if (p.control != control) continue;
+    for (const QPointer<QWidget>& child : p.children) {
+      if (!child || !p.original) continue;
+      const bool visible = !child->isHidden();
+      child->setParent(p.original);
+      child->setVisible(visible);
+    }
+    p.children.clear();
+    p.control = nullptr;
+  }
+}
+
+}  // namespace designer
