@@ -38,6 +38,9 @@ QRect FormCanvas::HandleRect(const QRect& selection, Handle handle) {
 
 FormCanvas::FormCanvas(QWidget* parent) : QWidget(parent), frame_(new SelectionFrame(this)) {
   setObjectName(QStringLiteral("FormCanvas"));
+  // The form's own role, not the one of the area that scrolls it: the controls on it
+  // take their colours from it as they do on a window of the program.
+  setBackgroundRole(QPalette::Window);
   setAutoFillBackground(false);
   setMouseTracking(false);
 }

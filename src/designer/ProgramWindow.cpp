@@ -27,6 +27,9 @@ std::unique_ptr<ProgramWindow> ProgramWindow::Build(const QString& formName, QWi
   auto* window = new Converte(options);
   window->setParent(canvas, Qt::Widget);
   window->move(0, 0);
+  // A child takes its parent's background role unless it has its own, and the labels
+  // take a text colour that contrasts with it: the window's own, as when it stands alone.
+  window->setBackgroundRole(QPalette::Window);
   // The canvas takes every press on the form, whatever lies under it.
   window->setAttribute(Qt::WA_TransparentForMouseEvents);
   MakeInert(window);
