@@ -112,14 +112,17 @@ bool DesignerWindow::OpenForm(const QString& path, QString* error) {
   return ok;
 }
 
+bool DesignerWindow::OpenFormShowingErrors(const QString& path) {
+  QString error;
+  if (OpenForm(path, &error)) return true;
+  host::Messages::Current().Show(this, error, host::MessageIcon::Error, kTitle);
+  return false;
+}
+
 void DesignerWindow::OpenFormDialog() {
   if (!ConfirmDiscard()) return;
   const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir formulário"), QString(), kFilter);
-  if (path.isEmpty()) return;
-  QString error;
-  if (!document_->Open(path, &error))
-    host::Messages::Current().Show(this, error, host::MessageIcon::Error, kTitle);
-  UpdateTitle();
+  if (!path.isEmpty()) OpenFormShowingErrors(path);
 }
 
 bool DesignerWindow::SaveForm(bool askPath) {

@@ -22,6 +22,9 @@ class DesignerWindow : public QMainWindow {
 
   // Opens `path`; a file that does not exist yet starts a new form saved there.
   bool OpenForm(const QString& path, QString* error = nullptr);
+  // The same, telling the user in a message box over this window why a file could not
+  // be opened (the document stays as it was).
+  bool OpenFormShowingErrors(const QString& path);
   // Creates (not shows) the property sheet of `control`; null when it has no pages.
   PropertySheet* MakePropertySheet(QWidget* control);
 

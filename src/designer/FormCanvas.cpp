@@ -43,6 +43,9 @@ FormCanvas::FormCanvas(QWidget* parent) : QWidget(parent), frame_(new SelectionF
   setBackgroundRole(QPalette::Window);
   setAutoFillBackground(false);
   setMouseTracking(false);
+  // A press on the form takes the keyboard from the browser's editors, so that the
+  // designer's own keys (delete, undo) act on the form.
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void FormCanvas::SetFormSize(const QSize& pixels) {

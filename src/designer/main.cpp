@@ -59,15 +59,10 @@ int main(int argc, char** argv) {
     } else form = args[i];
   }
   designer::DesignerWindow window;
-  QString error;
-  const bool opened = form.isEmpty() || window.OpenForm(form, &error);
   window.show();
-  if (!opened) {
-    std::fprintf(stderr, "tevra-designer: %s\n", qPrintable(error));
-    if (!screenshot.isEmpty()) return 1;
-    // Over the designer, which goes on with a new form: the broken file stays as it is.
-    host::Messages::Current().Show(&window, error, host::MessageIcon::Error, QStringLiteral("tevra-designer"));
-  }
+  // The message stands over the designer, which goes on with a new form; the file that
+  // could not be read stays as it is.
+  if (!form.isEmpty() && !window.OpenFormShowingErrors(form) && !screenshot.isEmpty()) return 1;
   if (!screenshot.isEmpty()) {
     window.Document()->SetModified(false);
     return Screenshot(window, screenshot);

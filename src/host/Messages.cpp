@@ -26,8 +26,8 @@ QString ApplicationTitle() { return QStringLiteral("Tevra - Cromavel"); }
 Messages& Messages::Current() { return g_current ? *g_current : g_box; }
 void Messages::SetCurrent(Messages* messages) { g_current = messages; }
 
-void RecordingMessages::Show(QWidget*, const QString& text, MessageIcon icon, const QString& title) {
-  shown.append({text, icon, title});
+void RecordingMessages::Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) {
+  shown.append({text, icon, title, parent});
 }
 
 }  // namespace host

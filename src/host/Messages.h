@@ -31,6 +31,7 @@ class RecordingMessages : public Messages {
     QString text;
     MessageIcon icon;
     QString title;
+    QWidget* parent = nullptr;  // the window the box would stand over
   };
   void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) override;
   QList<Entry> shown;
