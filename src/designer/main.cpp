@@ -24,7 +24,7 @@ int Screenshot(designer::DesignerWindow& window, const QString& file) {
   if (!target) target = doc->AddControl(QStringLiteral("xpFolioTab"));
   doc->Select(target);
   designer::PropertySheet* sheet = window.MakePropertySheet(target);
-  window.resize(1120, 660);
+  window.resize(1120, 470);
   sheet->show();
   // Beside the form, so that the form's controls stay in view.
   const QPoint formRight = doc->Canvas()->mapTo(&window, QPoint(doc->Canvas()->width(), 0));
