@@ -50,6 +50,8 @@ ProgramWindow::~ProgramWindow() { delete window_.data(); }
 bool ProgramWindow::Adopt(const QString& name, QWidget* control) {
   for (Place& p : places_) {
     if (!p.original || p.control || p.original->objectName().compare(name, Qt::CaseInsensitive) != 0) continue;
+    // A control of another class under that name is not the one the window shows there.
+    if (qstrcmp(p.original->metaObject()->className(), control->metaObject()->className()) != 0) return false;
     p.control = control;
     control->setParent(p.original->parentWidget());
     control->stackUnder(p.original);

@@ -28,7 +28,7 @@ class ProgramWindow {
   QWidget* Surface() const { return window_; }
   // Puts `control` where the window's own custom control `name` stands: same parent,
   // same stacking, and the window's children of that control moved onto it. False
-  // (nothing done) when the window has no free custom control of that name.
+  // (nothing done) when the window has no free custom control of that name and class.
   bool Adopt(const QString& name, QWidget* control);
   // Gives the borrowed children back, before `control` is destroyed.
   void Release(QWidget* control);
