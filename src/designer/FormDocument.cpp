@@ -133,7 +133,7 @@ void FormDocument::New(const QString& name, const QString& path) {
   design_.widthTwips = kNewFormWidth;
   design_.heightTwips = kNewFormHeight;
   path_ = path;
-  program_ = ProgramWindow::Build(name, canvas_);
+  program_ = ProgramWindow::Build(design_, canvas_);
   SizeForm();
   canvas_->RaiseSelection();
   UpdateModified();
@@ -171,7 +171,7 @@ bool FormDocument::Open(const QString& path, QString* error) {
   Clear();
   design_ = design;
   path_ = path;
-  program_ = ProgramWindow::Build(design_.name, canvas_);
+  program_ = ProgramWindow::Build(design_, canvas_);
   QStringList names;
   for (const host::ControlDesign& c : design_.controls) names << c.name;
   CreateControls(names);

@@ -1,5 +1,7 @@
 #include "designer/ProgramWindow.h"
 
+#include <QDir>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include "designer/ControlClasses.h"
@@ -18,9 +20,13 @@ void MakeInert(QWidget* w) {
 
 }  // namespace
 
-std::unique_ptr<ProgramWindow> ProgramWindow::Build(const QString& formName, QWidget* canvas) {
-  if (formName.compare(QStringLiteral("Converte"), Qt::CaseInsensitive) != 0) return nullptr;
+std::unique_ptr<ProgramWindow> ProgramWindow::Build(const host::FormDesign& design, QWidget* canvas) {
+  if (design.name.compare(QStringLiteral("Converte"), Qt::CaseInsensitive) != 0) return nullptr;
   Converte::Options options;
+  // The window reads the design as it does at start, so that it shows the page that the
+  // tab strip's stored selection opens on.
+  QTemporaryFile file(QDir::temp().filePath(QStringLiteral("tevra-designer-XXXXXX.json")));
+  if (file.open() && file.write(design.ToJson()) >= 0 && file.flush()) options.formDesignPath = file.fileName();
   // An empty settings file: the folder boxes show what they hold before the program
   // reads its folders, and the designer never reads the user's settings.
   options.settingsPath = QStringLiteral("/dev/null");

@@ -11,15 +11,17 @@
 #include <QString>
 #include <memory>
 
+#include "host/FormDesign.h"
+
 class QWidget;
 
 namespace designer {
 
 class ProgramWindow {
  public:
-  // The program's window for a design of that form name ("Converte"), laid on
-  // `canvas`; null for a form the program has no window for.
-  static std::unique_ptr<ProgramWindow> Build(const QString& formName, QWidget* canvas);
+  // The program's window for a design of its form name ("Converte"), built from that
+  // design and laid on `canvas`; null for a form the program has no window for.
+  static std::unique_ptr<ProgramWindow> Build(const host::FormDesign& design, QWidget* canvas);
   ~ProgramWindow();
   ProgramWindow(const ProgramWindow&) = delete;
   ProgramWindow& operator=(const ProgramWindow&) = delete;

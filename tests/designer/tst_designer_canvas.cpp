@@ -54,10 +54,13 @@ struct Fixture {
   QString form = dir.filePath(QStringLiteral("Converte.json"));
   host::ScopedRecordingMessages messages;
 
-  Fixture() {
+  // The window's own design, with `from` replaced by `to`.
+  explicit Fixture(const QByteArray& from = {}, const QByteArray& to = {}) {
+    QByteArray design = Converte::BuiltInFormDesign();
+    if (!from.isEmpty()) design.replace(from, to);
     QFile out(form);
     out.open(QIODevice::WriteOnly);
-    out.write(Converte::BuiltInFormDesign());
+    out.write(design);
   }
   // The program's window as it starts on this design, with no settings and no catalogue.
   std::unique_ptr<Converte> Window(const QString& design) const {
@@ -77,6 +80,7 @@ class TestDesignerCanvas : public QObject {
 
  private slots:
   void controlsDrawAsInTheWindow();
+  void canvasShowsEveryChildOfTheWindowAtItsPlace_data();
   void canvasShowsEveryChildOfTheWindowAtItsPlace();
   void fixedChildrenAreNotSelectable();
   void aTabAddedInTheDesignerShowsWhereItRuns();
@@ -102,8 +106,23 @@ void TestDesignerCanvas::controlsDrawAsInTheWindow() {
   QVERIFY(f.messages.shown.isEmpty());
 }
 
+void TestDesignerCanvas::canvasShowsEveryChildOfTheWindowAtItsPlace_data() {
+  QTest::addColumn<QByteArray>("from");
+  QTest::addColumn<QByteArray>("to");
+  QTest::addColumn<bool>("pricePage");
+  QTest::newRow("as built in") << QByteArray() << QByteArray() << false;
+  // The window opens on the page of the strip's stored selection; so does the canvas.
+  QTest::newRow("price page selected") << QByteArray("\"SelectedTab\": 1") << QByteArray("\"SelectedTab\": 2") << true;
+  QTest::newRow("strip moved and wider")
+      << QByteArray("\"left\": 1485, \"top\": 315, \"width\": 3930") << QByteArray("\"left\": 1200, \"top\": 400, \"width\": 4200")
+      << false;
+}
+
 void TestDesignerCanvas::canvasShowsEveryChildOfTheWindowAtItsPlace() {
-  Fixture f;
+  QFETCH(QByteArray, from);
+  QFETCH(QByteArray, to);
+  QFETCH(bool, pricePage);
+  Fixture f(from, to);
   designer::DesignerWindow designerWindow;
   QVERIFY(designerWindow.OpenForm(f.form));
   designer::FormDocument& doc = *designerWindow.Document();
@@ -114,10 +133,10 @@ void TestDesignerCanvas::canvasShowsEveryChildOfTheWindowAtItsPlace() {
   // Every child the window shows is on the canvas at the same place: the panel, the
   // paint can, the two picture boxes, the line, the pages with their labels, boxes and
   // folder images, and the design's controls where the window puts its own.
+  QCOMPARE(window->PiCEmbalagem->isVisibleTo(window.get()), pricePage);
   const QStringList run = ShownChildren(window.get());
   QCOMPARE(ShownChildren(surface), run);
-  for (const char* part : {"PictureBox 0,21 370x251", "QLabel 6,21 90x90", "QFrame 0,250 348x1", "xpFolioTab 99,21 262x211",
-                           "BotaoXP2 255,240 106x24", "QLineEdit 111,91 211x21"})
+  for (const char* part : {"PictureBox 0,21 370x251", "QLabel 6,21 90x90", "QFrame 0,250 348x1", "BotaoXP2 255,240 106x24"})
     QVERIFY2(run.contains(QLatin1String(part)), part);
   // And drawn alike, pixel for pixel, stacking included.
   const QImage shown = Picture(surface);
