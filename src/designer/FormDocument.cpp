@@ -423,6 +423,7 @@ void FormDocument::ApplyProperties(const QString& name, const host::PropertyBag&
   QCoreApplication::sendEvent(e->widget, &resize);
   --applying_;
   design_.Find(name)->properties = bag;
+  if (program_) program_->Mirror(e->widget, bag);
   emit PropertyChanged(e->widget, QString());
 }
 
@@ -475,6 +476,7 @@ void FormDocument::CommitEdits(const QString& text) {
     }
     changes.append({e->name, c->properties, now});
     c->properties = now;
+    if (program_) program_->Mirror(e->widget, now);
   }
   changed_.clear();
   if (!changes.isEmpty()) undo_->push(new PropertyStep(this, changes, text.isEmpty() ? madeUp : text));

@@ -30,6 +30,9 @@ std::unique_ptr<ProgramWindow> ProgramWindow::Build(const host::FormDesign& desi
   // An empty settings file: the folder boxes show what they hold before the program
   // reads its folders, and the designer never reads the user's settings.
   options.settingsPath = QStringLiteral("/dev/null");
+  // Nor any catalogue: a path that no file can have, so the price page keeps its boxes.
+  options.files.database = QStringLiteral("/dev/null/Cromavel.mdb");
+  options.files.compacted = QStringLiteral("/dev/null/CromNew.mdb");
   auto* window = new Converte(options);
   window->setParent(canvas, Qt::Widget);
   window->move(0, 0);
@@ -87,6 +90,18 @@ void ProgramWindow::Release(QWidget* control) {
     }
     p.children.clear();
     p.control = nullptr;
+  }
+}
+
+
+void ProgramWindow::Mirror(QWidget* control, const host::PropertyBag& bag) {
+  for (Place& p : places_) {
+    if (p.control != control || !p.original) continue;
+    // The window reacts to its own control as it does while it runs (a new selected tab
+    // shows that tab's page).
+    if (const ControlClass* cls = FindControlClass(QString::fromLatin1(p.original->metaObject()->className())))
+      cls->readProperties(p.original, bag);
+    p.original->hide();
   }
 }
 

@@ -34,6 +34,10 @@ class ProgramWindow {
   bool Adopt(const QString& name, QWidget* control);
   // Gives the borrowed children back, before `control` is destroyed.
   void Release(QWidget* control);
+  // Loads the stored set of `control` into the window's own control in its place, so
+  // that the window's code follows the design's changes (the page shown follows the tab
+  // strip's selected tab).
+  void Mirror(QWidget* control, const host::PropertyBag& bag);
 
  private:
   explicit ProgramWindow(QWidget* window);

@@ -21,6 +21,7 @@
 #include "designer/StandardPages.h"
 #include "host/Messages.h"
 #include "main_window/Converte.h"
+#include "main_window/PictureBox.h"
 
 using designer::DesignerWindow;
 using designer::FormDocument;
@@ -86,6 +87,15 @@ const QMap<QString, Edit>& Edits() {
          o.doc.Select(o.doc.Control(QStringLiteral("Botao_Importar")));
          QVERIFY(o.window.Browser()->CommitText(QStringLiteral("Caption"), QStringLiteral("&Converter")));
        }},
+      {QStringLiteral("selected tab in the browser"),
+       [](Opened& o) {
+         o.doc.Select(o.doc.Control(QStringLiteral("ABA")));
+         QVERIFY(o.window.Browser()->CommitText(QStringLiteral("SelectedTab"), QStringLiteral("2")));
+         // The window shows the page it opens on with that selection.
+         auto* window = qobject_cast<Converte*>(o.doc.ProgramSurface());
+         QVERIFY(window->PiCEmbalagem->isVisibleTo(window));
+         QVERIFY(!window->PICImportacao->isVisibleTo(window));
+       }},
       {QStringLiteral("property with linked ones"),
        [](Opened& o) {
          o.doc.Select(o.doc.Control(QStringLiteral("Botao_Importar")));
@@ -150,6 +160,7 @@ void TestDesignerUndo::undoAndRedoEachEdit_data() {
   QTest::newRow("move") << "move by mouse" << "mover Botao_Importar";
   QTest::newRow("resize") << "resize by the handle" << "redimensionar Botao_Importar";
   QTest::newRow("property") << "property in the browser" << "alterar Caption de Botao_Importar";
+  QTest::newRow("selected tab") << "selected tab in the browser" << "alterar SelectedTab de ABA";
   QTest::newRow("linked properties") << "property with linked ones" << "alterar GradientMode de Botao_Importar";
   QTest::newRow("page apply") << "Apply of the Tabs page" << "aplicar as propriedades de ABA";
   QTest::newRow("standard page apply") << "Apply of the colour page" << "aplicar as propriedades de ABA";
