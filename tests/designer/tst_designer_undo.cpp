@@ -109,6 +109,14 @@ const QMap<QString, Edit>& Edits() {
            sheet->ApplyButton()->click();
          });
        }},
+      {QStringLiteral("Tabs page moved to another tab"),
+       [](Opened& o) {
+         // The page writes its edits when the scroll bar moves on, without an Apply.
+         OnTabsPage(o, [](Tabs* page, designer::PropertySheet*) {
+           page->findChild<QLineEdit*>(QStringLiteral("txt0"))->setText(QStringLiteral("&Origem"));
+           page->findChild<QScrollBar*>(QStringLiteral("hsb"))->setValue(2);
+         });
+       }},
       {QStringLiteral("Apply of the colour page"),
        [](Opened& o) {
          OnTabsPage(o, [](Tabs*, designer::PropertySheet* sheet) {
@@ -163,6 +171,7 @@ void TestDesignerUndo::undoAndRedoEachEdit_data() {
   QTest::newRow("selected tab") << "selected tab in the browser" << "alterar SelectedTab de ABA";
   QTest::newRow("linked properties") << "property with linked ones" << "alterar GradientMode de Botao_Importar";
   QTest::newRow("page apply") << "Apply of the Tabs page" << "aplicar as propriedades de ABA";
+  QTest::newRow("page writing by itself") << "Tabs page moved to another tab" << "alterar ABA";
   QTest::newRow("standard page apply") << "Apply of the colour page" << "aplicar as propriedades de ABA";
   QTest::newRow("add tab") << "add a tab" << "adicionar aba a ABA";
   QTest::newRow("delete tab") << "delete a tab" << "excluir aba de ABA";
