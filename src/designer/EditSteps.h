@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRect>
 #include <QUndoCommand>
+#include <utility>
 
 #include "designer/FormDocument.h"
 #include "host/FormDesign.h"
