@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SampleButtons.h"
+#include "host/Fonts.h"
 
 using button_painting::ButtonLook;
 
@@ -47,6 +48,7 @@ void Measure(std::vector<Subject>& subjects) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  host::InstallProgramFonts();  // the captions in the faces the window uses
   QImage window(106, 24, QImage::Format_RGB32);
 
   struct Case {

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 
 #include "SampleButtons.h"
+#include "host/Fonts.h"
 
 using button_painting::ButtonLook;
 using button_samples::DefaultLook;
@@ -234,6 +235,7 @@ QImage BuildGallery() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  host::InstallProgramFonts();  // the captions in the faces the window uses
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Gallery of the push button's painting"));
   parser.addHelpOption();

@@ -159,7 +159,7 @@ QVariant ReadProperty(const QObject* control, const QString& name) {
 bool WriteProperty(QObject* control, const QString& name, const QVariant& value, QString* error) {
   const DesignProperty d = FindProperty(control, name);
   if (d.name.isEmpty() || d.readOnly) {
-    if (error) *error = QStringLiteral("%1 cannot be set").arg(name);
+    if (error) *error = QStringLiteral("A propriedade %1 não pode ser alterada.").arg(name);
     return false;
   }
   const bool rightKind = [&] {
@@ -174,7 +174,7 @@ bool WriteProperty(QObject* control, const QString& name, const QVariant& value,
     return false;
   }();
   if (!rightKind) {
-    if (error) *error = QStringLiteral("wrong kind of value for %1").arg(d.name);
+    if (error) *error = QStringLiteral("Tipo de valor errado para %1.").arg(d.name);
     return false;
   }
   if (const auto* table = TableOf(control)) {
@@ -183,7 +183,7 @@ bool WriteProperty(QObject* control, const QString& name, const QVariant& value,
     return true;
   }
   if (!control->setProperty(d.name.toLatin1().constData(), value)) {
-    if (error) *error = QStringLiteral("%1 refused the value").arg(d.name);
+    if (error) *error = QStringLiteral("%1 recusou o valor.").arg(d.name);
     return false;
   }
   return true;
@@ -197,14 +197,14 @@ QString FormatValue(PropertyKind kind, const QVariant& value) {
     case PropertyKind::Font: {
       const QFont f = value.value<QFont>();
       QString text = QStringLiteral("%1, %2pt").arg(f.family()).arg(f.pointSizeF());
-      if (f.bold()) text += QStringLiteral(", Bold");
-      if (f.italic()) text += QStringLiteral(", Italic");
+      if (f.bold()) text += QStringLiteral(", Negrito");
+      if (f.italic()) text += QStringLiteral(", Itálico");
       return text;
     }
     case PropertyKind::Picture: {
       const host::PictureRef p = host::PropertyBag::ToPicture(value);
-      if (!p) return QStringLiteral("(None)");
-      return p->Kind() == host::PictureKind::Icon ? QStringLiteral("(Icon)") : QStringLiteral("(Bitmap)");
+      if (!p) return QStringLiteral("(Nenhuma)");
+      return p->Kind() == host::PictureKind::Icon ? QStringLiteral("(Ícone)") : QStringLiteral("(Bitmap)");
     }
     case PropertyKind::Integer: return QString::number(value.toLongLong());
     case PropertyKind::Text: return value.toString();
@@ -229,7 +229,7 @@ bool ParseValue(PropertyKind kind, const QString& text, QVariant* value, QString
         *value = false;
         return true;
       }
-      return fail(QStringLiteral("Invalid property value"));
+      return fail(QStringLiteral("Valor de propriedade inválido."));
     case PropertyKind::Integer:
     case PropertyKind::Color: {
       bool ok = false;
@@ -244,12 +244,12 @@ bool ParseValue(PropertyKind kind, const QString& text, QVariant* value, QString
         n = t.toLongLong(&ok);
         ok = ok && n >= INT32_MIN && n <= INT32_MAX;
       }
-      if (!ok) return fail(QStringLiteral("Invalid property value"));
+      if (!ok) return fail(QStringLiteral("Valor de propriedade inválido."));
       *value = static_cast<int>(n);
       return true;
     }
     case PropertyKind::Font:
-    case PropertyKind::Picture: return fail(QStringLiteral("Invalid property value"));
+    case PropertyKind::Picture: return fail(QStringLiteral("Valor de propriedade inválido."));
   }
   return false;
 }

@@ -22,7 +22,7 @@ struct DesignProperty {
   QString name;
   PropertyKind kind = PropertyKind::Text;
   QString description;
-  QString category;  // empty: no category ("Misc" in the browser)
+  QString category;  // empty: no category ("Diversos" in the browser)
   bool readOnly = false;
   // For a property with named values: each value with its name ("2 - CapAlignCenter").
   QList<QPair<int, QString>> choices;
@@ -39,7 +39,7 @@ QVariant ReadProperty(const QObject* control, const QString& name);
 bool WriteProperty(QObject* control, const QString& name, const QVariant& value, QString* error = nullptr);
 
 // Text of a value in the browser: colours as &H0000FF00&, booleans True/False,
-// fonts as "Verdana, 8.25pt, Bold", pictures as (None), (Bitmap) or (Icon).
+// fonts as "Verdana, 8.25pt, Negrito", pictures as (Nenhuma), (Bitmap) or (Ícone).
 QString FormatValue(PropertyKind kind, const QVariant& value);
 // Reads a typed text for a Text, Integer, Boolean or Color property: integers in decimal
 // or as &H...& hexadecimal, booleans True/False (or -1/0). False with a reason otherwise.

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QUndoStack>
 
 #include "designer/ControlClasses.h"
 #include "designer/FormCanvas.h"
@@ -19,7 +20,7 @@ namespace designer {
 
 namespace {
 const QString kTitle = QStringLiteral("tevra-designer");
-const QString kFilter = QStringLiteral("Form designs (*.json);;All files (*)");
+const QString kFilter = QStringLiteral("Desenhos de formulário (*.json);;Todos os arquivos (*)");
 }  // namespace
 
 DesignerWindow::DesignerWindow(QWidget* parent)
@@ -29,39 +30,49 @@ DesignerWindow::DesignerWindow(QWidget* parent)
   scroll->setBackgroundRole(QPalette::Dark);
   setCentralWidget(scroll);
 
-  auto* dock = new QDockWidget(QStringLiteral("Properties"), this);
+  auto* dock = new QDockWidget(QStringLiteral("Propriedades"), this);
   dock->setObjectName(QStringLiteral("PropertiesDock"));
   dock->setWidget(browser_);
   dock->setFeatures(QDockWidget::DockWidgetMovable);
   addDockWidget(Qt::RightDockWidgetArea, dock);
   resizeDocks({dock}, {330}, Qt::Horizontal);
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->addAction(QStringLiteral("&New Form"), this, [this] {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+  file->addAction(QStringLiteral("&Novo formulário"), this, [this] {
     if (ConfirmDiscard()) document_->New(QStringLiteral("Form1"));
   });
-  file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] { OpenFormDialog(); });
-  file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { SaveForm(false); });
-  file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, [this] { SaveForm(true); });
+  file->addAction(QStringLiteral("&Abrir..."), QKeySequence::Open, this, [this] { OpenFormDialog(); });
+  file->addAction(QStringLiteral("&Salvar"), QKeySequence::Save, this, [this] { SaveForm(false); });
+  file->addAction(QStringLiteral("Salvar &como..."), QKeySequence::SaveAs, this, [this] { SaveForm(true); });
   file->addSeparator();
-  file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
+  file->addAction(QStringLiteral("Sai&r"), QKeySequence::Quit, this, &QWidget::close);
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-  deleteAction_ = edit->addAction(QStringLiteral("&Delete"), QKeySequence::Delete, this,
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Editar"));
+  // Each action names the step it undoes or redoes.
+  undoAction_ = edit->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Z), this, [this] { document_->Undo(); });
+  redoAction_ = edit->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
+                                [this] { document_->Redo(); });
+  QUndoStack* steps = document_->UndoStack();
+  connect(steps, &QUndoStack::indexChanged, this, &DesignerWindow::UpdateEditActions);
+  connect(steps, &QUndoStack::cleanChanged, this, &DesignerWindow::UpdateEditActions);
+  edit->addSeparator();
+  // A deletion can be undone, so it asks nothing.
+  deleteAction_ = edit->addAction(QStringLiteral("E&xcluir"), QKeySequence::Delete, this,
                                   [this] { document_->RemoveControl(document_->Selected()); });
 
-  QMenu* insert = menuBar()->addMenu(QStringLiteral("&Insert"));
+  QMenu* insert = menuBar()->addMenu(QStringLiteral("&Inserir"));
   for (const ControlClass& cls : ControlClasses()) {
     const QString name = cls.name;
     insert->addAction(name, this, [this, name] { document_->AddControl(name); });
   }
 
-  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-  pagesAction_ = view->addAction(QStringLiteral("Property &Pages..."), QKeySequence(Qt::SHIFT | Qt::Key_F4), this,
+  QMenu* view = menuBar()->addMenu(QStringLiteral("E&xibir"));
+  pagesAction_ = view->addAction(QStringLiteral("&Páginas de propriedades..."), QKeySequence(Qt::SHIFT | Qt::Key_F4), this,
                                  [this] { ShowPropertyPages(); });
 
   connect(document_, &FormDocument::ModifiedChanged, this, &DesignerWindow::UpdateTitle);
   connect(document_, &FormDocument::ControlsChanged, this, &DesignerWindow::UpdateTitle);
+  connect(document_, &FormDocument::ModifiedChanged, this, &DesignerWindow::UpdateEditActions);
   connect(document_, &FormDocument::ActivateRequested, this, [this] { ShowPropertyPages(); });
   connect(document_, &FormDocument::SelectionChanged, this, [this](QWidget* control) {
     const ControlClass* cls = document_->ClassOf(control);
@@ -72,10 +83,19 @@ DesignerWindow::DesignerWindow(QWidget* parent)
   deleteAction_->setEnabled(false);
   resize(980, 640);
   UpdateTitle();
+  UpdateEditActions();
+}
+
+void DesignerWindow::UpdateEditActions() {
+  const QUndoStack* steps = document_->UndoStack();
+  undoAction_->setText(steps->canUndo() ? QStringLiteral("&Desfazer %1").arg(steps->undoText()) : QStringLiteral("&Desfazer"));
+  redoAction_->setText(steps->canRedo() ? QStringLiteral("&Refazer %1").arg(steps->redoText()) : QStringLiteral("&Refazer"));
+  undoAction_->setEnabled(steps->canUndo());
+  redoAction_->setEnabled(steps->canRedo());
 }
 
 void DesignerWindow::UpdateTitle() {
-  const QString file = document_->Path().isEmpty() ? QStringLiteral("(new form)") : QFileInfo(document_->Path()).fileName();
+  const QString file = document_->Path().isEmpty() ? QStringLiteral("(novo formulário)") : QFileInfo(document_->Path()).fileName();
   setWindowTitle(QStringLiteral("%1 - %2[*]").arg(kTitle, file));
   setWindowModified(document_->IsModified());
 }
@@ -92,20 +112,23 @@ bool DesignerWindow::OpenForm(const QString& path, QString* error) {
   return ok;
 }
 
+bool DesignerWindow::OpenFormShowingErrors(const QString& path) {
+  QString error;
+  if (OpenForm(path, &error)) return true;
+  host::Messages::Current().Show(this, error, host::MessageIcon::Error, kTitle);
+  return false;
+}
+
 void DesignerWindow::OpenFormDialog() {
   if (!ConfirmDiscard()) return;
-  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), QString(), kFilter);
-  if (path.isEmpty()) return;
-  QString error;
-  if (!document_->Open(path, &error))
-    host::Messages::Current().Show(this, error, host::MessageIcon::Error, kTitle);
-  UpdateTitle();
+  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir formulário"), QString(), kFilter);
+  if (!path.isEmpty()) OpenFormShowingErrors(path);
 }
 
 bool DesignerWindow::SaveForm(bool askPath) {
   QString path = document_->Path();
   if (askPath || path.isEmpty()) {
-    path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Form"), path, kFilter);
+    path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar formulário"), path, kFilter);
     if (path.isEmpty()) return false;
   }
   QString error;
@@ -119,7 +142,7 @@ bool DesignerWindow::SaveForm(bool askPath) {
 
 bool DesignerWindow::ConfirmDiscard() {
   if (!document_->IsModified()) return true;
-  const auto answer = QMessageBox::question(this, kTitle, QStringLiteral("Save the changes to the form?"),
+  const auto answer = QMessageBox::question(this, kTitle, QStringLiteral("Salvar as alterações do formulário?"),
                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
   if (answer == QMessageBox::Cancel) return false;
   return answer == QMessageBox::Discard || SaveForm(false);
@@ -133,7 +156,9 @@ void DesignerWindow::closeEvent(QCloseEvent* e) {
 PropertySheet* DesignerWindow::MakePropertySheet(QWidget* control) {
   const ControlClass* cls = document_->ClassOf(control);
   if (!cls || cls->pages.isEmpty()) return nullptr;
-  return new PropertySheet(control, cls->pages, document_->NameOf(control), this);
+  auto* sheet = new PropertySheet(control, cls->pages, document_->NameOf(control), this);
+  sheet->SetStepRecorder([this](const QString& step) { document_->CommitEdits(step); });
+  return sheet;
 }
 
 void DesignerWindow::ShowPropertyPages() {

@@ -1,7 +1,8 @@
 #pragma once
 // The form designer's main window: the form's surface in the middle, the property
-// browser at the side, menus to open and save a form design, place new controls and
-// open a control's property pages.
+// browser at the side, menus to open and save a form design, undo and redo its edits,
+// place new controls and open a control's property pages. Its title marks unsaved
+// changes.
 #include <QMainWindow>
 
 namespace designer {
@@ -21,6 +22,9 @@ class DesignerWindow : public QMainWindow {
 
   // Opens `path`; a file that does not exist yet starts a new form saved there.
   bool OpenForm(const QString& path, QString* error = nullptr);
+  // The same, telling the user in a message box over this window why a file could not
+  // be opened (the document stays as it was).
+  bool OpenFormShowingErrors(const QString& path);
   // Creates (not shows) the property sheet of `control`; null when it has no pages.
   PropertySheet* MakePropertySheet(QWidget* control);
 
@@ -32,12 +36,15 @@ class DesignerWindow : public QMainWindow {
   bool SaveForm(bool askPath);
   void OpenFormDialog();
   void UpdateTitle();
+  void UpdateEditActions();
   bool ConfirmDiscard();
 
   FormDocument* document_;
   PropertyBrowser* browser_;
   QAction* pagesAction_ = nullptr;
   QAction* deleteAction_ = nullptr;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
 };
 
 }  // namespace designer

@@ -38,8 +38,14 @@ QRect FormCanvas::HandleRect(const QRect& selection, Handle handle) {
 
 FormCanvas::FormCanvas(QWidget* parent) : QWidget(parent), frame_(new SelectionFrame(this)) {
   setObjectName(QStringLiteral("FormCanvas"));
+  // The form's own role, not the one of the area that scrolls it: the controls on it
+  // take their colours from it as they do on a window of the program.
+  setBackgroundRole(QPalette::Window);
   setAutoFillBackground(false);
   setMouseTracking(false);
+  // A press on the form takes the keyboard from the browser's editors, so that the
+  // designer's own keys (delete, undo) act on the form.
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void FormCanvas::SetFormSize(const QSize& pixels) {
@@ -49,6 +55,8 @@ void FormCanvas::SetFormSize(const QSize& pixels) {
 void FormCanvas::resizeEvent(QResizeEvent*) { frame_->setGeometry(rect()); }
 
 void FormCanvas::RaiseSelection() { frame_->raise(); }
+
+const QWidget* FormCanvas::SelectionOverlay() const { return frame_; }
 
 void FormCanvas::SetSelection(QWidget* control) {
   if (selection_) selection_->removeEventFilter(this);

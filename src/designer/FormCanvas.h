@@ -26,6 +26,8 @@ class FormCanvas : public QWidget {
   void SetSelection(QWidget* control);
   // Keeps the selection frame above controls added later.
   void RaiseSelection();
+  // The frame drawn over the form, which is not part of the form.
+  const QWidget* SelectionOverlay() const;
 
  signals:
   void Pressed(const QPoint& pos);

@@ -44,7 +44,7 @@ PropertyBrowser::PropertyBrowser(FormDocument* document, QWidget* parent)
   objects_ = new QComboBox(this);
   tree_ = new QTreeWidget(this);
   tree_->setColumnCount(2);
-  tree_->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+  tree_->setHeaderLabels({QStringLiteral("Propriedade"), QStringLiteral("Valor")});
   tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   tree_->header()->setStretchLastSection(true);
   tree_->setRootIsDecorated(true);
@@ -156,7 +156,8 @@ QWidget* PropertyBrowser::MakeEditor(const DesignProperty& p) {
     } else {
       connect(choose, &QToolButton::clicked, this, [this, name] {
         const QString path = mCommonDialog::ShowOpenDialog(
-            QStringLiteral("Load Picture"), QStringLiteral("All Picture Files|*.bmp;*.ico;*.cur;*.gif;*.png|All Files|*.*"),
+            QStringLiteral("Carregar figura"),
+            QStringLiteral("Todas as figuras|*.bmp;*.ico;*.cur;*.gif;*.png|Todos os arquivos|*.*"),
             QStringLiteral("*.*"), this);
         if (path.isEmpty()) return;
         QString error;
@@ -168,7 +169,7 @@ QWidget* PropertyBrowser::MakeEditor(const DesignProperty& p) {
         CommitValue(name, QVariant::fromValue(picture));
       });
       auto* clear = SmallButton(QStringLiteral("x"), box);
-      clear->setToolTip(QStringLiteral("No picture"));
+      clear->setToolTip(QStringLiteral("Sem figura"));
       row->addWidget(clear);
       connect(clear, &QToolButton::clicked, this, [this, name] { CommitValue(name, QVariant::fromValue(host::PictureRef())); });
     }
@@ -253,7 +254,7 @@ bool PropertyBrowser::CommitText(const QString& property, const QString& text) {
   QVariant value;
   QString error;
   if (p.name.isEmpty() || !ParseValue(p.kind, text, &value, &error)) {
-    host::Messages::Current().Show(this, error.isEmpty() ? QStringLiteral("Invalid property value") : error,
+    host::Messages::Current().Show(this, error.isEmpty() ? QStringLiteral("Valor de propriedade inválido.") : error,
                                    host::MessageIcon::Error, host::ApplicationTitle());
     Refresh();
     return false;
@@ -265,6 +266,8 @@ bool PropertyBrowser::CommitValue(const QString& property, const QVariant& value
   QString error;
   // The control's setter may refuse the value with its own design-time message.
   const bool ok = WriteProperty(control_, property, value, &error);
+  // One step, even for a value that moved linked properties along with it.
+  document_->CommitEdits(QStringLiteral("alterar %1 de %2").arg(property, document_->NameOf(control_)));
   if (!ok) host::Messages::Current().Show(this, error, host::MessageIcon::Error, host::ApplicationTitle());
   Refresh();
   return ok;

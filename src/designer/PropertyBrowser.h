@@ -20,7 +20,7 @@ class PropertyBrowser : public QWidget {
 
  public:
   // Browser heading for properties without a category.
-  static constexpr const char* kNoCategory = "Misc";
+  static constexpr const char* kNoCategory = "Diversos";
 
   explicit PropertyBrowser(FormDocument* document, QWidget* parent = nullptr);
 

@@ -13,16 +13,16 @@ namespace designer {
 
 PropertySheet::PropertySheet(QWidget* control, const QStringList& pages, const QString& controlName,
                              QWidget* parent)
-    : QDialog(parent), tabs_(new QTabWidget(this)) {
+    : QDialog(parent), tabs_(new QTabWidget(this)), controlName_(controlName) {
   setObjectName(QStringLiteral("PropertySheet"));
-  setWindowTitle(QStringLiteral("Property Pages - %1").arg(controlName));
+  setWindowTitle(QStringLiteral("Páginas de propriedades - %1").arg(controlName));
   auto* buttons = new QDialogButtonBox(this);
   ok_ = buttons->addButton(QDialogButtonBox::Ok);
   cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
   apply_ = buttons->addButton(QDialogButtonBox::Apply);
   ok_->setText(QStringLiteral("OK"));
-  cancel_->setText(QStringLiteral("Cancel"));
-  apply_->setText(QStringLiteral("&Apply"));
+  cancel_->setText(QStringLiteral("Cancelar"));
+  apply_->setText(QStringLiteral("&Aplicar"));
   for (QPushButton* b : {ok_, cancel_, apply_}) b->setIcon(QIcon());
   connect(ok_, &QPushButton::clicked, this, &PropertySheet::accept);
   connect(cancel_, &QPushButton::clicked, this, &PropertySheet::reject);
@@ -34,7 +34,16 @@ PropertySheet::PropertySheet(QWidget* control, const QStringList& pages, const Q
 
   const QList<QObject*> selection{control};
   for (const QString& name : pages) {
-    if (name == QLatin1String("Tabs")) AddPage(new Tabs, selection);
+    if (name == QLatin1String("Tabs")) {
+      auto* page = new Tabs;
+      AddPage(page, selection);
+      // The page changes the tab strip at once when it adds or removes a tab; each is a
+      // step of its own (these run after the page's own handlers).
+      if (auto* add = page->findChild<QPushButton*>(QStringLiteral("cmdAddTab")))
+        connect(add, &QPushButton::clicked, this, [this] { Record(QStringLiteral("adicionar aba a %1").arg(controlName_)); });
+      if (auto* del = page->findChild<QPushButton*>(QStringLiteral("cmdDelete")))
+        connect(del, &QPushButton::clicked, this, [this] { Record(QStringLiteral("excluir aba de %1").arg(controlName_)); });
+    }
     else if (name == QLatin1String("StandardFont")) AddPage(static_cast<StandardPage*>(new StandardFontPage), selection);
     else if (name == QLatin1String("StandardColor")) AddPage(static_cast<StandardPage*>(new StandardColorPage), selection);
   }
@@ -63,16 +72,24 @@ void PropertySheet::UpdateApply() {
 }
 
 bool PropertySheet::Apply() {
+  bool ok = true;
   for (const PageHandle& p : pages_) {
     if (!p.changed()) continue;
     if (!p.apply()) {
       tabs_->setCurrentWidget(p.widget);
-      return false;
+      ok = false;
+      break;
     }
     p.setChanged(false);
   }
+  // What the pages wrote before one refused is one step too.
+  Record(QStringLiteral("aplicar as propriedades de %1").arg(controlName_));
   UpdateApply();
-  return true;
+  return ok;
+}
+
+void PropertySheet::Record(const QString& step) {
+  if (recorder_) recorder_(step);
 }
 
 void PropertySheet::accept() {

@@ -29,6 +29,10 @@ class PropertySheet : public QDialog {
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
 
+  // Called with the name of each edit the sheet makes to the control (an apply, a tab
+  // added or removed on the Tabs page), once the edit is made.
+  void SetStepRecorder(std::function<void(const QString& step)> recorder) { recorder_ = std::move(recorder); }
+
   void accept() override;
 
  private:
@@ -46,7 +50,11 @@ class PropertySheet : public QDialog {
   QPushButton* ok_;
   QPushButton* cancel_;
   QPushButton* apply_;
+  void Record(const QString& step);
+
   QList<PageHandle> pages_;
+  QString controlName_;
+  std::function<void(const QString&)> recorder_;
 };
 
 }  // namespace designer

@@ -31,27 +31,27 @@ QIcon Swatch(int32_t color) { return QIcon(ColorSwatch(color, QSize(24, 14))); }
 
 // Names of the classic system colours, by index.
 const char* const kSystemColorNames[host::kSystemColorCount] = {
-    "Scroll Bars", "Desktop", "Active Title Bar", "Inactive Title Bar", "Menu Bar",
-    "Window Background", "Window Frame", "Menu Text", "Window Text", "Active Title Bar Text",
-    "Active Border", "Inactive Border", "Application Workspace", "Highlight", "Highlight Text",
-    "Button Face", "Button Shadow", "Disabled Text", "Button Text", "Inactive Title Bar Text",
-    "Button Highlight", "Button Dark Shadow", "Button Light Shadow", "ToolTip Text", "ToolTip",
-    "Color 25", "Hot Tracking", "Active Title Gradient", "Inactive Title Gradient",
-    "Menu Highlight", "Menu Bar Background"};
+    "Barras de rolagem", "Área de trabalho", "Barra de título ativa", "Barra de título inativa",
+    "Barra de menus", "Fundo da janela", "Moldura da janela", "Texto do menu", "Texto da janela",
+    "Texto da barra de título ativa", "Borda ativa", "Borda inativa", "Área de trabalho do aplicativo",
+    "Realce", "Texto realçado", "Face do botão", "Sombra do botão", "Texto desativado", "Texto do botão",
+    "Texto da barra de título inativa", "Realce do botão", "Sombra escura do botão",
+    "Sombra clara do botão", "Texto da dica", "Dica", "Cor 25", "Item ativo", "Gradiente do título ativo",
+    "Gradiente do título inativo", "Realce do menu", "Fundo da barra de menus"};
 
 struct NamedColor {
   const char* name;
   int32_t color;
 };
 const NamedColor kStandardColors[] = {
-    {"Black", host::Rgb(0, 0, 0)},          {"Dark Red", host::Rgb(128, 0, 0)},
-    {"Dark Green", host::Rgb(0, 128, 0)},   {"Dark Yellow", host::Rgb(128, 128, 0)},
-    {"Dark Blue", host::Rgb(0, 0, 128)},    {"Dark Magenta", host::Rgb(128, 0, 128)},
-    {"Dark Cyan", host::Rgb(0, 128, 128)},  {"Light Gray", host::Rgb(192, 192, 192)},
-    {"Gray", host::Rgb(128, 128, 128)},     {"Red", host::Rgb(255, 0, 0)},
-    {"Green", host::Rgb(0, 255, 0)},        {"Yellow", host::Rgb(255, 255, 0)},
-    {"Blue", host::Rgb(0, 0, 255)},         {"Magenta", host::Rgb(255, 0, 255)},
-    {"Cyan", host::Rgb(0, 255, 255)},       {"White", host::Rgb(255, 255, 255)},
+    {"Preto", host::Rgb(0, 0, 0)},          {"Vermelho escuro", host::Rgb(128, 0, 0)},
+    {"Verde escuro", host::Rgb(0, 128, 0)},   {"Amarelo escuro", host::Rgb(128, 128, 0)},
+    {"Azul escuro", host::Rgb(0, 0, 128)},    {"Magenta escuro", host::Rgb(128, 0, 128)},
+    {"Ciano escuro", host::Rgb(0, 128, 128)},  {"Cinza claro", host::Rgb(192, 192, 192)},
+    {"Cinza", host::Rgb(128, 128, 128)},     {"Vermelho", host::Rgb(255, 0, 0)},
+    {"Verde", host::Rgb(0, 255, 0)},        {"Amarelo", host::Rgb(255, 255, 0)},
+    {"Azul", host::Rgb(0, 0, 255)},         {"Magenta", host::Rgb(255, 0, 255)},
+    {"Ciano", host::Rgb(0, 255, 255)},       {"Branco", host::Rgb(255, 255, 255)},
 };
 
 }  // namespace
@@ -104,25 +104,25 @@ void StandardPage::setChanged(bool changed) {
 
 StandardFontPage::StandardFontPage(QWidget* parent) : StandardPage(PropertyKind::Font, parent) {
   setObjectName(QStringLiteral("StandardFont"));
-  setWindowTitle(QStringLiteral("Font"));
+  setWindowTitle(QStringLiteral("Fonte"));
   family_ = new QFontComboBox(this);
   size_ = new QComboBox(this);
   size_->setEditable(true);
   for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) size_->addItem(QString::number(s));
-  bold_ = new QCheckBox(QStringLiteral("Bold"), this);
-  italic_ = new QCheckBox(QStringLiteral("Italic"), this);
-  underline_ = new QCheckBox(QStringLiteral("Underline"), this);
-  strikeout_ = new QCheckBox(QStringLiteral("Strikeout"), this);
+  bold_ = new QCheckBox(QStringLiteral("Negrito"), this);
+  italic_ = new QCheckBox(QStringLiteral("Itálico"), this);
+  underline_ = new QCheckBox(QStringLiteral("Sublinhado"), this);
+  strikeout_ = new QCheckBox(QStringLiteral("Tachado"), this);
   sample_ = new QLabel(QStringLiteral("AaBbYyZz"), this);
   sample_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   sample_->setAlignment(Qt::AlignCenter);
   sample_->setMinimumHeight(48);
 
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Properties:"), property_);
-  form->addRow(QStringLiteral("Font:"), family_);
-  form->addRow(QStringLiteral("Size:"), size_);
-  auto* effects = new QGroupBox(QStringLiteral("Effects"), this);
+  form->addRow(QStringLiteral("Propriedades:"), property_);
+  form->addRow(QStringLiteral("Fonte:"), family_);
+  form->addRow(QStringLiteral("Tamanho:"), size_);
+  auto* effects = new QGroupBox(QStringLiteral("Efeitos"), this);
   auto* effectsLayout = new QVBoxLayout(effects);
   for (QCheckBox* b : {bold_, italic_, underline_, strikeout_}) effectsLayout->addWidget(b);
   auto* layout = new QVBoxLayout(this);
@@ -178,19 +178,19 @@ void StandardFontPage::Edited(const std::function<void(QFont&)>& change) {
 
 StandardColorPage::StandardColorPage(QWidget* parent) : StandardPage(PropertyKind::Color, parent) {
   setObjectName(QStringLiteral("StandardColor"));
-  setWindowTitle(QStringLiteral("Color"));
+  setWindowTitle(QStringLiteral("Cor"));
   colorSet_ = new QComboBox(this);
-  colorSet_->addItems({QStringLiteral("Windows Default Colors"), QStringLiteral("Standard Colors")});
+  colorSet_->addItems({QStringLiteral("Cores do sistema"), QStringLiteral("Cores padrão")});
   colors_ = new QListWidget(this);
   swatch_ = new QLabel(this);
   swatch_->setMinimumSize(48, 20);
   swatch_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  auto* custom = new QPushButton(QStringLiteral("Edit Custom Color..."), this);
+  auto* custom = new QPushButton(QStringLiteral("Editar cor personalizada..."), this);
   custom->setAutoDefault(false);
 
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Properties:"), property_);
-  form->addRow(QStringLiteral("Color Set:"), colorSet_);
+  form->addRow(QStringLiteral("Propriedades:"), property_);
+  form->addRow(QStringLiteral("Conjunto de cores:"), colorSet_);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(swatch_);
   bottom->addStretch();

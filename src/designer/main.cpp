@@ -12,6 +12,7 @@
 #include "designer/PropertyBrowser.h"
 #include "designer/PropertySheet.h"
 #include "host/Messages.h"
+#include "host/core/Portuguese.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int Screenshot(designer::DesignerWindow& window, const QString& file) {
   if (!target) target = doc->AddControl(QStringLiteral("xpFolioTab"));
   doc->Select(target);
   designer::PropertySheet* sheet = window.MakePropertySheet(target);
-  window.resize(1120, 660);
+  window.resize(1120, 470);
   sheet->show();
   // Beside the form, so that the form's controls stay in view.
   const QPoint formRight = doc->Canvas()->mapTo(&window, QPoint(doc->Canvas()->width(), 0));
@@ -39,7 +40,7 @@ int Screenshot(designer::DesignerWindow& window, const QString& file) {
   p.drawImage(at, sheetImage);
   p.end();
   const bool ok = shot.save(file);
-  std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "saved" : "cannot save", qPrintable(file));
+  std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "gravado" : "não foi possível gravar", qPrintable(file));
   return ok ? 0 : 1;
 }
 
@@ -47,25 +48,21 @@ int Screenshot(designer::DesignerWindow& window, const QString& file) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  host::InstallPortuguese(app);
   QString form, screenshot;
   const QStringList args = app.arguments().mid(1);
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) screenshot = args[++i];
     else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-      std::printf("usage: tevra-designer [FORM.json] [--screenshot FILE.png]\n");
+      std::printf("uso: tevra-designer [FORMULARIO.json] [--screenshot ARQUIVO.png]\n");
       return 0;
     } else form = args[i];
   }
   designer::DesignerWindow window;
-  if (!form.isEmpty()) {
-    QString error;
-    if (!window.OpenForm(form, &error)) {
-      std::fprintf(stderr, "tevra-designer: %s\n", qPrintable(error));
-      host::Messages::Current().Show(nullptr, error, host::MessageIcon::Error, QStringLiteral("tevra-designer"));
-      return 1;
-    }
-  }
   window.show();
+  // The message stands over the designer, which goes on with a new form; the file that
+  // could not be read stays as it is.
+  if (!form.isEmpty() && !window.OpenFormShowingErrors(form) && !screenshot.isEmpty()) return 1;
   if (!screenshot.isEmpty()) {
     window.Document()->SetModified(false);
     return Screenshot(window, screenshot);

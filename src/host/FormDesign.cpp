@@ -1,5 +1,7 @@
 #include "host/FormDesign.h"
 
+#include "host/FormDesignCheck.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,11 +43,22 @@ QByteArray FormDesign::ToJson() const {
 bool FormDesign::FromJson(const QByteArray& json, FormDesign* design, QString* error) {
   QJsonParseError parse{};
   const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
-  if (doc.isNull() || !doc.isObject()) {
-    if (error) *error = QStringLiteral("not a form design: %1").arg(parse.errorString());
+  if (doc.isNull()) {
+    if (error)
+      *error = QStringLiteral("O arquivo não é um desenho de formulário: JSON inválido na posição %1 (%2).")
+                   .arg(parse.offset)
+                   .arg(parse.errorString());
+    return false;
+  }
+  if (!doc.isObject()) {
+    if (error) *error = QStringLiteral("O arquivo não é um desenho de formulário: o JSON não é um objeto.");
     return false;
   }
   const QJsonObject root = doc.object();
+  if (const QString wrong = CheckFormDesign(root); !wrong.isEmpty()) {
+    if (error) *error = QStringLiteral("O desenho de formulário tem um erro na %1").arg(wrong);
+    return false;
+  }
   FormDesign d;
   d.name = root.value(QStringLiteral("form")).toString();
   d.widthTwips = root.value(QStringLiteral("width")).toInt();
@@ -60,7 +73,7 @@ bool FormDesign::FromJson(const QByteArray& json, FormDesign* design, QString* e
                     o.value(QStringLiteral("width")).toInt(), o.value(QStringLiteral("height")).toInt());
     c.properties = PropertyBag::FromJson(o.value(QStringLiteral("properties")).toObject());
     if (c.name.isEmpty() || c.className.isEmpty()) {
-      if (error) *error = QStringLiteral("a control of the form design has no name or class");
+      if (error) *error = QStringLiteral("Um controle do desenho de formulário não tem nome ou classe.");
       return false;
     }
     d.controls.append(c);
@@ -72,7 +85,7 @@ bool FormDesign::FromJson(const QByteArray& json, FormDesign* design, QString* e
 bool FormDesign::Save(const QString& path, QString* error) const {
   QSaveFile file(path);  // the old design stays intact until the new one is complete
   if (!file.open(QIODevice::WriteOnly) || file.write(ToJson()) < 0 || !file.commit()) {
-    if (error) *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (error) *error = QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString());
     return false;
   }
   return true;
@@ -81,10 +94,13 @@ bool FormDesign::Save(const QString& path, QString* error) const {
 bool FormDesign::Load(const QString& path, FormDesign* design, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (error) *error = QStringLiteral("Não foi possível abrir %1: %2").arg(path, file.errorString());
     return false;
   }
-  return FromJson(file.readAll(), design, error);
+  QString why;
+  if (FromJson(file.readAll(), design, &why)) return true;
+  if (error) *error = QStringLiteral("%1: %2").arg(path, why);
+  return false;
 }
 
 }  // namespace host

@@ -28,6 +28,8 @@ struct FormDesign {
   ControlDesign* Find(const QString& controlName);
 
   QByteArray ToJson() const;
+  // Reads a design; a text that is not JSON or breaks a rule of the format
+  // (FormDesignCheck.h) is refused, `error` naming the first wrong key.
   static bool FromJson(const QByteArray& json, FormDesign* design, QString* error = nullptr);
   bool Save(const QString& path, QString* error = nullptr) const;
   static bool Load(const QString& path, FormDesign* design, QString* error = nullptr);

@@ -45,13 +45,13 @@ bool Messages::ShowWithButton(QWidget* parent, const QString& text, MessageIcon 
 Messages& Messages::Current() { return g_current ? *g_current : g_box; }
 void Messages::SetCurrent(Messages* messages) { g_current = messages; }
 
-void RecordingMessages::Show(QWidget*, const QString& text, MessageIcon icon, const QString& title) {
-  shown.append({text, icon, title, {}});
+void RecordingMessages::Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) {
+  shown.append({text, icon, title, {}, parent});
 }
 
-bool RecordingMessages::ShowWithButton(QWidget*, const QString& text, MessageIcon icon, const QString& title,
+bool RecordingMessages::ShowWithButton(QWidget* parent, const QString& text, MessageIcon icon, const QString& title,
                                        const QString& button) {
-  shown.append({text, icon, title, button});
+  shown.append({text, icon, title, button, parent});
   return pressButton;
 }
 

@@ -35,7 +35,8 @@ class RecordingMessages : public Messages {
     QString text;
     MessageIcon icon;
     QString title;
-    QString button;  // the extra button, if the box had one
+    QString button;             // the extra button, if the box had one
+    QWidget* parent = nullptr;  // the window the box would stand over
   };
   void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) override;
   // Answers as if the user pressed the extra button when `pressButton` is set.

@@ -22,6 +22,7 @@
 #include "controls/push_button/BotaoXP2.h"
 #include "controls/tab_strip/TabStripAccessible.h"
 #include "controls/tab_strip/xpFolioTab.h"
+#include "host/Fonts.h"
 #include "host/Messages.h"
 #include "host/Twips.h"
 #include "main_window/ChangesDocument.h"
@@ -42,17 +43,6 @@ constexpr int kPanelTopTwips = 315;
 constexpr qint64 kCounterRepaintMs = 33;
 
 const QString kTitleFolder = QStringLiteral("Selecione a pasta onde está o arquivo da Cromavel.");
-
-// The window's fonts are the classic desktop's; they map to the closest fonts installed.
-void InstallFontSubstitutes() {
-  static const bool done = [] {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Verdana"), {QStringLiteral("DejaVu Sans")});
-    return true;
-  }();
-  (void)done;
-}
 
 QFont SansSerif(bool bold) {
   QFont f(QStringLiteral("MS Sans Serif"));
@@ -208,7 +198,7 @@ void ImageButton::paintEvent(QPaintEvent* e) {
 Converte::Converte(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), settings_(options_.settingsPath) {
   window_accessibility::Install();
-  InstallFontSubstitutes();
+  host::InstallProgramFonts();
   setWindowTitle(host::ApplicationTitle());
   setWindowIcon(program_pictures::WindowIcon());
   // Fixed single border: no maximise button, no resizing.

@@ -142,14 +142,14 @@ void TestDesignProperties::formatValue_data() {
                                  << "&H80000012&";
   QTest::newRow("rgb colour") << PropertyKind::Color << QVariant(host::Rgb(56, 80, 152)) << "&H00985038&";
   QTest::newRow("true") << PropertyKind::Boolean << QVariant(true) << "True";
-  QTest::newRow("no picture") << PropertyKind::Picture << QVariant::fromValue(host::PictureRef()) << "(None)";
+  QTest::newRow("no picture") << PropertyKind::Picture << QVariant::fromValue(host::PictureRef()) << "(Nenhuma)";
   QImage img(4, 4, QImage::Format_RGB32);
   QTest::newRow("bitmap") << PropertyKind::Picture << QVariant::fromValue(host::MakeBitmap(img)) << "(Bitmap)";
-  QTest::newRow("icon") << PropertyKind::Picture << QVariant::fromValue(host::MakeIcon(img)) << "(Icon)";
+  QTest::newRow("icon") << PropertyKind::Picture << QVariant::fromValue(host::MakeIcon(img)) << "(Ícone)";
   QFont f(QStringLiteral("Verdana"));
   f.setPointSizeF(8.25);
   f.setBold(true);
-  QTest::newRow("font") << PropertyKind::Font << QVariant::fromValue(f) << "Verdana, 8.25pt, Bold";
+  QTest::newRow("font") << PropertyKind::Font << QVariant::fromValue(f) << "Verdana, 8.25pt, Negrito";
 }
 
 void TestDesignProperties::formatValue() {

@@ -26,11 +26,12 @@ using designer::PropertySheet;
 
 namespace {
 
-// A form like the program's window: an action button, a tab strip with two tabs, and a
-// label of a class the designer does not show (it must survive a save untouched).
+// A form of its own with controls like the program's window: an action button, a tab
+// strip with two tabs, and a label of a class the designer does not show (it must survive
+// a save untouched).
 host::FormDesign SampleDesign() {
   host::FormDesign d;
-  d.name = QStringLiteral("Converte");
+  d.name = QStringLiteral("Amostra");
   d.widthTwips = 8000;
   d.heightTwips = 5000;
   host::ControlDesign button;
@@ -127,6 +128,9 @@ class TestDesigner : public QObject {
   void removeControl();
   void openRefusesBadFiles_data();
   void openRefusesBadFiles();
+  void brokenFileMessageNamesTheKey_data();
+  void brokenFileMessageNamesTheKey();
+  void everythingTheControlsWriteOpensAgain();
   void formWithoutSizeHoldsItsControls();
   void missingFileStartsANewForm();
 };
@@ -249,8 +253,8 @@ void TestDesigner::sheetApplyFollowsTheChangedFlag() {
   auto* strip = qobject_cast<xpFolioTab*>(window.Document()->Control(QStringLiteral("ABA")));
   std::unique_ptr<PropertySheet> sheet(window.MakePropertySheet(strip));
   QCOMPARE(sheet->Pages()->count(), 3);
-  QCOMPARE(sheet->Pages()->tabText(1), QStringLiteral("Font"));
-  QCOMPARE(sheet->Pages()->tabText(2), QStringLiteral("Color"));
+  QCOMPARE(sheet->Pages()->tabText(1), QStringLiteral("Fonte"));
+  QCOMPARE(sheet->Pages()->tabText(2), QStringLiteral("Cor"));
   auto* page = qobject_cast<Tabs*>(sheet->Page(QStringLiteral("Tabs")));
   // Filling the page's boxes counts as an edit, so Apply starts enabled.
   QVERIFY(sheet->ApplyButton()->isEnabled());
@@ -460,6 +464,89 @@ void TestDesigner::openRefusesBadFiles() {
   QCOMPARE(doc.Path(), files.sample);
   QCOMPARE(doc.Controls().size(), 2);
   QVERIFY(!doc.IsModified());
+}
+
+void TestDesigner::brokenFileMessageNamesTheKey_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("key");
+  const QByteArray strip = R"("name":"ABA","class":"xpFolioTab")";
+  const QByteArray button = R"("name":"B","class":"BotaoXP2")";
+  auto one = [](const QByteArray& control) { return "{\"controls\":[{" + control + "}]}"; };
+  QTest::newRow("form name of the wrong type") << QByteArray(R"({"form": 5})") << "form";
+  QTest::newRow("misspelt form size") << QByteArray(R"({"form":"F","widht":100})") << "widht";
+  QTest::newRow("negative form size") << QByteArray(R"({"height":-1})") << "height";
+  QTest::newRow("controls not a list") << QByteArray(R"({"controls":{}})") << "controls";
+  QTest::newRow("control without class") << one(R"("name":"X")") << "controls[0].class";
+  QTest::newRow("place written as text") << QByteArray(R"({"controls":[{"name":"A","class":"Label"},{"name":"C","class":"Label","left":"10"}]})")
+                                         << "controls[1].left";
+  QTest::newRow("fractional width") << one(button + R"(,"width":10.5)") << "controls[0].width";
+  QTest::newRow("unknown control key") << one(button + R"(,"colour":1)") << "controls[0].colour";
+  QTest::newRow("caption not a text") << one(button + R"(,"properties":{"Caption":5})") << "controls[0].properties.Caption";
+  QTest::newRow("boolean as text") << one(button + R"(,"properties":{"Enabled":"yes"})") << "controls[0].properties.Enabled";
+  QTest::newRow("tab height as a word") << one(strip + R"(,"properties":{"TabHeight":"alto"})")
+                                        << "controls[0].properties.TabHeight";
+  QTest::newRow("colour past 32 bits") << one(strip + R"(,"properties":{"BackColor":4294967296})")
+                                       << "controls[0].properties.BackColor";
+  QTest::newRow("misspelt tab key") << one(strip + R"(,"properties":{"TabWidht1":60})") << "controls[0].properties.TabWidht1";
+  QTest::newRow("tab numbered from 0") << one(strip + R"(,"properties":{"TabText0":"x"})") << "controls[0].properties.TabText0";
+  QTest::newRow("key twice in two cases") << one(button + R"(,"properties":{"Caption":"a","caption":"b"})")
+                                          << "controls[0].properties.caption";
+  QTest::newRow("font of no size") << one(button + R"(,"properties":{"Font":{"font":{"name":"Verdana","size":0}}})")
+                                   << "controls[0].properties.Font.font.size";
+  QTest::newRow("font as a text") << one(button + R"(,"properties":{"Font":"Verdana"})") << "controls[0].properties.Font";
+  QTest::newRow("picture that is no PNG") << one(button + R"(,"properties":{"Image":{"picture":{"kind":"bitmap","png":"AAAA"}}})")
+                                          << "controls[0].properties.Image.picture.png";
+  QTest::newRow("two controls of one name")
+      << QByteArray(R"({"controls":[{"name":"A","class":"BotaoXP2"},{"name":"a","class":"xpFolioTab"}]})") << "controls[1].name";
+}
+
+void TestDesigner::brokenFileMessageNamesTheKey() {
+  QFETCH(QByteArray, content);
+  QFETCH(QString, key);
+  host::ScopedRecordingMessages messages;
+  Files files;
+  const QString bad = files.dir.filePath(QStringLiteral("quebrado.json"));
+  QFile f(bad);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(content);
+  f.close();
+  DesignerWindow window;
+  QVERIFY(window.OpenForm(files.sample));
+  QVERIFY(!window.OpenFormShowingErrors(bad));
+  // One message, over the designer's window, that names the file and the key.
+  QCOMPARE(messages.shown.size(), 1);
+  QCOMPARE(messages.shown[0].parent, &window);
+  QCOMPARE(messages.shown[0].icon, host::MessageIcon::Error);
+  const QString text = messages.shown[0].text;
+  QVERIFY2(text.contains(QStringLiteral("\"%1\"").arg(key)), qPrintable(text));
+  QVERIFY2(text.contains(bad), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("chave")), qPrintable(text));
+  // The form open before stays open.
+  QCOMPARE(window.Document()->Path(), files.sample);
+  QCOMPARE(window.Document()->Controls().size(), 2);
+}
+
+void TestDesigner::everythingTheControlsWriteOpensAgain() {
+  // The rules of the file accept whatever the controls write: pictures, a cursor, the
+  // button's colours and a tab picture included.
+  OpenedDocument o;
+  QVERIFY(o.ok);
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  auto* button = qobject_cast<BotaoXP2*>(o.doc.Control(QStringLiteral("Botao_Importar")));
+  button->setPicture(host::MakeBitmap(image));
+  button->setMouseIcon(host::MakeIcon(image, true));
+  button->setMode(1);
+  button->setValue(true);
+  button->setHoverBackColor(host::Rgb(1, 2, 3));
+  button->setButtonShape(5);
+  auto* strip = qobject_cast<xpFolioTab*>(o.doc.Control(QStringLiteral("ABA")));
+  strip->setTabPicture(2, host::MakeIcon(image));
+  QString error;
+  QVERIFY2(o.doc.Save(o.files.saved, &error), qPrintable(error));
+  FormDocument again;
+  QVERIFY2(again.Open(o.files.saved, &error), qPrintable(error));
+  QCOMPARE(again.CurrentDesign().ToJson(), o.doc.CurrentDesign().ToJson());
 }
 
 void TestDesigner::formWithoutSizeHoldsItsControls() {
