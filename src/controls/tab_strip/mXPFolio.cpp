@@ -97,9 +97,10 @@ void GradientFill(QImage& dc, int32_t topColor, int32_t bottomColor, Rect rect, 
     rect.Bottom = rect.Top;
     if (v - band >= 0) {
       // The colour for the next band: a fraction of the way from the bottom colour to
-      // the top one, as far as this band has come.
+      // the top one, as far as this band has come. The whole sum is rounded: rounding
+      // the fraction alone sends a half the wrong way from an odd bottom colour.
       for (int k = 0; k < 3; ++k)
-        cur[k] = b[k] + RoundHalfEven(static_cast<double>(d[k]) * static_cast<double>(steps - v) / steps);
+        cur[k] = RoundHalfEven(b[k] + static_cast<double>(d[k]) * static_cast<double>(steps - v) / steps);
     }
   }
 }
