@@ -9,6 +9,7 @@
 
 #include "controls/push_button/BotaoXP2Accessible.h"
 #include "controls/push_button/ModuloBotaoXP2.h"
+#include "host/DevicePixels.h"
 #include "host/SystemColors.h"
 
 namespace {
@@ -126,6 +127,7 @@ button_painting::ButtonLook BotaoXP2::Look() const {
   button_painting::ButtonLook look;
   look.width = width();
   look.height = height();
+  look.devicePixelRatio = host::PaintRatio(this);
   look.caption = caption_;
   look.captionAlign = captionAlign_;
   look.captionStyle = captionStyle_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/DevicePixels.h"
 #include "host/SystemColors.h"
 
 namespace mXPFolio {
@@ -19,9 +20,16 @@ QRgb ToRgb(int32_t color) {
 }
 
 // Fills x in [left, right) and y in [top, bottom), clipped to the image; the bounds are
-// 64-bit so that extreme tab sizes can neither overflow nor loop outside the image.
+// 64-bit so that extreme tab sizes can neither overflow nor loop outside the image. On an
+// image with a device pixel ratio the logical area covers its device pixels.
 void FillClipped(QImage& dc, int64_t left, int64_t top, int64_t right, int64_t bottom, QRgb rgb) {
   if (dc.depth() != 32) dc = dc.convertToFormat(QImage::Format_RGB32);
+  if (const qreal ratio = dc.devicePixelRatio(); ratio != 1.0) {
+    left = host::ToDevice(left, ratio);
+    top = host::ToDevice(top, ratio);
+    right = host::ToDevice(right, ratio);
+    bottom = host::ToDevice(bottom, ratio);
+  }
   left = std::max<int64_t>(left, 0);
   top = std::max<int64_t>(top, 0);
   right = std::min<int64_t>(right, dc.width());
