@@ -27,6 +27,11 @@ inline int64_t ToDevice(int64_t v, qreal ratio) {
   return static_cast<int64_t>(std::floor(static_cast<double>(v) * ratio + 0.5));
 }
 inline int ToDevice(int v, qreal ratio) { return static_cast<int>(ToDevice(int64_t{v}, ratio)); }
+// The logical coordinate whose device pixels include device pixel d (the inverse of ToDevice).
+inline int ToLogical(int d, qreal ratio) {
+  if (ratio == 1.0) return d;
+  return static_cast<int>(std::ceil((d + 0.5) / ratio)) - 1;
+}
 // The device rectangle and region covered by a logical one.
 QRect ToDevice(const QRect& logical, qreal ratio);
 QRegion ToDevice(const QRegion& logical, qreal ratio);

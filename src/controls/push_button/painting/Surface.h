@@ -81,7 +81,7 @@ class Surface {
     void PutDevice(int dx, int dy, QRgb pixel) {
       if (ratio_ == 1.0) return Put(dx, dy, pixel);
       if (dx < 0 || dy < 0 || dx >= deviceWidth_ || dy >= deviceHeight_) return;
-      if (clip_ && !clip_->contains(QPoint(int(dx / ratio_), int(dy / ratio_)))) return;
+      if (clip_ && !clip_->contains(QPoint(host::ToLogical(dx, ratio_), host::ToLogical(dy, ratio_)))) return;
       reinterpret_cast<QRgb*>(base_ + dy * stride_)[dx] = pixel;
     }
 
