@@ -29,8 +29,15 @@ Surface::Writer Surface::Write() {
   w.deviceWidth_ = image_.width();
   w.deviceHeight_ = image_.height();
   w.ratio_ = ratio_;
+  w.unit_ = ratio_ == 1.0;
   w.clip_ = HasClip() ? &clip_ : nullptr;
   return w;
+}
+
+void Surface::Writer::PutBlock(int x, int y, QRgb pixel) {
+  const int x1 = host::ToDevice(x + 1, ratio_), y1 = host::ToDevice(y + 1, ratio_);
+  for (int dy = host::ToDevice(y, ratio_); dy < y1; ++dy)
+    for (int dx = host::ToDevice(x, ratio_); dx < x1; ++dx) reinterpret_cast<QRgb*>(base_ + dy * stride_)[dx] = pixel;
 }
 
 void Surface::FillSpan(int left, int top, int right, int bottom, QRgb pixel) {

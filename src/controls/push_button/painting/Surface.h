@@ -67,19 +67,13 @@ class Surface {
     void Put(int x, int y, QRgb pixel) {
       if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
       if (clip_ && !clip_->contains(QPoint(x, y))) return;
-      if (ratio_ == 1.0) {
-        reinterpret_cast<QRgb*>(base_ + y * stride_)[x] = pixel;
-        return;
-      }
-      const int x1 = host::ToDevice(x + 1, ratio_), y1 = host::ToDevice(y + 1, ratio_);
-      for (int dy = host::ToDevice(y, ratio_); dy < y1; ++dy)
-        for (int dx = host::ToDevice(x, ratio_); dx < x1; ++dx)
-          reinterpret_cast<QRgb*>(base_ + dy * stride_)[dx] = pixel;
+      if (!unit_) return PutBlock(x, y, pixel);
+      reinterpret_cast<QRgb*>(base_ + y * stride_)[x] = pixel;
     }
     // One device pixel, for pictures drawn at full resolution; the clip is that of the
     // logical pixel it lies in. At a ratio of 1 the same as Put.
     void PutDevice(int dx, int dy, QRgb pixel) {
-      if (ratio_ == 1.0) return Put(dx, dy, pixel);
+      if (unit_) return Put(dx, dy, pixel);
       if (dx < 0 || dy < 0 || dx >= deviceWidth_ || dy >= deviceHeight_) return;
       if (clip_ && !clip_->contains(QPoint(host::ToLogical(dx, ratio_), host::ToLogical(dy, ratio_)))) return;
       reinterpret_cast<QRgb*>(base_ + dy * stride_)[dx] = pixel;
@@ -87,6 +81,10 @@ class Surface {
 
    private:
     friend class Surface;
+    // The device pixels of logical pixel (x, y), already checked against bounds and clip.
+    void PutBlock(int x, int y, QRgb pixel);
+
+    bool unit_ = true;  // one device pixel a logical pixel: the common case, kept cheap
     uchar* base_ = nullptr;
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0;
