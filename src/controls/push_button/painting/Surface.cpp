@@ -78,17 +78,18 @@ void Surface::DrawRect(int left, int top, int right, int bottom, int32_t fill) {
   }
 }
 
-void Surface::DrawLine(QPoint from, QPoint to, int32_t color) {
-  // Bresenham stepping along the major axis; the end point itself is never painted.
+namespace {
+
+// Bresenham stepping along the major axis; the end point itself is never painted.
+template <class PutPixel>
+void StepLine(QPoint from, QPoint to, PutPixel put) {
   int x = from.x(), y = from.y();
   const int dx = std::abs(to.x() - x), dy = std::abs(to.y() - y);
   const int sx = to.x() > x ? 1 : -1, sy = to.y() > y ? 1 : -1;
   const int steps = std::max(dx, dy);
   int err = 0;
-  Writer out = Write();
-  const QRgb pixel = ToPixel(color);
   for (int i = 0; i < steps; ++i) {
-    out.Put(x, y, pixel);
+    put(x, y);
     if (dx >= dy) {
       x += sx;
       err += 2 * dy;
@@ -99,6 +100,19 @@ void Surface::DrawLine(QPoint from, QPoint to, int32_t color) {
       if (err > dy) { x += sx; err -= 2 * dy; }
     }
   }
+}
+
+}  // namespace
+
+void Surface::DrawLine(QPoint from, QPoint to, int32_t color) {
+  Writer out = Write();
+  const QRgb pixel = ToPixel(color);
+  // The frame is drawn line by line: at a ratio of 1 the loop writes single pixels with no
+  // test of the ratio.
+  if (out.unit_)
+    StepLine(from, to, [&](int x, int y) { out.PutUnit(x, y, pixel); });
+  else
+    StepLine(from, to, [&](int x, int y) { out.Put(x, y, pixel); });
 }
 
 void Surface::DrawEllipseOutline(int left, int top, int right, int bottom, int penWidth,

@@ -65,10 +65,10 @@ class Surface {
    public:
     // The logical pixel (x, y): every device pixel it covers.
     void Put(int x, int y, QRgb pixel) {
+      if (unit_) return PutUnit(x, y, pixel);
       if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
       if (clip_ && !clip_->contains(QPoint(x, y))) return;
-      if (!unit_) return PutBlock(x, y, pixel);
-      reinterpret_cast<QRgb*>(base_ + y * stride_)[x] = pixel;
+      PutBlock(x, y, pixel);
     }
     // One device pixel, for pictures drawn at full resolution; the clip is that of the
     // logical pixel it lies in. At a ratio of 1 the same as Put.
@@ -81,6 +81,12 @@ class Surface {
 
    private:
     friend class Surface;
+    // Put for a surface of one device pixel a logical pixel.
+    void PutUnit(int x, int y, QRgb pixel) {
+      if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+      if (clip_ && !clip_->contains(QPoint(x, y))) return;
+      reinterpret_cast<QRgb*>(base_ + y * stride_)[x] = pixel;
+    }
     // The device pixels of logical pixel (x, y), already checked against bounds and clip.
     void PutBlock(int x, int y, QRgb pixel);
 
