@@ -1,5 +1,6 @@
 // One full repaint of a 106 x 24 push button (plain, gradient, oval, with picture), presented in
-// one copy, against a Fusion-style QPushButton of the same size rendered in the same run.
+// one copy, against a Fusion-style QPushButton of the same size rendered in the same run; and the
+// plain button painted at a device pixel ratio of 2.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   host::InstallProgramFonts();  // the captions in the faces the window uses
   QImage window(106, 24, QImage::Format_RGB32);
+  QImage window2(212, 48, QImage::Format_RGB32);  // the window's backing store at ratio 2
+  window2.setDevicePixelRatio(2);
 
   struct Case {
     const char* name;
@@ -70,6 +73,10 @@ int main(int argc, char** argv) {
   picture.pictureEdge = 16;
   picture.pictureAlign = 1;
   cases.push_back({"with picture", picture});
+  // The same button on a screen of twice the density: four times the device pixels.
+  ButtonLook plain2 = plain;
+  plain2.devicePixelRatio = 2;
+  cases.push_back({"plain at ratio 2", plain2});
 
   std::vector<std::unique_ptr<button_painting::PaintingEngine>> engines;
   std::vector<Subject> subjects;
@@ -78,9 +85,10 @@ int main(int argc, char** argv) {
     button_painting::PaintingEngine* engine = engines.back().get();
     button_samples::Paint(*engine, c.look);
     const ButtonLook* look = &c.look;
-    subjects.push_back({std::string("BotaoXP2 ") + c.name, [engine, look, &window] {
+    QImage* target = c.look.devicePixelRatio == 2 ? &window2 : &window;
+    subjects.push_back({std::string("BotaoXP2 ") + c.name, [engine, look, target] {
                           engine->RepaintButton(*look);
-                          QPainter p(&window);  // the one copy to the window
+                          QPainter p(target);  // the one copy to the window
                           p.drawImage(0, 0, engine->Surface());
                         }, {}});
   }

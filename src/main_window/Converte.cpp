@@ -23,6 +23,8 @@
 #include "controls/tab_strip/TabStripAccessible.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Fonts.h"
+#include "host/DevicePixels.h"
+#include "host/FocusDefault.h"
 #include "host/Messages.h"
 #include "host/Twips.h"
 #include "main_window/ChangesDocument.h"
@@ -277,13 +279,15 @@ void Converte::CreateChildren() {
 
   Picture2 = MakePictureBox(this, 0, 315, 4020, 3750, 0xFFFFFF);
   Image1 = new QLabel(Picture2);
-  Image1->setPixmap(QPixmap::fromImage(program_pictures::PaintCan(twips::ToPixels(1350))));
+  host::FollowPaintRatio(Image1, [label = Image1](qreal ratio) {
+    label->setPixmap(QPixmap::fromImage(program_pictures::PaintCan(twips::ToPixels(1350), ratio)));
+  });
   Image1->setAttribute(Qt::WA_TranslucentBackground);
   Place(Image1, 90, 0, 1350, 1350);
 
   Picture1 = MakePictureBox(this, 4005, 90, 1050, 465, 0xFFFFFF);
   Picture3 = MakePictureBox(this, 4320, 90, 1050, 465, 0xFFFFFF);
-  Picture3->SetPicture(program_pictures::BrandMark());
+  host::FollowPaintRatio(Picture3, [box = Picture3](qreal ratio) { box->SetPicture(program_pictures::BrandMark(ratio)); });
 
   // Pictures and the line only decorate; a screen reader has nothing to say of them.
   for (QWidget* w : std::initializer_list<QWidget*>{Line1, Picture1, Picture2, Picture3})
@@ -321,7 +325,9 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
   const int imageTops[2] = {585, 1215};
   for (int i = 0; i < 2; ++i) {
     imgAbrir[i] = new ImageButton(i, PICImportacao);
-    imgAbrir[i]->setPixmap(QPixmap::fromImage(program_pictures::FolderImage()));
+    host::FollowPaintRatio(imgAbrir[i], [image = imgAbrir[i]](qreal ratio) {
+      image->setPixmap(QPixmap::fromImage(program_pictures::FolderImage(ratio)));
+    });
     imgAbrir[i]->setCursor(program_pictures::FolderCursor());
     imgAbrir[i]->setToolTip(kTitleFolder);
     // Both images share the dialog's title as their tip; read aloud, each says its brand.
@@ -354,10 +360,16 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
     box->setAccessibleName(label->text());
   }
 
-  Botao_Importar = new BotaoXP2(&host_, this);
+  // The button with the keyboard focus is shown as the default and Enter clicks it.
+  auto* focusDefault = new host::FocusDefault(host_, this);
+  host::ControlSite* botaoSite = focusDefault->NewSite();
+  Botao_Importar = new BotaoXP2(botaoSite, this);
   Botao_Importar->setObjectName(QStringLiteral("Botao_Importar"));
   PlaceFromDesign(Botao_Importar, botao, 3825, 3600, 1590, 360);
   Botao_Importar->ReadProperties(botao ? botao->properties : host::PropertyBag{});
+  focusDefault->AddButton(
+      Botao_Importar, botaoSite, [b = Botao_Importar](const QString& name) { b->AmbientChanged(name); },
+      [b = Botao_Importar] { b->HandleAccessKey(13); });
 
   // The window listens once both controls are loaded: events raised while a control
   // reads its stored properties are not the window's business.

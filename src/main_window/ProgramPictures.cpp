@@ -4,11 +4,14 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "host/DevicePixels.h"
+
 namespace program_pictures {
 namespace {
 
-QImage Transparent(int w, int h) {
-  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+// A clear picture of w x h logical pixels at `ratio`; a painter on it draws in logical pixels.
+QImage Transparent(int w, int h, qreal ratio = 1) {
+  QImage img = host::NewSurface(QSize(w, h), ratio, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   return img;
 }
@@ -41,8 +44,8 @@ void DrawFolder(QPainter& p, const QRectF& r) {
 
 }  // namespace
 
-QImage FolderImage() {
-  QImage img = Transparent(22, 21);
+QImage FolderImage(qreal ratio) {
+  QImage img = Transparent(22, 21, ratio);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   DrawFolder(p, QRectF(1.5, 2.5, 18, 16));
@@ -71,8 +74,8 @@ QCursor FolderCursor() {
   return QCursor(QPixmap::fromImage(img), 1, 1);
 }
 
-QImage BrandMark() {
-  QImage img = Transparent(70, 31);
+QImage BrandMark(qreal ratio) {
+  QImage img = Transparent(70, 31, ratio);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   // Three paint drops in the brands' colours, then the suite's name.
@@ -96,8 +99,8 @@ QImage BrandMark() {
   return img;
 }
 
-QImage PaintCan(int edge) {
-  QImage img = Transparent(edge, edge);
+QImage PaintCan(int edge, qreal ratio) {
+  QImage img = Transparent(edge, edge, ratio);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(edge / 90.0, edge / 90.0);

@@ -23,6 +23,8 @@ class TestConverte : public QObject {
   void buttonOnPricePageSavesAndNeverImports();
   void buttonOnImportPageImportsAndNeverSaves();
   void savingWithoutDatabaseWritesNothing();
+  void focusedButtonIsDefaultAndEnterClicksIt_data();
+  void focusedButtonIsDefaultAndEnterClicksIt();
   void folderImages_data();
   void folderImages();
   void settingsDefaultsAndLongValues();
@@ -154,6 +156,52 @@ void TestConverte::buttonOnImportPageImportsAndNeverSaves() {
   // The button stays disabled on the other page too.
   w.ABA->setSelectedTab(2);
   QVERIFY(!w.Botao_Importar->Enabled());
+}
+
+void TestConverte::focusedButtonIsDefaultAndEnterClicksIt_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void TestConverte::focusedButtonIsDefaultAndEnterClicksIt() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  Converte w(Options());
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  w.ABA->setSelectedTab(2);
+  w.Preco_Lata->SetCurrencyValue(125000);
+  w.Preco_Galao->SetCurrencyValue(401234);
+  w.Preco_Lata->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(w.Preco_Lata->hasFocus());
+  QApplication::processEvents();
+  QVERIFY(!(w.Botao_Importar->StateFlags() & BotaoXP2::DefaultLook));
+  const QImage unfocused = w.Botao_Importar->grab().toImage();
+  // Enter in a price box clicks nothing: the form has no default button of its own.
+  QTest::keyClick(w.windowHandle(), Qt::Key(key), modifiers);
+  QVERIFY(messages_->shown.isEmpty());
+
+  // The button with the keyboard focus takes the default look (its blue inner frame)...
+  w.Botao_Importar->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(w.Botao_Importar->hasFocus());
+  QVERIFY(w.Botao_Importar->StateFlags() & BotaoXP2::DefaultLook);
+  const QImage focused = w.Botao_Importar->grab().toImage();
+  QVERIFY(focused != unfocused);
+  QCOMPARE(focused.pixelColor(2, 12), QColor(181, 209, 240));  // inner left frame line of a default button
+  // ...and Enter clicks it, here saving the prices.
+  QTest::keyClick(w.windowHandle(), Qt::Key(key), modifiers);
+  QCOMPARE(messages_->shown.size(), 1);
+  QCOMPARE(messages_->shown[0].text, QString("Preços da embalagens gravados com sucesso."));
+  QCOMPARE(testing::Query(Db(), "SELECT Lata, Galao FROM Embalagem"), QStringList{"12.5|40.12"});
+
+  // Focus elsewhere gives the normal look back.
+  w.Preco_Galao->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(w.Preco_Galao->hasFocus());
+  QVERIFY(!(w.Botao_Importar->StateFlags() & BotaoXP2::DefaultLook));
+  QCOMPARE(w.Botao_Importar->grab().toImage(), unfocused);
 }
 
 void TestConverte::savingWithoutDatabaseWritesNothing() {

@@ -9,6 +9,7 @@
 
 #include "controls/push_button/BotaoXP2Accessible.h"
 #include "controls/push_button/ModuloBotaoXP2.h"
+#include "host/DevicePixels.h"
 #include "host/SystemColors.h"
 
 namespace {
@@ -126,6 +127,7 @@ button_painting::ButtonLook BotaoXP2::Look() const {
   button_painting::ButtonLook look;
   look.width = width();
   look.height = height();
+  look.devicePixelRatio = host::PaintRatio(this);
   look.caption = caption_;
   look.captionAlign = captionAlign_;
   look.captionStyle = captionStyle_;
@@ -179,7 +181,12 @@ void BotaoXP2::RebuildRegion() {
     drawingDelayed_ = false;
     painting_->CreateSurface(Look());
   }
-  setMask(painting_->WindowRegion());
+  // Qt takes an empty mask for "no mask" and would show the whole square of a button whose
+  // shape leaves nothing (a rectangle of 1 x 1 or 2 x 2 pixels loses everything to its cut
+  // corners). A mask of one pixel outside the button hides it from painting and from hit
+  // tests alike.
+  const QRegion region = painting_->WindowRegion();
+  setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
 }
 
 void BotaoXP2::ResizeHandling() {

@@ -3,12 +3,14 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "host/DevicePixels.h"
 #include "host/SystemColors.h"
 
 namespace {
 
 // The part of a Width x Height copy from (xSrc, ySrc) to (xDest, yDest) that lies inside
-// both images, as a source rectangle and its destination corner.
+// both images, as a source rectangle and its destination corner. The destination is measured
+// in its logical pixels.
 struct Overlap {
   QRect source;
   QPoint dest;
@@ -26,8 +28,9 @@ bool ClipCopy(const QImage& dest, int32_t xDest, int32_t yDest, int32_t width, i
   };
   clipStart(sx, dx, w);
   clipStart(sy, dy, h);
-  w = std::min({w, int64_t{src.width()} - sx, int64_t{dest.width()} - dx});
-  h = std::min({h, int64_t{src.height()} - sy, int64_t{dest.height()} - dy});
+  const QSize destSize = host::LogicalSize(dest);
+  w = std::min({w, int64_t{src.width()} - sx, int64_t{destSize.width()} - dx});
+  h = std::min({h, int64_t{src.height()} - sy, int64_t{destSize.height()} - dy});
   if (w <= 0 || h <= 0) return false;
   out->source = QRect(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(w), static_cast<int>(h));
   out->dest = QPoint(static_cast<int>(dx), static_cast<int>(dy));
@@ -69,12 +72,20 @@ void cImageManipulation::PaintTransparentDC(QImage& hDCDest, int32_t xDest, int3
   if (hDCDest.format() != QImage::Format_RGB32 && hDCDest.format() != QImage::Format_ARGB32)
     hDCDest = hDCDest.convertToFormat(QImage::Format_RGB32);
   // Every pixel that is not the mask colour replaces the destination; mask-coloured
-  // pixels leave it as it was.
-  for (int y = 0; y < o.source.height(); ++y) {
-    const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(o.source.y() + y)) + o.source.x();
-    auto* to = reinterpret_cast<QRgb*>(hDCDest.scanLine(o.dest.y() + y)) + o.dest.x();
-    for (int x = 0; x < o.source.width(); ++x) {
-      const QRgb p = from[x] | 0xFF000000u;
+  // pixels leave it as it was. On a destination with a device pixel ratio each of its
+  // device pixels takes the source pixel it lies in (one for one at a ratio of 1).
+  const qreal ratio = hDCDest.devicePixelRatio();
+  const int left = host::ToDevice(o.dest.x(), ratio), top = host::ToDevice(o.dest.y(), ratio);
+  const int width = std::min(host::ToDevice(o.dest.x() + o.source.width(), ratio), hDCDest.width()) - left;
+  const int height = std::min(host::ToDevice(o.dest.y() + o.source.height(), ratio), hDCDest.height()) - top;
+  const int fullWidth = host::ToDevice(o.dest.x() + o.source.width(), ratio) - left;
+  const int fullHeight = host::ToDevice(o.dest.y() + o.source.height(), ratio) - top;
+  for (int y = 0; y < height; ++y) {
+    const int sy = o.source.y() + y * o.source.height() / fullHeight;
+    const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy)) + o.source.x();
+    auto* to = reinterpret_cast<QRgb*>(hDCDest.scanLine(top + y)) + left;
+    for (int x = 0; x < width; ++x) {
+      const QRgb p = from[x * o.source.width() / fullWidth] | 0xFF000000u;
       if (p != maskRgb) to[x] = p;
     }
   }

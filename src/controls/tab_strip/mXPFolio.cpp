@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/DevicePixels.h"
 #include "host/SystemColors.h"
 
 namespace mXPFolio {
@@ -19,9 +20,16 @@ QRgb ToRgb(int32_t color) {
 }
 
 // Fills x in [left, right) and y in [top, bottom), clipped to the image; the bounds are
-// 64-bit so that extreme tab sizes can neither overflow nor loop outside the image.
+// 64-bit so that extreme tab sizes can neither overflow nor loop outside the image. On an
+// image with a device pixel ratio the logical area covers its device pixels.
 void FillClipped(QImage& dc, int64_t left, int64_t top, int64_t right, int64_t bottom, QRgb rgb) {
   if (dc.depth() != 32) dc = dc.convertToFormat(QImage::Format_RGB32);
+  if (const qreal ratio = dc.devicePixelRatio(); ratio != 1.0) {
+    left = host::ToDevice(left, ratio);
+    top = host::ToDevice(top, ratio);
+    right = host::ToDevice(right, ratio);
+    bottom = host::ToDevice(bottom, ratio);
+  }
   left = std::max<int64_t>(left, 0);
   top = std::max<int64_t>(top, 0);
   right = std::min<int64_t>(right, dc.width());
@@ -97,9 +105,10 @@ void GradientFill(QImage& dc, int32_t topColor, int32_t bottomColor, Rect rect, 
     rect.Bottom = rect.Top;
     if (v - band >= 0) {
       // The colour for the next band: a fraction of the way from the bottom colour to
-      // the top one, as far as this band has come.
+      // the top one, as far as this band has come. The whole sum is rounded: rounding
+      // the fraction alone sends a half the wrong way from an odd bottom colour.
       for (int k = 0; k < 3; ++k)
-        cur[k] = b[k] + RoundHalfEven(static_cast<double>(d[k]) * static_cast<double>(steps - v) / steps);
+        cur[k] = RoundHalfEven(b[k] + static_cast<double>(d[k]) * static_cast<double>(steps - v) / steps);
     }
   }
 }

@@ -10,6 +10,7 @@
 
 #include "controls/tab_strip/TabStripAccessible.h"
 #include "host/AccessKeys.h"
+#include "host/DevicePixels.h"
 #include "host/InputCodes.h"
 #include "host/SystemColors.h"
 
@@ -343,9 +344,11 @@ void xpFolioTab::DrawTab() {
 }
 
 void xpFolioTab::DrawTabTop() {
-  if (surface_.size() != size()) {
-    surface_ = size().isEmpty() ? QImage() : QImage(size(), QImage::Format_RGB32);
-  }
+  // The surface holds the client area at the device pixel ratio of the screen the strip is
+  // shown on, so captions and pictures are drawn at full resolution.
+  const qreal ratio = host::PaintRatio(this);
+  if (host::LogicalSize(surface_) != size() || surface_.devicePixelRatio() != ratio)
+    surface_ = host::NewSurface(size(), ratio, QImage::Format_RGB32);
   tab_strip::TabStripHits hits;
   tab_strip::DrawTabTop(surface_, Look(), &hits);
   tabRects_ = hits.tabRects;
@@ -361,6 +364,8 @@ void xpFolioTab::DrawTabTop() {
 }
 
 void xpFolioTab::paintEvent(QPaintEvent*) {
+  // Shown on a screen of another pixel ratio since the last paint: paint again for it.
+  if (!surface_.isNull() && surface_.devicePixelRatio() != host::PaintRatio(this)) DrawTab();
   QPainter painter(this);
   if (!surface_.isNull()) painter.drawImage(0, 0, surface_);
 }

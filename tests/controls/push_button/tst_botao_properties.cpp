@@ -48,6 +48,8 @@ class TestBotaoProperties : public QObject {
   void ambientChanges_data();
   void ambientChanges();
   void slantedShapeWidensButton();
+  void buttonWithNothingLeftOfItsShapeIsHidden_data();
+  void buttonWithNothingLeftOfItsShapeIsHidden();
   void mouseIconAndPointer();
   void propertyBrowserMetadata();
 };
@@ -611,6 +613,43 @@ void TestBotaoProperties::slantedShapeWidensButton() {
   b->setButtonShape(4);
   QCOMPARE(b->mask(), painting->region);
   QVERIFY(!b->mask().contains(QPoint(0, 0)));  // outside the ellipse
+}
+
+void TestBotaoProperties::buttonWithNothingLeftOfItsShapeIsHidden_data() {
+  QTest::addColumn<int>("side");
+  QTest::addColumn<bool>("shown");
+  // A rectangle of 1 x 1 or 2 x 2 loses every pixel to its cut corners; 3 x 3 keeps its centre.
+  QTest::newRow("1 x 1") << 1 << false;
+  QTest::newRow("2 x 2") << 2 << false;
+  QTest::newRow("3 x 3") << 3 << true;
+}
+
+void TestBotaoProperties::buttonWithNothingLeftOfItsShapeIsHidden() {
+  QFETCH(int, side);
+  QFETCH(bool, shown);
+  Form form;
+  QPalette pal = form.window.palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  form.window.setPalette(pal);
+  form.window.setAutoFillBackground(true);
+  auto* b = new BotaoXP2(&form.host, &form.window);  // the real painting engine
+  b->InitNewInstance();
+  b->setGeometry(20, 20, side, side);
+  form.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form.window));
+
+  const QPoint centre(side / 2, side / 2);
+  QCOMPARE(b->mask().contains(centre), shown);
+  // Hit tests and painting agree with the shape: an empty shape neither takes the mouse
+  // nor shows any pixel over the container.
+  QCOMPARE(form.window.childAt(b->mapTo(&form.window, centre)) == b, shown);
+  QCOMPARE(QApplication::widgetAt(b->mapToGlobal(centre)) == b, shown);
+  const QImage grabbed = form.window.grab().toImage();
+  bool anyButtonPixel = false;
+  for (int y = 20; y < 20 + side; ++y)
+    for (int x = 20; x < 20 + side; ++x)
+      if (grabbed.pixel(x, y) != qRgb(255, 255, 255)) anyButtonPixel = true;
+  QCOMPARE(anyButtonPixel, shown);
 }
 
 void TestBotaoProperties::mouseIconAndPointer() {

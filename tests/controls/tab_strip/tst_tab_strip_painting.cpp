@@ -85,6 +85,8 @@ class TestTabStripPainting : public QObject {
   void workedExample();
   void unselectedTabShading_data();
   void unselectedTabShading();
+  void shadingRoundsTheWholeSum_data();
+  void shadingRoundsTheWholeSum();
   void shortTabHeights_data();
   void shortTabHeights();
   void focusBandOnlyWithFocus();
@@ -173,6 +175,43 @@ void TestTabStripPainting::unselectedTabShading() {
     QCOMPARE(img.pixel(100, 21), qRgb(225, 225, 209));
     QCOMPARE(img.pixel(100, 4), qRgb(244, 244, 228));
   }
+}
+
+void TestTabStripPainting::shadingRoundsTheWholeSum_data() {
+  // With the load default back colour the shading runs from RGB(225, 225, 209) up
+  // towards RGB(245, 245, 229): a delta of 20 over TH - 5 steps. Where 20 x k / steps is
+  // a half, bottom + half rounds to the even neighbour of the whole sum (237.5 -> 238),
+  // which an odd bottom colour would send the other way if the fraction alone were rounded.
+  QTest::addColumn<int>("back");
+  QTest::addColumn<int>("th");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<QRgb>("want");
+  const int cream = Rgb(240, 240, 224);
+  // OLE 0xE0F0F0 is the same colour written as a number: blue E0, green F0, red F0.
+  const int creamAsNumber = 0xE0F0F0;
+  // TH 21: 16 steps, band j = 11 (k = 10: 12.5) is row 20 - 11.
+  QTest::newRow("TH 21, 225 + 12.5") << cream << 21 << 9 << qRgb(238, 238, 222);
+  QTest::newRow("TH 21, 225 + 2.5") << cream << 21 << 17 << qRgb(228, 228, 212);
+  // TH 29: 24 steps, k = 15 (12.5) is band 16, row 28 - 16.
+  QTest::newRow("TH 29, 225 + 12.5") << cream << 29 << 12 << qRgb(238, 238, 222);
+  // TH 13: 8 steps, k = 5 (12.5) is band 6, row 12 - 6; k = 1 (2.5) is row 10.
+  QTest::newRow("TH 13, 225 + 12.5") << creamAsNumber << 13 << 6 << qRgb(238, 238, 222);
+  QTest::newRow("TH 13, 225 + 2.5") << creamAsNumber << 13 << 10 << qRgb(228, 228, 212);
+  // On white (240 up towards 255, 16 steps) k = 8 gives 240 + 7.5: an even bottom
+  // colour rounds to 248 either way.
+  QTest::newRow("white, TH 21, 240 + 7.5") << Rgb(255, 255, 255) << 21 << 11 << qRgb(248, 248, 248);
+}
+
+void TestTabStripPainting::shadingRoundsTheWholeSum() {
+  QFETCH(int, back);
+  QFETCH(int, th);
+  QFETCH(int, row);
+  QFETCH(QRgb, want);
+  TabStripLook look = Example();
+  look.backColor = back;
+  look.tabHeight = th;
+  const QImage img = Paint(look);
+  QVERIFY(Row(img, row, 85, 163, want));
 }
 
 void TestTabStripPainting::shortTabHeights_data() {

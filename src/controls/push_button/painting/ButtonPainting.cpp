@@ -29,7 +29,7 @@ int PaintingEngine::BuildRegion(const ButtonLook& look) {
 
 void PaintingEngine::CreateSurface(const ButtonLook& look) {
   if (!fontBuilt_) UpdateResource(QStringLiteral("Font"), look);
-  surface_.Create(look.width, look.height);
+  surface_.Create(look.width, look.height, look.devicePixelRatio);
 }
 
 ContentArea PaintingEngine::Area(const ButtonLook& look) const {
@@ -52,8 +52,11 @@ QSize PaintingEngine::ScreenSize() const {
 
 void PaintingEngine::RepaintButton(const ButtonLook& look) {
   if (look.width <= 0 || look.height <= 0) return;
-  // A model that missed a resize still gets a surface of the right size.
-  if (surface_.Width() != look.width || surface_.Height() != look.height) CreateSurface(look);
+  // A model that missed a resize or a move to a screen of another pixel ratio still gets a
+  // surface of the right size.
+  if (surface_.Width() != look.width || surface_.Height() != look.height ||
+      surface_.Ratio() != look.devicePixelRatio)
+    CreateSurface(look);
   if (!schemeBuilt_) UpdateResource(QStringLiteral("BackColor"), look);
   ShapeGeometry fallback;
   const ShapeGeometry* shape = &shape_;

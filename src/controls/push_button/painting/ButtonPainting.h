@@ -23,6 +23,9 @@ enum StateFlag : int16_t { DefaultLook = 1, Pressed = 2, Hover = 4 };
 struct ButtonLook {
   int width = 0;   // client size in pixels
   int height = 0;
+  // Device pixels a logical pixel of the screen the button is shown on: the surface is painted
+  // at that resolution (1: one surface pixel a client pixel).
+  qreal devicePixelRatio = 1.0;
   QString caption;
   int32_t captionAlign = 2;  // 0 left, 1 right, 2 centre
   int32_t captionStyle = 0;  // 0 flat, 1 embossed, 2 engraved
@@ -68,7 +71,8 @@ class ButtonPainting {
   virtual void LayoutContent(const ButtonLook& look) = 0;
   // Paints the whole button into the surface.
   virtual void RepaintButton(const ButtonLook& look) = 0;
-  // The painted surface, presented to the window in one copy.
+  // The painted surface, presented to the window in one copy; its device pixel ratio is
+  // look.devicePixelRatio, so drawn at the origin it covers exactly the client area.
   virtual const QImage& Surface() const = 0;
   // Pixel size of the picture measured by UpdateResource("Picture"); 0 x 0 when none.
   virtual int PictureWidth() const = 0;

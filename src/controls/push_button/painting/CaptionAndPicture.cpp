@@ -34,15 +34,27 @@ void DrawTransparentBitmap(Surface& target, PixelRect dest, const QImage& bitmap
   }
   const QRgb transparent = bitmap.pixel(0, 0) | 0xFF000000u;
   const int drawWidth = std::min(width, destWidth), drawHeight = std::min(height, destHeight);
+  // Each device pixel of the target samples the bitmap, whose pixels are `r` to a logical one
+  // (a copy made at the surface's resolution): at full resolution above a ratio of 1, one
+  // bitmap pixel a target pixel at 1.
+  const qreal r = bitmap.devicePixelRatio();
+  const int srcLeft = host::ToDevice(source.left, r), srcTop = host::ToDevice(source.top, r);
+  const int srcWidth = host::ToDevice(source.left + sourceWidth, r) - srcLeft;
+  const int srcHeight = host::ToDevice(source.top + sourceHeight, r) - srcTop;
+  const int left = target.Device(dest.left), top = target.Device(dest.top);
+  const int fullWidth = target.Device(dest.left + width) - left;
+  const int fullHeight = target.Device(dest.top + height) - top;
+  const int shownWidth = target.Device(dest.left + drawWidth) - left;
+  const int shownHeight = target.Device(dest.top + drawHeight) - top;
   Surface::Writer out = target.Write();
-  for (int y = 0; y < drawHeight; ++y) {
-    const int sy = source.top + y * sourceHeight / height;
+  for (int y = 0; y < shownHeight; ++y) {
+    const int sy = srcTop + y * srcHeight / fullHeight;
     if (sy < 0 || sy >= bitmap.height()) continue;
-    for (int x = 0; x < drawWidth; ++x) {
-      const int sx = source.left + x * sourceWidth / width;
+    for (int x = 0; x < shownWidth; ++x) {
+      const int sx = srcLeft + x * srcWidth / fullWidth;
       if (sx < 0 || sx >= bitmap.width()) continue;
       const QRgb p = bitmap.pixel(sx, sy) | 0xFF000000u;
-      if (p != transparent) out.Put(dest.left + x, dest.top + y, p);
+      if (p != transparent) out.PutDevice(left + x, top + y, p);
     }
   }
 }
@@ -52,12 +64,15 @@ void CombineWithBrush(Surface& surface, int x, int y, const QImage& src, int wid
   // The scratch picture acts as a one-bit mask, as when it is copied through a monochrome
   // bitmap whose background is white: white pixels are 1 bits and keep the surface, every
   // other pixel is a 0 bit and takes the brush.
+  // src is a scratch surface of the same resolution: its device pixels map one to one.
   const QRgb white = qRgb(255, 255, 255);
   const QRgb pixel = ToPixel(brush);
+  const int left = surface.Device(x), top = surface.Device(y);
+  const int deviceWidth = surface.Device(x + width) - left, deviceHeight = surface.Device(y + height) - top;
   Surface::Writer out = surface.Write();
-  for (int j = 0; j < height && j < src.height(); ++j) {
-    for (int i = 0; i < width && i < src.width(); ++i) {
-      if ((src.pixel(i, j) | 0xFF000000u) != white) out.Put(x + i, y + j, pixel);
+  for (int j = 0; j < deviceHeight && j < src.height(); ++j) {
+    for (int i = 0; i < deviceWidth && i < src.width(); ++i) {
+      if ((src.pixel(i, j) | 0xFF000000u) != white) out.PutDevice(left + i, top + j, pixel);
     }
   }
 }
@@ -97,10 +112,14 @@ void DrawPicture(Surface& surface, const ButtonLook& look, const PictureInfo& in
   if (width <= 0 || height <= 0) return;
 
   const bool icon = info.kind == host::PictureKind::Icon;
-  QImage copy = look.picture->Image().scaled(width, height, Qt::IgnoreAspectRatio,
+  // The copy is made at the surface's resolution, straight from the picture.
+  const qreal ratio = surface.Ratio();
+  QImage copy = look.picture->Image().scaled(host::ToDevice(width, ratio), host::ToDevice(height, ratio),
+                                              Qt::IgnoreAspectRatio,
                                               icon ? Qt::SmoothTransformation : Qt::FastTransformation);
   if (copy.isNull()) return;
   copy = copy.convertToFormat(icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  copy.setDevicePixelRatio(ratio);
 
   if (look.enabled) {
     if (icon)
@@ -113,7 +132,7 @@ void DrawPicture(Surface& surface, const ButtonLook& look, const PictureInfo& in
   // Disabled: the picture on white in a scratch surface, then embossed in two greys, the light
   // one a pixel up and left of the dark one.
   Surface scratch;
-  scratch.Create(width + 1, height + 1);
+  scratch.Create(width + 1, height + 1, ratio);
   scratch.DrawRect(0, 0, width, height, host::Rgb(255, 255, 255));
   PixelRect atOrigin = rect;
   atOrigin.Offset(-rect.left, -rect.top);

@@ -6,12 +6,16 @@
 
 namespace button_painting {
 
-void Surface::Create(int w, int h) {
+void Surface::Create(int w, int h, qreal ratio) {
+  ratio_ = ratio > 0 ? ratio : 1.0;
   if (w <= 0 || h <= 0) {
     image_ = QImage();
+    width_ = height_ = 0;
     return;
   }
-  image_ = QImage(w, h, QImage::Format_RGB32);
+  width_ = w;
+  height_ = h;
+  image_ = host::NewSurface(QSize(w, h), ratio_, QImage::Format_RGB32);
   image_.fill(qRgb(0, 0, 0));
 }
 
@@ -20,13 +24,32 @@ Surface::Writer Surface::Write() {
   if (image_.isNull()) return w;
   w.base_ = image_.bits();
   w.stride_ = image_.bytesPerLine();
-  w.width_ = image_.width();
-  w.height_ = image_.height();
+  w.width_ = width_;
+  w.height_ = height_;
+  w.deviceWidth_ = image_.width();
+  w.deviceHeight_ = image_.height();
+  w.ratio_ = ratio_;
+  w.unit_ = ratio_ == 1.0;
   w.clip_ = HasClip() ? &clip_ : nullptr;
   return w;
 }
 
+void Surface::Writer::PutBlock(int x, int y, QRgb pixel) {
+  const int x1 = host::ToDevice(x + 1, ratio_), y1 = host::ToDevice(y + 1, ratio_);
+  for (int dy = host::ToDevice(y, ratio_); dy < y1; ++dy)
+    for (int dx = host::ToDevice(x, ratio_); dx < x1; ++dx) reinterpret_cast<QRgb*>(base_ + dy * stride_)[dx] = pixel;
+}
+
 void Surface::FillSpan(int left, int top, int right, int bottom, QRgb pixel) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, width_);
+  bottom = std::min(bottom, height_);
+  if (right <= left) return;
+  FillDeviceSpan(Device(left), Device(top), Device(right), Device(bottom), pixel);
+}
+
+void Surface::FillDeviceSpan(int left, int top, int right, int bottom, QRgb pixel) {
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, image_.width());
@@ -55,17 +78,18 @@ void Surface::DrawRect(int left, int top, int right, int bottom, int32_t fill) {
   }
 }
 
-void Surface::DrawLine(QPoint from, QPoint to, int32_t color) {
-  // Bresenham stepping along the major axis; the end point itself is never painted.
+namespace {
+
+// Bresenham stepping along the major axis; the end point itself is never painted.
+template <class PutPixel>
+void StepLine(QPoint from, QPoint to, PutPixel put) {
   int x = from.x(), y = from.y();
   const int dx = std::abs(to.x() - x), dy = std::abs(to.y() - y);
   const int sx = to.x() > x ? 1 : -1, sy = to.y() > y ? 1 : -1;
   const int steps = std::max(dx, dy);
   int err = 0;
-  Writer out = Write();
-  const QRgb pixel = ToPixel(color);
   for (int i = 0; i < steps; ++i) {
-    out.Put(x, y, pixel);
+    put(x, y);
     if (dx >= dy) {
       x += sx;
       err += 2 * dy;
@@ -78,18 +102,33 @@ void Surface::DrawLine(QPoint from, QPoint to, int32_t color) {
   }
 }
 
+}  // namespace
+
+void Surface::DrawLine(QPoint from, QPoint to, int32_t color) {
+  Writer out = Write();
+  const QRgb pixel = ToPixel(color);
+  // The frame is drawn line by line: at a ratio of 1 the loop writes single pixels with no
+  // test of the ratio.
+  if (out.unit_)
+    StepLine(from, to, [&](int x, int y) { out.PutUnit(x, y, pixel); });
+  else
+    StepLine(from, to, [&](int x, int y) { out.Put(x, y, pixel); });
+}
+
 void Surface::DrawEllipseOutline(int left, int top, int right, int bottom, int penWidth,
                                  int32_t color) {
   if (image_.isNull() || right - left < 2 || bottom - top < 2) return;
   // The ring between the ellipse of the box and the one a pen width inside it: exactly
   // penWidth thick, within left..right-1, and built by the same rules as the window's
   // elliptic region, so an outline on the edge hugs the window's outline.
-  const QRegion outer(left, top, right - left, bottom - top, QRegion::Ellipse);
-  const QRegion inner(left + penWidth, top + penWidth, right - left - 2 * penWidth,
-                      bottom - top - 2 * penWidth, QRegion::Ellipse);
-  const QRegion ring = HasClip() ? (outer - inner) & clip_ : outer - inner;
+  // Above a ratio of 1 the ellipses are those of the device box, so the curve is smooth.
+  const int l = Device(left), t = Device(top), r = Device(right), b = Device(bottom);
+  const int pw = Device(left + penWidth) - l;
+  const QRegion outer(l, t, r - l, b - t, QRegion::Ellipse);
+  const QRegion inner(l + pw, t + pw, r - l - 2 * pw, b - t - 2 * pw, QRegion::Ellipse);
+  const QRegion ring = HasClip() ? (outer - inner) & host::ToDevice(clip_, ratio_) : outer - inner;
   const QRgb pixel = ToPixel(color);
-  for (const QRect& r : ring) FillSpan(r.left(), r.top(), r.right() + 1, r.bottom() + 1, pixel);
+  for (const QRect& d : ring) FillDeviceSpan(d.left(), d.top(), d.right() + 1, d.bottom() + 1, pixel);
 }
 
 void Surface::DrawText(const QRect& rect, int flags, const QString& text, int32_t color) {
