@@ -23,13 +23,15 @@
 #include "main_window/FolderPicker.h"
 #include "main_window/PictureBox.h"
 #include "main_window/ProgramPictures.h"
+#include "main_window/StatementPulse.h"
 
 namespace {
 
 constexpr int kClientWidthTwips = 5550;
 constexpr int kClientHeightTwips = 4080;
 constexpr int kPanelTopTwips = 315;
-// The record counter is set for every row but repainted at most this often.
+// During an import the counter is shown, and the window paints and answers the window
+// system, this often (30 times a second).
 constexpr qint64 kCounterRepaintMs = 33;
 
 const QString kTitleFolder = QStringLiteral("Selecione a pasta onde está o arquivo da Cromavel.");
@@ -86,22 +88,33 @@ class Converte::RunView : public catalogue::ImportView {
   void SetLabel(const QString& text) override {
     w_.Label->setText(text);
     w_.FitLabel(w_.Label);
+    Answer();  // "Compactando a base de dados ..." shows before the long compaction
   }
   void ShowProgress() override {
     for (QLabel* l : {w_.Titulo, w_.Label, w_.Mensagem}) l->show();
-    w_.repaint();
+    ShowCounter();
+    w_.update();
+    Answer();
   }
   void SetMensagem(int counter) override {
-    w_.Mensagem->setText(QString::number(counter));
-    if (counter == 1 || !painted_.isValid() || painted_.elapsed() >= kCounterRepaintMs) {
-      w_.FitLabel(w_.Mensagem);
-      w_.Mensagem->repaint();
-      painted_.start();
+    // Called for every row: only the number is kept here; the label and the window are
+    // brought up to date at the counter's rhythm.
+    counter_ = counter;
+    if (counter == 1) {
+      ShowCounter();
+      Answer();
+    } else {
+      Pulse();
     }
   }
-  void SetMensagemVisible(bool visible) override { w_.Mensagem->setVisible(visible); }
+  void SetMensagemVisible(bool visible) override {
+    ShowCounter();
+    w_.Mensagem->setVisible(visible);
+    Answer();
+  }
   void SetBusy(bool busy) override { w_.setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor); }
   void ShowMessage(Icon icon, const QString& text) override {
+    ShowCounter();  // a message about a row is read beside that row's number
     w_.ShowMessage(icon == Icon::Error ? host::MessageIcon::Error : host::MessageIcon::Information, text);
   }
   void ProcessEvents() override { QCoreApplication::processEvents(); }
@@ -110,8 +123,33 @@ class Converte::RunView : public catalogue::ImportView {
   void DisableAction() override { w_.Botao_Importar->setEnabled(false); }
 
  private:
+  void ShowCounter() {
+    if (shown_ == counter_) return;
+    shown_ = counter_;
+    w_.Mensagem->setText(QString::number(counter_));
+    w_.FitLabel(w_.Mensagem);
+  }
+  // The run holds the window's only thread. Here the window paints what changed (a
+  // label that was just shown is painted only by the event loop, not by a repaint of
+  // the window) and answers the window system (expose, move, the window manager's
+  // questions), while the user's input waits for the run's next file probe, as it
+  // always did.
+  void Answer() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    tick_.start();
+  }
+  void Pulse() {
+    if (!tick_.hasExpired(kCounterRepaintMs)) return;
+    ShowCounter();
+    Answer();
+  }
+
   Converte& w_;
-  QElapsedTimer painted_;
+  int counter_ = 0;
+  int shown_ = -1;
+  QElapsedTimer tick_;
+  // A single long statement (the compaction above all) keeps the same rhythm.
+  statement_pulse::Scope pulse_{[this] { Pulse(); }};
 };
 
 ImageButton::ImageButton(int index, QWidget* parent) : QLabel(parent), index_(index) {}
