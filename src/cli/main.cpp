@@ -18,6 +18,7 @@
 #include "catalogue/Schema.h"
 #include "catalogue/SourceFolders.h"
 #include "catalogue/Texts.h"
+#include "catalogue/TypedAmount.h"
 #include "host/core/PrivateProfile.h"
 
 namespace {
@@ -149,11 +150,9 @@ int Prices(const QStringList& args) {
   }
   std::optional<catalogue::Currency> lata, galao;
   if (!args.isEmpty()) {
-    lata = catalogue::Currency::Parse(args[0]);
-    galao = catalogue::Currency::Parse(args[1]);
-    for (int i = 0; i < 2; ++i) {
-      if (!(i == 0 ? lata : galao)) return Usage(QStringLiteral("preço inválido: %1").arg(args[i]), kPricesHelp);
-    }
+    QString why;
+    if (!(lata = catalogue::ReadTypedAmount(args[0], &why)) || !(galao = catalogue::ReadTypedAmount(args[1], &why)))
+      return Usage(QStringLiteral("preço recusado. %1").arg(why), kPricesHelp);
   }
   if (!QFileInfo(kDatabase).isFile()) {
     Err(catalogue::texts::DatabaseMissing(kDatabase) + u'\n');
