@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QScreen>
@@ -362,13 +363,28 @@ void Converte::Busca_Preco_Embalagens() {
 }
 
 void Converte::GravarPrecos() {
+  // Only what the boxes show is saved: a text that the reader refuses stops the save.
   QString error;
-  if (!catalogue::SavePackagingPrices(options_.files.database, catalogue::Currency{Preco_Lata->CurrencyValue()},
-                                      catalogue::Currency{Preco_Galao->CurrencyValue()}, &error)) {
-    ShowMessage(host::MessageIcon::Error, QStringLiteral("Os preços das embalagens não foram gravados.\n%1").arg(error));
+  const auto lata = Preco_Lata->TakeAmount(&error);
+  if (!lata) return RefusePrice(Preco_Lata, QStringLiteral("da lata de 1L"), error);
+  const auto galao = Preco_Galao->TakeAmount(&error);
+  if (!galao) return RefusePrice(Preco_Galao, QStringLiteral("do galão de 3,6L"), error);
+  Preco_Lata->SetCurrencyValue(lata->units);
+  Preco_Galao->SetCurrencyValue(galao->units);
+  const QString database = QFileInfo(options_.files.database).absoluteFilePath();
+  if (!catalogue::SavePackagingPrices(options_.files.database, *lata, *galao, &error)) {
+    ShowMessage(host::MessageIcon::Error,
+                QStringLiteral("Os preços das embalagens não foram gravados em %1.\n%2").arg(database, error));
     return;
   }
   ShowMessage(host::MessageIcon::Information, QStringLiteral("Preços da embalagens gravados com sucesso."));
+}
+
+void Converte::RefusePrice(CurrencyEdit* box, const QString& which, const QString& why) {
+  ShowMessage(host::MessageIcon::Error,
+              QStringLiteral("O preço %1 não foi aceito. %2\nNenhum preço foi gravado.").arg(which, why));
+  box->setFocus();
+  box->Editor()->selectAll();
 }
 
 void Converte::imgAbrir_Click(int Index) {

@@ -86,6 +86,7 @@ class Converte : public QWidget {
   void CreateCustomControls(const host::FormDesign& design);
   void Load();
   void GravarPrecos();
+  void RefusePrice(CurrencyEdit* box, const QString& which, const QString& why);
   void ShowMessage(host::MessageIcon icon, const QString& text);
   QLabel* MakeLabel(QWidget* parent, int left, int top, int width, int height, const QString& text,
                     Qt::Alignment align = Qt::AlignLeft);

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -27,6 +28,10 @@ class TestConverte : public QObject {
   void folderImages();
   void settingsDefaultsAndLongValues();
   void designFromFileChangesControls();
+  void priceTypedWithAPointIsSavedAsTyped();
+  void refusedPriceStopsTheSave();
+  void largestPriceFitsTheBox();
+  void importKeepsPaintingTheCaptionAndAnswering();
 
  private:
   Converte::Options Options() const;
@@ -239,6 +244,115 @@ void TestConverte::designFromFileChangesControls() {
   QCOMPARE(fallback.ABA->TabCaption(2), QString("Embalagem"));
   QCOMPARE(messages_->shown.size(), 1);
   QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
+}
+
+// Types into the focused widget of `w` through its window, as the keyboard does.
+static void TypeInto(Converte& w, QWidget* box, const QString& text) {
+  box->setFocus();
+  QTest::keyClick(w.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+  for (QChar c : text) QTest::keyClick(w.windowHandle(), c.toLatin1());
+}
+
+void TestConverte::priceTypedWithAPointIsSavedAsTyped() {
+  Converte w(Options());
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  w.ABA->setSelectedTab(2);
+  TypeInto(w, w.Preco_Lata, "12.50");
+  TypeInto(w, w.Preco_Galao, "40,1");
+  QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+  QCOMPARE(messages_->shown.size(), 1);
+  QCOMPARE(messages_->shown[0].text, QString("Preços da embalagens gravados com sucesso."));
+  QCOMPARE(testing::Query(Db(), "SELECT Lata, Galao FROM Embalagem"), QStringList{"12.5|40.1"});
+  QCOMPARE(w.Preco_Lata->Editor()->text(), QString("R$12,50"));
+  QCOMPARE(w.Preco_Galao->Editor()->text(), QString("R$40,10"));
+}
+
+void TestConverte::refusedPriceStopsTheSave() {
+  testing::Exec(Db(), "INSERT INTO Embalagem (Lata, Galao) VALUES (3.2, 9)");
+  Converte w(Options());
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  w.ABA->setSelectedTab(2);
+  TypeInto(w, w.Preco_Lata, "7,00");
+  TypeInto(w, w.Preco_Galao, "12.50.1");
+  QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+  QTest::qWait(1);
+  // One message, naming the text; nothing saved, not even the good price.
+  QCOMPARE(messages_->shown.size(), 1);
+  QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
+  QVERIFY2(messages_->shown[0].text.contains("do galão de 3,6L") && messages_->shown[0].text.contains("\"12.50.1\""),
+           qPrintable(messages_->shown[0].text));
+  QCOMPARE(testing::Query(Db(), "SELECT Lata, Galao FROM Embalagem"), QStringList{"3.2|9"});
+  QCOMPARE(w.Preco_Galao->Editor()->text(), QString("12.50.1"));
+  QVERIFY(w.Preco_Galao->Editor()->hasFocus());
+}
+
+void TestConverte::largestPriceFitsTheBox() {
+  Converte w(Options());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.ABA->setSelectedTab(2);
+  w.Preco_Lata->SetCurrencyValue(9999999900);
+  QLineEdit* edit = w.Preco_Lata->Editor();
+  QCOMPARE(edit->text(), QString("R$999.999,99"));
+  // Painted whole: the dark pixels of the text span its full advance, inside the frame.
+  const QImage shot = edit->grab().toImage();
+  int left = shot.width(), right = -1;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      if (qGray(shot.pixel(x, y)) < 96) left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  const int advance = edit->fontMetrics().horizontalAdvance(edit->text());
+  QVERIFY2(left >= 2 && right <= shot.width() - 3 && right - left + 1 >= advance - 3,
+           qPrintable(QStringLiteral("text from %1 to %2, advance %3, box %4").arg(left).arg(right).arg(advance).arg(shot.width())));
+}
+
+// Through a long product file the window keeps painting and answering (its timers are
+// a stand-in for the window system's requests), and each time the caption
+// "Lendo registro" stands beside the counter and has been painted.
+void TestConverte::importKeepsPaintingTheCaptionAndAnswering() {
+  testing::CopyFixture("complete", dir_->path());
+  const QString america = dir_->filePath("Cromavel/America.txt");
+  const QByteArray lines = testing::ReadFile(america);
+  const QByteArray first = lines.left(lines.indexOf("\r\n") + 2);
+  testing::WriteFile(america, first.repeated(60000));
+  WriteSettings(dir_->filePath("Cromavel/"), dir_->filePath("Nuvarel/"));
+  Converte w(Options());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } captionPaints;
+  w.Label->installEventFilter(&captionPaints);
+  int answers = 0, unpainted = 0;
+  QStringList counters;
+  QTimer probe;
+  probe.setInterval(5);
+  connect(&probe, &QTimer::timeout, [&] {
+    if (!w.Titulo->text().contains("América do Sul") || w.Mensagem->isHidden()) return;
+    ++answers;
+    counters << w.Mensagem->text();
+    if (!w.Label->isVisible() || w.Label->text() != "Lendo registro" || captionPaints.paints == 0) ++unpainted;
+  });
+  probe.start();
+  QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+  probe.stop();
+  QCOMPARE(messages_->shown.size(), 1);
+  QCOMPARE(messages_->shown[0].text, QString("Importação finalizada com sucesso !"));
+  QVERIFY2(answers >= 3, qPrintable(QString::number(answers)));
+  QCOMPARE(unpainted, 0);
+  // The counter moves between answers.
+  counters.removeDuplicates();
+  QVERIFY2(counters.size() >= 2, qPrintable(counters.join(',')));
 }
 
 QTEST_MAIN(TestConverte)
