@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Messages.h"
 #include "host/Twips.h"
+#include "main_window/CatalogueFolder.h"
 #include "main_window/CurrencyEdit.h"
 #include "main_window/Degrade.h"
 #include "main_window/FolderPicker.h"
@@ -36,6 +38,7 @@ constexpr int kPanelTopTwips = 315;
 constexpr qint64 kCounterRepaintMs = 33;
 
 const QString kTitleFolder = QStringLiteral("Selecione a pasta onde está o arquivo da Cromavel.");
+const QString kTitleCatalogue = QStringLiteral("Selecione a pasta onde está o catálogo %1.");
 
 // The window's fonts are the classic desktop's; they map to the closest fonts installed.
 void InstallFontSubstitutes() {
@@ -200,6 +203,7 @@ Converte::Converte(Options options, QWidget* parent)
     move(avail.center() - rect().center());
   }
   Load();
+  LocateCatalogue();
 }
 
 Converte::~Converte() = default;
@@ -332,6 +336,50 @@ void Converte::Load() {
                                      .arg(tevra::kVersionRevision, 2, 10, QLatin1Char('0')));
 }
 
+void Converte::UseCatalogueFolder(const QString& folder) {
+  const QDir dir(folder);
+  options_.files.database = dir.absoluteFilePath(QFileInfo(options_.files.database).fileName());
+  options_.files.compacted = dir.absoluteFilePath(QFileInfo(options_.files.compacted).fileName());
+}
+
+void Converte::LocateCatalogue() {
+  if (!options_.catalogueFolder.isEmpty()) UseCatalogueFolder(options_.catalogueFolder);
+  if (QFileInfo::exists(options_.files.database)) return;
+  QStringList lookedFor{QDir::toNativeSeparators(QFileInfo(options_.files.database).absoluteFilePath())};
+  const QString name = QFileInfo(options_.files.database).fileName();
+  // Started without a folder from a place without a catalogue (the desktop entry starts
+  // it in the home folder): the folder chosen last time, if it still holds one.
+  if (options_.catalogueFolder.isEmpty()) {
+    const QString remembered = catalogue_folder::Remembered(settings_);
+    if (!remembered.isEmpty()) {
+      if (QFileInfo::exists(QDir(remembered).filePath(name))) return UseCatalogueFolder(remembered);
+      lookedFor << QDir::toNativeSeparators(QDir(remembered).absoluteFilePath(name));
+    }
+  }
+  ShowMessage(host::MessageIcon::Warning,
+              QStringLiteral("O catálogo de tintas não foi encontrado em:\n%1\n\n"
+                             "Escolha a seguir a pasta onde está o %2, ou cancele para continuar sem ele.")
+                  .arg(lookedFor.join(u'\n'), name));
+  QString start = QFileInfo(lookedFor.last()).absolutePath();
+  for (;;) {
+    const QString folder = SelecionarPasta(this, kTitleCatalogue.arg(name), catalogue_folder::StartFolder(start));
+    if (folder.isEmpty()) return;  // the window goes on without a catalogue
+    const QString database = QDir(folder).absoluteFilePath(name);
+    if (QFileInfo::exists(database)) {
+      UseCatalogueFolder(folder);
+      QString error;
+      if (!catalogue_folder::Remember(settings_, folder, &error))
+        ShowMessage(host::MessageIcon::Warning,
+                    QStringLiteral("A pasta do catálogo não pôde ser lembrada em %1 (%2).")
+                        .arg(QDir::toNativeSeparators(settings_.Path()), error));
+      return;
+    }
+    ShowMessage(host::MessageIcon::Warning,
+                QStringLiteral("Não há %1 nesta pasta:\n%2").arg(name, QDir::toNativeSeparators(folder)));
+    start = folder;
+  }
+}
+
 void Converte::ABA_TabPressed(int16_t&) {
   const bool prices = ABA->SelectedTab() == 2;
   Botao_Importar->setCaption(ABA->SelectedTab() == 1 ? QStringLiteral("I&mportar") : QStringLiteral("&Gravar"));
@@ -388,9 +436,10 @@ void Converte::RefusePrice(CurrencyEdit* box, const QString& which, const QStrin
 }
 
 void Converte::imgAbrir_Click(int Index) {
-  const QString text = FolderBoxText(SelecionarPasta(this, kTitleFolder));
+  QLineEdit* box = Index == 0 ? TxCromavel : TxNuvarel;
+  const QString text = FolderBoxText(SelecionarPasta(this, kTitleFolder, catalogue_folder::StartFolder(box->text())));
   if (text.isNull()) return;  // cancelled: the box keeps its text
-  (Index == 0 ? TxCromavel : TxNuvarel)->setText(text);
+  box->setText(text);
 }
 
 void Converte::closeEvent(QCloseEvent* e) {

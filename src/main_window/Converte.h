@@ -40,6 +40,9 @@ class Converte : public QWidget {
   struct Options {
     QString formDesignPath;   // empty: the design compiled into the program
     QString settingsPath;     // empty: the suite's settings file
+    // The catalogue's folder given on the command line. Empty: the database named in
+    // `files` (the working folder's), else the folder remembered in the settings.
+    QString catalogueFolder;
     catalogue::ImportFiles files;
   };
 
@@ -85,6 +88,10 @@ class Converte : public QWidget {
   void CreateChildren();
   void CreateCustomControls(const host::FormDesign& design);
   void Load();
+  // Finds the catalogue at start; when it is missing, says which file was looked for
+  // and lets the user choose its folder.
+  void LocateCatalogue();
+  void UseCatalogueFolder(const QString& folder);
   void GravarPrecos();
   void RefusePrice(CurrencyEdit* box, const QString& which, const QString& why);
   void ShowMessage(host::MessageIcon icon, const QString& text);

@@ -24,6 +24,8 @@ class TestConverte : public QObject {
   void buttonOnPricePageSavesAndNeverImports();
   void buttonOnImportPageImportsAndNeverSaves();
   void savingWithoutDatabaseWritesNothing();
+  void missingCatalogueChosenAndRemembered();
+  void catalogueFolderFromTheCommandLine();
   void folderImages_data();
   void folderImages();
   void settingsDefaultsAndLongValues();
@@ -163,16 +165,93 @@ void TestConverte::buttonOnImportPageImportsAndNeverSaves() {
 
 void TestConverte::savingWithoutDatabaseWritesNothing() {
   QFile::remove(Db());
+  int dialogs = 0;
+  folder_picker::SetFolderDialog([&](QWidget*, const QString&) { return ++dialogs, QString(); });
   Converte w(Options());
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
+  // Said once at start, with the file looked for; the user declined to choose a folder.
+  QCOMPARE(dialogs, 1);
+  QCOMPARE(messages_->shown.size(), 1);
+  QVERIFY2(messages_->shown[0].text.contains(Db()), qPrintable(messages_->shown[0].text));
   w.ABA->setSelectedTab(2);
   w.Preco_Lata->SetCurrencyValue(125000);
   QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
-  QCOMPARE(messages_->shown.size(), 1);
-  QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
-  QVERIFY(!messages_->shown[0].text.contains("sucesso"));
+  QCOMPARE(messages_->shown.size(), 2);
+  QCOMPARE(messages_->shown[1].icon, host::MessageIcon::Error);
+  QVERIFY(!messages_->shown[1].text.contains("sucesso"));
+  QVERIFY2(messages_->shown[1].text.contains(Db()), qPrintable(messages_->shown[1].text));
   QVERIFY(!QFile::exists(Db()));
+  QCOMPARE(dialogs, 1);
+  QVERIFY(!testing::ReadFile(dir_->filePath("Tevra.ini")).contains("Pasta do Catalogo"));
+}
+
+void TestConverte::missingCatalogueChosenAndRemembered() {
+  // The shop's catalogue lives elsewhere; the window starts where there is none.
+  const QString shop = dir_->filePath("loja");
+  QVERIFY(QDir().mkpath(shop));
+  QVERIFY(QFile::rename(Db(), shop + "/Cromavel.mdb"));
+  testing::Exec(shop + "/Cromavel.mdb", "INSERT INTO Embalagem (Lata, Galao) VALUES (3.2, 9)");
+  const QString empty = dir_->filePath("vazia");
+  QVERIFY(QDir().mkpath(empty));
+  QStringList answers{empty, shop};
+  QStringList titles;
+  folder_picker::SetFolderDialog([&](QWidget*, const QString& title) {
+    titles << title;
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  });
+  {
+    Converte w(Options());
+    // The file looked for, then a folder without it, then the right one.
+    QCOMPARE(titles.size(), 2);
+    QCOMPARE(titles[0], QString("Selecione a pasta onde está o catálogo Cromavel.mdb."));
+    QCOMPARE(messages_->shown.size(), 2);
+    QVERIFY(messages_->shown[0].text.contains(Db()));
+    QVERIFY(messages_->shown[1].text.contains(empty));
+    w.ABA->setSelectedTab(2);
+    QCOMPARE(w.Preco_Lata->Editor()->text(), QString("R$3,20"));
+    w.Preco_Lata->SetCurrencyValue(41000);
+    QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+    QCOMPARE(testing::Query(shop + "/Cromavel.mdb", "SELECT Lata FROM Embalagem"), QStringList{"4.1"});
+    QVERIFY(!QFile::exists(Db()));
+  }
+  // The folder is kept under the window's own key; the suite's keys are untouched.
+  const QByteArray ini = testing::ReadFile(dir_->filePath("Tevra.ini"));
+  QVERIFY2(ini.contains("Pasta do Catalogo=" + QFile::encodeName(shop)), ini.constData());
+  QVERIFY(!ini.contains("Arquivo Cromavel"));
+  // Next start from a place without a catalogue: the remembered folder, without a word.
+  messages_->shown.clear();
+  titles.clear();
+  Converte again(Options());
+  QVERIFY(titles.isEmpty());
+  QVERIFY(messages_->shown.isEmpty());
+  again.ABA->setSelectedTab(2);
+  QCOMPARE(again.Preco_Lata->Editor()->text(), QString("R$4,10"));
+}
+
+// A folder given on the command line wins over the working folder and is not remembered.
+void TestConverte::catalogueFolderFromTheCommandLine() {
+  const QString shop = dir_->filePath("loja");
+  QVERIFY(QDir().mkpath(shop));
+  QString error;
+  QVERIFY(catalogue::CreateCatalogue(shop + "/Cromavel.mdb", &error));
+  testing::Exec(shop + "/Cromavel.mdb", "INSERT INTO Embalagem (Lata, Galao) VALUES (5, 6)");
+  int dialogs = 0;
+  folder_picker::SetFolderDialog([&](QWidget*, const QString&) { return ++dialogs, QString(); });
+  Converte::Options o = Options();
+  o.catalogueFolder = shop;
+  Converte w(o);
+  QCOMPARE(dialogs, 0);
+  QVERIFY(messages_->shown.isEmpty());
+  w.ABA->setSelectedTab(2);
+  QCOMPARE(w.Preco_Lata->Editor()->text(), QString("R$5,00"));
+  QVERIFY(!testing::ReadFile(dir_->filePath("Tevra.ini")).contains("Pasta do Catalogo"));
+  // A folder without a catalogue is said, and the working folder's is not used instead.
+  o.catalogueFolder = dir_->filePath("nada");
+  Converte missing(o);
+  QCOMPARE(dialogs, 1);
+  QCOMPARE(messages_->shown.size(), 1);
+  QVERIFY(messages_->shown[0].text.contains(dir_->filePath("nada/Cromavel.mdb")));
 }
 
 void TestConverte::folderImages_data() {
