@@ -19,6 +19,7 @@
 #include "catalogue/SourceFolders.h"
 #include "catalogue/Texts.h"
 #include "catalogue/TypedAmount.h"
+#include "host/core/Portuguese.h"
 #include "host/core/PrivateProfile.h"
 
 namespace {
@@ -183,6 +184,7 @@ int Prices(const QStringList& args) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  host::InstallPortuguese(app);  // pt-BR numbers and Qt's own texts (system errors among them)
   QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) return Usage(QStringLiteral("falta o comando"), kMainHelp);
   const QString command = args.takeFirst();

@@ -1,6 +1,7 @@
 #include "host/FormDesign.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -38,11 +39,35 @@ QByteArray FormDesign::ToJson() const {
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+namespace {
+
+// The reason a file could not be read or written, in Portuguese whatever the system's
+// language (the system's own text is English under the C locale).
+QString FileProblem(const QFileDevice& file) {
+  switch (file.error()) {
+    case QFileDevice::PermissionsError: return QStringLiteral("sem permissão");
+    case QFileDevice::ResourceError: return QStringLiteral("falta espaço ou outro recurso do sistema");
+    case QFileDevice::ReadError: return QStringLiteral("erro de leitura");
+    case QFileDevice::WriteError: return QStringLiteral("erro de gravação");
+    default: break;
+  }
+  const QFileInfo info(file.fileName());
+  if (info.isDir()) return QStringLiteral("é uma pasta");
+  if (!QFileInfo(info.absolutePath()).isDir()) return QStringLiteral("a pasta não existe");
+  if (info.exists() && !info.isReadable()) return QStringLiteral("sem permissão de leitura");
+  return QStringLiteral("erro do sistema de arquivos");
+}
+
+}  // namespace
+
 bool FormDesign::FromJson(const QByteArray& json, FormDesign* design, QString* error) {
   QJsonParseError parse{};
   const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
   if (doc.isNull() || !doc.isObject()) {
-    if (error) *error = QStringLiteral("not a form design: %1").arg(parse.errorString());
+    if (error)
+      *error = doc.isNull() ? QStringLiteral("o texto não é um desenho de formulário (erro na posição %1)")
+                                  .arg(parse.offset)
+                            : QStringLiteral("o texto não é um desenho de formulário");
     return false;
   }
   const QJsonObject root = doc.object();
@@ -60,7 +85,7 @@ bool FormDesign::FromJson(const QByteArray& json, FormDesign* design, QString* e
                     o.value(QStringLiteral("width")).toInt(), o.value(QStringLiteral("height")).toInt());
     c.properties = PropertyBag::FromJson(o.value(QStringLiteral("properties")).toObject());
     if (c.name.isEmpty() || c.className.isEmpty()) {
-      if (error) *error = QStringLiteral("a control of the form design has no name or class");
+      if (error) *error = QStringLiteral("um controle do desenho do formulário não tem nome ou classe");
       return false;
     }
     d.controls.append(c);
@@ -72,7 +97,7 @@ bool FormDesign::FromJson(const QByteArray& json, FormDesign* design, QString* e
 bool FormDesign::Save(const QString& path, QString* error) const {
   QSaveFile file(path);  // the old design stays intact until the new one is complete
   if (!file.open(QIODevice::WriteOnly) || file.write(ToJson()) < 0 || !file.commit()) {
-    if (error) *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (error) *error = QStringLiteral("não foi possível gravar %1 (%2)").arg(path, FileProblem(file));
     return false;
   }
   return true;
@@ -81,7 +106,9 @@ bool FormDesign::Save(const QString& path, QString* error) const {
 bool FormDesign::Load(const QString& path, FormDesign* design, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (error)
+      *error = QFileInfo::exists(path) ? QStringLiteral("não foi possível ler %1 (%2)").arg(path, FileProblem(file))
+                                       : QStringLiteral("o arquivo %1 não existe").arg(path);
     return false;
   }
   return FromJson(file.readAll(), design, error);
