@@ -3,7 +3,7 @@
 // the command-line tool `cromavel import`, ROUNDS times each (default 3), alternating.
 //
 // For the window it measures the longest time the window went without answering: a
-// helper thread posts a stamped event to the window's thread every 2 ms, and the delay
+// helper thread posts a stamped event to the window's thread every 5 ms, and the delay
 // until the event is delivered is how long a repaint, an expose or a window-manager
 // request would have waited at that moment. Posted events and window-system events are
 // delivered by the same turn of the event loop, and the run lets user input wait, so
@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <sys/resource.h>
+#include <time.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -55,15 +56,19 @@ class Probe : public QObject {
         std::chrono::duration<double, std::milli>(SteadyClock::now() - static_cast<ProbeEvent*>(e)->posted).count();
     if (!measuring) return true;
     delays.push_back(ms);
+    const QString at = w_.Titulo->text() + QStringLiteral(" / ") + w_.Label->text();
     if (ms > worstMs) {
       worstMs = ms;
-      worstAt = w_.Titulo->text() + QStringLiteral(" / ") + w_.Label->text();
+      worstAt = at;
     }
+    // The compaction apart: one long statement and the file swap after it.
+    if (!w_.Label->text().startsWith(QStringLiteral("Compactando")) && ms > worstImportMs) worstImportMs = ms;
     return true;
   }
   bool measuring = false;
   std::vector<double> delays;
   double worstMs = 0;
+  double worstImportMs = 0;
   QString worstAt;
 
  private:
@@ -75,7 +80,14 @@ bool WriteText(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Processor time of this process (user + system), or of its finished children.
+// Processor time of the calling thread.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// Processor time of this process's finished children (user + system).
 double CpuSeconds(int who) {
   rusage u{};
   getrusage(who, &u);
@@ -94,6 +106,7 @@ struct WindowRound {
   double p999Ms = 0;
   int over100 = 0;
   double worstMs = 0;
+  double worstImportMs = 0;
   QString worstAt;
   bool ok = false;
 };
@@ -126,22 +139,23 @@ WindowRound ImportInWindow(const QString& work, const QString& exports) {
   std::thread poster([&] {
     while (running.load()) {
       QCoreApplication::postEvent(&probe, new ProbeEvent(SteadyClock::now()));
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
   QCoreApplication::processEvents();
   probe.measuring = true;
   const auto start = SteadyClock::now();
-  const double cpu = CpuSeconds(RUSAGE_SELF);
+  const double cpu = ThreadCpuSeconds();
   w.Botao_Importar_Click();
   r.seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
-  r.cpu = CpuSeconds(RUSAGE_SELF) - cpu;
+  r.cpu = ThreadCpuSeconds() - cpu;
   QCoreApplication::processEvents();  // the events posted during the run's last stretch
   probe.measuring = false;
   running = false;
   poster.join();
   QCoreApplication::removePostedEvents(&probe);
   r.worstMs = probe.worstMs;
+  r.worstImportMs = probe.worstImportMs;
   r.p999Ms = Percentile(probe.delays, 0.999);
   r.over100 = static_cast<int>(std::count_if(probe.delays.begin(), probe.delays.end(), [](double d) { return d > 100; }));
   r.worstAt = probe.worstAt;
@@ -205,7 +219,7 @@ int main(int argc, char* argv[]) {
   std::printf("platform %s, export %s, %d rounds\n", qPrintable(QGuiApplication::platformName()),
               qPrintable(exports), rounds);
 
-  std::vector<double> windowTimes, toolTimes, windowCpu, toolCpu, worst, p999;
+  std::vector<double> windowTimes, toolTimes, windowCpu, toolCpu, worst, worstImport, p999;
   QString worstAt;
   for (int i = 0; i < rounds; ++i) {
     const QString round = temp.filePath(QStringLiteral("round%1").arg(i));
@@ -215,11 +229,12 @@ int main(int argc, char* argv[]) {
       windowTimes.push_back(r.seconds);
       windowCpu.push_back(r.cpu);
       worst.push_back(r.worstMs);
+      worstImport.push_back(r.worstImportMs);
       p999.push_back(r.p999Ms);
       if (r.worstMs >= *std::max_element(worst.begin(), worst.end())) worstAt = r.worstAt;
-      std::printf("round %d: window %.2f s (cpu %.2f s), longest without answering %.0f ms (at \"%s\"), "
-                  "99.9th percentile %.0f ms, %d probes over 100 ms\n",
-                  i + 1, r.seconds, r.cpu, r.worstMs, qPrintable(r.worstAt), r.p999Ms, r.over100);
+      std::printf("round %d: window %.2f s (main thread cpu %.2f s), longest without answering %.0f ms (at \"%s\"), "
+                  "99.9th percentile %.0f ms, %d probes over 100 ms; outside the compaction %.0f ms\n",
+                  i + 1, r.seconds, r.cpu, r.worstMs, qPrintable(r.worstAt), r.p999Ms, r.over100, r.worstImportMs);
       std::fflush(stdout);
     };
     auto tool = [&] {
@@ -247,5 +262,7 @@ int main(int argc, char* argv[]) {
   std::printf("longest time without answering: %.0f ms (worst round, at \"%s\"); median of rounds %.0f ms; "
               "99.9th percentile %.0f ms (median of rounds)\n",
               *std::max_element(worst.begin(), worst.end()), qPrintable(worstAt), Median(worst), Median(p999));
+  std::printf("outside the compaction: longest %.0f ms, median of rounds %.0f ms\n",
+              *std::max_element(worstImport.begin(), worstImport.end()), Median(worstImport));
   return 0;
 }

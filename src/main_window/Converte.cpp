@@ -140,6 +140,11 @@ class Converte::RunView : public catalogue::ImportView {
   // always did.
   void Answer() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The database's flushes (each file's commit, the compaction's copy) are single
+    // calls that cannot answer anyone; pages written early leave them little to wait for.
+    for (const QString& file : {w_.options_.files.database, w_.options_.files.database + QStringLiteral("-journal"),
+                                w_.options_.files.compacted})
+      statement_pulse::StartWriteback(file);
     tick_.start();
   }
   void Pulse() {
