@@ -66,6 +66,7 @@ int main(int argc, char* argv[]) {
   Converte::Options options;
   options.formDesignPath = parser.value(form);
   if (!folders.isEmpty()) options.catalogueFolder = folders.first();
+  options.findCatalogue = true;
   Converte window(options);
   window.show();
   return app.exec();

@@ -349,7 +349,7 @@ void Converte::UseCatalogueFolder(const QString& folder) {
 
 void Converte::LocateCatalogue() {
   if (!options_.catalogueFolder.isEmpty()) UseCatalogueFolder(options_.catalogueFolder);
-  if (QFileInfo::exists(options_.files.database)) return;
+  if (!options_.findCatalogue || QFileInfo::exists(options_.files.database)) return;
   QStringList lookedFor{QDir::toNativeSeparators(QFileInfo(options_.files.database).absoluteFilePath())};
   const QString name = QFileInfo(options_.files.database).fileName();
   // Started without a folder from a place without a catalogue (the desktop entry starts

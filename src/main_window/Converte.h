@@ -43,6 +43,9 @@ class Converte : public QWidget {
     // The catalogue's folder given on the command line. Empty: the database named in
     // `files` (the working folder's), else the folder remembered in the settings.
     QString catalogueFolder;
+    // At start, when the catalogue is missing: say so, try the remembered folder and
+    // offer to choose one (the program does; a window made for other purposes does not).
+    bool findCatalogue = false;
     catalogue::ImportFiles files;
   };
 

@@ -62,6 +62,7 @@ Converte::Options TestConverte::Options() const {
   o.settingsPath = dir_->filePath("Tevra.ini");
   o.files.database = Db();
   o.files.compacted = dir_->filePath("CromNew.mdb");
+  o.findCatalogue = true;  // as the program starts it
   return o;
 }
 
