@@ -16,6 +16,7 @@
 #include "catalogue/ImportView.h"
 #include "catalogue/PackagingPrices.h"
 #include "catalogue/SourceFolders.h"
+#include "catalogue/Texts.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Messages.h"
@@ -92,6 +93,14 @@ class Converte::RunView : public catalogue::ImportView {
   void SetLabel(const QString& text) override {
     w_.Label->setText(text);
     w_.FitLabel(w_.Label);
+    // The compaction ends by renaming its copy over the catalogue, and the system frees
+    // the old file's disk space inside that rename, with nobody answering. Holding the
+    // old file open moves that work to the moment it is let go, between two answers.
+    oldCatalogue_.reset();
+    if (text == catalogue::texts::kCompacting) {
+      oldCatalogue_ = std::make_unique<QFile>(w_.options_.files.database);
+      oldCatalogue_->open(QIODevice::ReadOnly);
+    }
     Answer();  // "Compactando a base de dados ..." shows before the long compaction
   }
   void ShowProgress() override {
@@ -112,6 +121,10 @@ class Converte::RunView : public catalogue::ImportView {
     }
   }
   void SetMensagemVisible(bool visible) override {
+    if (oldCatalogue_) {
+      Answer();
+      oldCatalogue_.reset();
+    }
     ShowCounter();
     w_.Mensagem->setVisible(visible);
     Answer();
@@ -157,6 +170,7 @@ class Converte::RunView : public catalogue::ImportView {
   int counter_ = 0;
   int shown_ = -1;
   QElapsedTimer tick_;
+  std::unique_ptr<QFile> oldCatalogue_;
   // A single long statement (the compaction above all) keeps the same rhythm.
   statement_pulse::Scope pulse_{[this] { Pulse(); }};
 };
