@@ -96,11 +96,14 @@ class Converte::RunView : public catalogue::ImportView {
     // The compaction ends by renaming its copy over the catalogue, and the system frees
     // the old file's disk space inside that rename, with nobody answering. Holding the
     // old file open moves that work to the moment it is let go, between two answers.
+    // (Unix only: elsewhere an open file cannot be replaced.)
     oldCatalogue_.reset();
+#ifdef Q_OS_UNIX
     if (text == catalogue::texts::kCompacting) {
       oldCatalogue_ = std::make_unique<QFile>(w_.options_.files.database);
       oldCatalogue_->open(QIODevice::ReadOnly);
     }
+#endif
     Answer();  // "Compactando a base de dados ..." shows before the long compaction
   }
   void ShowProgress() override {
