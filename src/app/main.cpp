@@ -1,10 +1,13 @@
-// tevra-cromavel: the catalogue converter's window, working in the current directory
-// (the folder that holds Cromavel.mdb).
+// tevra-cromavel: the catalogue converter's window, working on the catalogue of the folder
+// given on the command line, else of the current directory (the folder that holds
+// Cromavel.mdb), else of the folder chosen last time.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <cstdio>
 #include <tevra/version.h>
 
+#include "host/core/Portuguese.h"
 #include "main_window/Converte.h"
 #include "main_window/ProgramPictures.h"
 
@@ -13,18 +16,29 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("tevra-cromavel"));
   QApplication::setApplicationVersion(QString::fromLatin1(tevra::kVersionString));
   QApplication::setDesktopFileName(QStringLiteral("tevra-cromavel"));
+  // Before anything shows a text: Qt's own texts (dialog buttons, context menus, the
+  // help below) come in Portuguese too.
+  host::InstallPortuguese(app);
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Tevra - Cromavel: rebuilds the paint catalogue Cromavel.mdb "
-                                                  "of the current folder from the brands' exports."));
+  parser.setApplicationDescription(QStringLiteral(
+      "Tevra - Cromavel: atualiza o catálogo de tintas Cromavel.mdb a partir das exportações da Cromavel e da "
+      "Nuvarel e edita os preços das embalagens."));
   parser.addHelpOption();
   parser.addVersionOption();
-  QCommandLineOption form(QStringLiteral("form"), QStringLiteral("Use the window design in FILE (made with tevra-designer)."),
-                          QStringLiteral("FILE"));
+  parser.addPositionalArgument(QStringLiteral("PASTA"),
+                               QStringLiteral("A pasta do catálogo Cromavel.mdb. Sem ela, a pasta atual ou, "
+                                              "se não houver catálogo nela, a última pasta escolhida."),
+                               QStringLiteral("[PASTA]"));
+  QCommandLineOption form(QStringLiteral("form"),
+                          QStringLiteral("Usa o desenho da janela gravado em ARQUIVO (feito com o tevra-designer)."),
+                          QStringLiteral("ARQUIVO"));
   QCommandLineOption exportForm(QStringLiteral("export-form"),
-                                QStringLiteral("Write the window's built-in design to FILE and quit."), QStringLiteral("FILE"));
-  QCommandLineOption exportIcon(QStringLiteral("export-icon"), QStringLiteral("Write the program's icon to FILE (PNG) and quit."),
-                                QStringLiteral("FILE"));
+                                QStringLiteral("Grava em ARQUIVO o desenho original da janela e termina."),
+                                QStringLiteral("ARQUIVO"));
+  QCommandLineOption exportIcon(QStringLiteral("export-icon"),
+                                QStringLiteral("Grava em ARQUIVO o ícone do programa (PNG) e termina."),
+                                QStringLiteral("ARQUIVO"));
   parser.addOption(form);
   parser.addOption(exportForm);
   exportIcon.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -34,7 +48,8 @@ int main(int argc, char* argv[]) {
   if (parser.isSet(exportForm)) {
     QFile out(parser.value(exportForm));
     if (!out.open(QIODevice::WriteOnly) || out.write(Converte::BuiltInFormDesign()) < 0) {
-      qCritical("%s: %s", qPrintable(out.fileName()), qPrintable(out.errorString()));
+      std::fprintf(stderr, "tevra-cromavel: não foi possível gravar %s (%s)\n", qPrintable(out.fileName()),
+                   qPrintable(out.errorString()));
       return 1;
     }
     return 0;
@@ -42,8 +57,16 @@ int main(int argc, char* argv[]) {
 
   if (parser.isSet(exportIcon)) return program_pictures::PaintCan(64).save(parser.value(exportIcon)) ? 0 : 1;
 
+  const QStringList folders = parser.positionalArguments();
+  if (folders.size() > 1) {
+    std::fprintf(stderr, "tevra-cromavel: informe no máximo uma pasta.\n\n%s", qPrintable(parser.helpText()));
+    return 2;
+  }
+
   Converte::Options options;
   options.formDesignPath = parser.value(form);
+  if (!folders.isEmpty()) options.catalogueFolder = folders.first();
+  options.findCatalogue = true;
   Converte window(options);
   window.show();
   return app.exec();

@@ -2,7 +2,6 @@
 // A money amount exact to the ten-thousandth, kept as a 64-bit count of ten-thousandths
 // (the packaging prices `Lata` and `Galao`).
 #include <QString>
-#include <QStringView>
 #include <cstdint>
 #include <optional>
 
@@ -17,10 +16,6 @@ struct Currency {
   // Rounds to the ten-thousandth (halves to even); nothing outside the range.
   static std::optional<Currency> FromDouble(double value);
   double ToDouble() const { return static_cast<double>(units) / 10000.0; }
-
-  // An amount typed by a user: pt-BR "1.234,50" or "12,50", or "12.50" with a point;
-  // at most four decimals, not negative. Nothing for anything else.
-  static std::optional<Currency> Parse(QStringView text);
 
   // pt-BR display with two decimals and the currency sign, "R$1.234,50".
   QString ToBrl() const;

@@ -22,6 +22,8 @@
 #include "catalogue/Schema.h"
 #include "catalogue/SourceFolders.h"
 #include "catalogue/Texts.h"
+#include "catalogue/TypedAmount.h"
+#include "host/core/Portuguese.h"
 #include "host/core/PrivateProfile.h"
 
 namespace {
@@ -157,11 +159,9 @@ int Prices(const QStringList& args) {
   }
   std::optional<catalogue::Currency> lata, galao;
   if (!args.isEmpty()) {
-    lata = catalogue::Currency::Parse(args[0]);
-    galao = catalogue::Currency::Parse(args[1]);
-    for (int i = 0; i < 2; ++i) {
-      if (!(i == 0 ? lata : galao)) return Usage(QStringLiteral("preço inválido: %1").arg(catalogue::QuotedValue(args[i])), kPricesHelp);
-    }
+    QString why;
+    if (!(lata = catalogue::ReadTypedAmount(args[0], &why)) || !(galao = catalogue::ReadTypedAmount(args[1], &why)))
+      return Usage(QStringLiteral("preço recusado. %1").arg(why), kPricesHelp);
   }
   if (!QFileInfo(kDatabase).isFile()) {
     Err(catalogue::texts::DatabaseMissing(kDatabase) + u'\n');
@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
   // Before any application object: a PDF needs a GUI one.
   if (argc > 1 && qstrcmp(argv[1], "report") == 0) return cli::Report(argc, argv);
   QCoreApplication app(argc, argv);
+  host::InstallPortuguese(app);  // pt-BR numbers and Qt's own texts (system errors among them)
   QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) return Usage(QStringLiteral("falta o comando"), kMainHelp);
   const QString command = args.takeFirst();

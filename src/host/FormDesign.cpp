@@ -3,6 +3,7 @@
 #include "host/FormDesignCheck.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -39,6 +40,27 @@ QByteArray FormDesign::ToJson() const {
                          {QStringLiteral("controls"), list}};
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
+
+namespace {
+
+// The reason a file could not be read or written, in Portuguese whatever the system's
+// language (the system's own text is English under the C locale).
+QString FileProblem(const QFileDevice& file) {
+  switch (file.error()) {
+    case QFileDevice::PermissionsError: return QStringLiteral("sem permissão");
+    case QFileDevice::ResourceError: return QStringLiteral("falta espaço ou outro recurso do sistema");
+    case QFileDevice::ReadError: return QStringLiteral("erro de leitura");
+    case QFileDevice::WriteError: return QStringLiteral("erro de gravação");
+    default: break;
+  }
+  const QFileInfo info(file.fileName());
+  if (info.isDir()) return QStringLiteral("é uma pasta");
+  if (!QFileInfo(info.absolutePath()).isDir()) return QStringLiteral("a pasta não existe");
+  if (info.exists() && !info.isReadable()) return QStringLiteral("sem permissão de leitura");
+  return QStringLiteral("erro do sistema de arquivos");
+}
+
+}  // namespace
 
 bool FormDesign::FromJson(const QByteArray& json, FormDesign* design, QString* error) {
   QJsonParseError parse{};
@@ -85,7 +107,7 @@ bool FormDesign::FromJson(const QByteArray& json, FormDesign* design, QString* e
 bool FormDesign::Save(const QString& path, QString* error) const {
   QSaveFile file(path);  // the old design stays intact until the new one is complete
   if (!file.open(QIODevice::WriteOnly) || file.write(ToJson()) < 0 || !file.commit()) {
-    if (error) *error = QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString());
+    if (error) *error = QStringLiteral("Não foi possível gravar %1 (%2).").arg(path, FileProblem(file));
     return false;
   }
   return true;
@@ -94,7 +116,9 @@ bool FormDesign::Save(const QString& path, QString* error) const {
 bool FormDesign::Load(const QString& path, FormDesign* design, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("Não foi possível abrir %1: %2").arg(path, file.errorString());
+    if (error)
+      *error = QFileInfo::exists(path) ? QStringLiteral("Não foi possível ler %1 (%2).").arg(path, FileProblem(file))
+                                       : QStringLiteral("O arquivo %1 não existe.").arg(path);
     return false;
   }
   QString why;

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include "host/Messages.h"
 #include "host/Twips.h"
 #include "main_window/ChangesDocument.h"
+#include "main_window/CatalogueFolder.h"
 #include "main_window/CurrencyEdit.h"
 #include "main_window/Degrade.h"
 #include "main_window/FolderPicker.h"
@@ -35,16 +38,19 @@
 #include "main_window/ProgramPictures.h"
 #include "main_window/RunAnnouncer.h"
 #include "main_window/WindowAccessibility.h"
+#include "main_window/StatementPulse.h"
 
 namespace {
 
 constexpr int kClientWidthTwips = 5550;
 constexpr int kClientHeightTwips = 4080;
 constexpr int kPanelTopTwips = 315;
-// The record counter is set for every row but repainted at most this often.
+// During an import the counter is shown, and the window paints and answers the window
+// system, this often (30 times a second).
 constexpr qint64 kCounterRepaintMs = 33;
 
 const QString kTitleFolder = QStringLiteral("Selecione a pasta onde está o arquivo da Cromavel.");
+const QString kTitleCatalogue = QStringLiteral("Selecione a pasta onde está o catálogo %1.");
 
 QFont SansSerif(bool bold) {
   QFont f(QStringLiteral("MS Sans Serif"));
@@ -87,22 +93,48 @@ class Converte::RunView : public catalogue::ImportView {
   void SetLabel(const QString& text) override {
     w_.Label->setText(text);
     w_.FitLabel(w_.Label);
+    // The compaction ends by renaming its copy over the catalogue, and the system frees
+    // the old file's disk space inside that rename, with nobody answering. Holding the
+    // old file open moves that work to the moment it is let go, between two answers.
+    // (Unix only: elsewhere an open file cannot be replaced.)
+    oldCatalogue_.reset();
+#ifdef Q_OS_UNIX
+    if (text == catalogue::texts::kCompacting) {
+      oldCatalogue_ = std::make_unique<QFile>(w_.options_.files.database);
+      oldCatalogue_->open(QIODevice::ReadOnly);
+    }
+#endif
+    Answer();  // "Compactando a base de dados ..." shows before the long compaction
   }
   void ShowProgress() override {
     for (QLabel* l : {w_.Titulo, w_.Label, w_.Mensagem}) l->show();
-    w_.repaint();
+    ShowCounter();
+    w_.update();
+    Answer();
   }
   void SetMensagem(int counter) override {
-    w_.Mensagem->setText(QString::number(counter));
-    if (counter == 1 || !painted_.isValid() || painted_.elapsed() >= kCounterRepaintMs) {
-      w_.FitLabel(w_.Mensagem);
-      w_.Mensagem->repaint();
-      painted_.start();
+    // Called for every row: only the number is kept here; the label and the window are
+    // brought up to date at the counter's rhythm.
+    counter_ = counter;
+    if (counter == 1) {
+      ShowCounter();
+      Answer();
+    } else {
+      Pulse();
     }
   }
-  void SetMensagemVisible(bool visible) override { w_.Mensagem->setVisible(visible); }
+  void SetMensagemVisible(bool visible) override {
+    if (oldCatalogue_) {
+      Answer();
+      oldCatalogue_.reset();
+    }
+    ShowCounter();
+    w_.Mensagem->setVisible(visible);
+    Answer();
+  }
   void SetBusy(bool busy) override { w_.setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor); }
   void ShowMessage(Icon icon, const QString& text) override {
+    ShowCounter();  // a message about a row is read beside that row's number
     // The success box of a complete import offers the change report when the copy
     // of the catalogue before the import is there to compare with.
     const QString& database = w_.options_.files.database;
@@ -121,8 +153,39 @@ class Converte::RunView : public catalogue::ImportView {
   void DisableAction() override { w_.Botao_Importar->setEnabled(false); }
 
  private:
+  void ShowCounter() {
+    if (shown_ == counter_) return;
+    shown_ = counter_;
+    w_.Mensagem->setText(QString::number(counter_));
+    w_.FitLabel(w_.Mensagem);
+  }
+  // The run holds the window's only thread. Here the window paints what changed (a
+  // label that was just shown is painted only by the event loop, not by a repaint of
+  // the window) and answers the window system (expose, move, the window manager's
+  // questions), while the user's input waits for the run's next file probe, as it
+  // always did.
+  void Answer() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The database's flushes (each file's commit, the compaction's copy) are single
+    // calls that cannot answer anyone; pages written early leave them little to wait for.
+    for (const QString& file : {w_.options_.files.database, w_.options_.files.database + QStringLiteral("-journal"),
+                                w_.options_.files.compacted})
+      statement_pulse::StartWriteback(file);
+    tick_.start();
+  }
+  void Pulse() {
+    if (!tick_.hasExpired(kCounterRepaintMs)) return;
+    ShowCounter();
+    Answer();
+  }
+
   Converte& w_;
-  QElapsedTimer painted_;
+  int counter_ = 0;
+  int shown_ = -1;
+  QElapsedTimer tick_;
+  std::unique_ptr<QFile> oldCatalogue_;
+  // A single long statement (the compaction above all) keeps the same rhythm.
+  statement_pulse::Scope pulse_{[this] { Pulse(); }};
 };
 
 ImageButton::ImageButton(int index, QWidget* parent) : QLabel(parent), index_(index) {
@@ -238,6 +301,7 @@ Converte::Converte(Options options, QWidget* parent)
     move(avail.center() - rect().center());
   }
   Load();
+  LocateCatalogue();
 }
 
 Converte::~Converte() = default;
@@ -357,7 +421,9 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
       {Label1[3], TxCromavel}, {Label1[4], TxNuvarel}, {Label1[1], Preco_Lata}, {Label1[2], Preco_Galao}};
   for (const auto& [label, box] : labelled) {
     label->setBuddy(box);
-    box->setAccessibleName(label->text());
+    // A price box is read as the line edit inside it.
+    auto* price = qobject_cast<CurrencyEdit*>(box);
+    (price ? price->Editor() : box)->setAccessibleName(label->text());
   }
 
   // The button with the keyboard focus is shown as the default and Enter clicks it.
@@ -405,6 +471,50 @@ void Converte::Load() {
                                      .arg(tevra::kVersionRevision, 2, 10, QLatin1Char('0')));
 }
 
+void Converte::UseCatalogueFolder(const QString& folder) {
+  const QDir dir(folder);
+  options_.files.database = dir.absoluteFilePath(QFileInfo(options_.files.database).fileName());
+  options_.files.compacted = dir.absoluteFilePath(QFileInfo(options_.files.compacted).fileName());
+}
+
+void Converte::LocateCatalogue() {
+  if (!options_.catalogueFolder.isEmpty()) UseCatalogueFolder(options_.catalogueFolder);
+  if (!options_.findCatalogue || QFileInfo::exists(options_.files.database)) return;
+  QStringList lookedFor{QDir::toNativeSeparators(QFileInfo(options_.files.database).absoluteFilePath())};
+  const QString name = QFileInfo(options_.files.database).fileName();
+  // Started without a folder from a place without a catalogue (the desktop entry starts
+  // it in the home folder): the folder chosen last time, if it still holds one.
+  if (options_.catalogueFolder.isEmpty()) {
+    const QString remembered = catalogue_folder::Remembered(settings_);
+    if (!remembered.isEmpty()) {
+      if (QFileInfo::exists(QDir(remembered).filePath(name))) return UseCatalogueFolder(remembered);
+      lookedFor << QDir::toNativeSeparators(QDir(remembered).absoluteFilePath(name));
+    }
+  }
+  ShowMessage(host::MessageIcon::Warning,
+              QStringLiteral("O catálogo de tintas não foi encontrado em:\n%1\n\n"
+                             "Escolha a seguir a pasta onde está o %2, ou cancele para continuar sem ele.")
+                  .arg(lookedFor.join(u'\n'), name));
+  QString start = QFileInfo(lookedFor.last()).absolutePath();
+  for (;;) {
+    const QString folder = SelecionarPasta(this, kTitleCatalogue.arg(name), catalogue_folder::StartFolder(start));
+    if (folder.isEmpty()) return;  // the window goes on without a catalogue
+    const QString database = QDir(folder).absoluteFilePath(name);
+    if (QFileInfo::exists(database)) {
+      UseCatalogueFolder(folder);
+      QString error;
+      if (!catalogue_folder::Remember(settings_, folder, &error))
+        ShowMessage(host::MessageIcon::Warning,
+                    QStringLiteral("A pasta do catálogo não pôde ser lembrada em %1 (%2).")
+                        .arg(QDir::toNativeSeparators(settings_.Path()), error));
+      return;
+    }
+    ShowMessage(host::MessageIcon::Warning,
+                QStringLiteral("Não há %1 nesta pasta:\n%2").arg(name, QDir::toNativeSeparators(folder)));
+    start = folder;
+  }
+}
+
 void Converte::ABA_TabPressed(int16_t&) {
   const bool prices = ABA->SelectedTab() == 2;
   Botao_Importar->setCaption(ABA->SelectedTab() == 1 ? QStringLiteral("I&mportar") : QStringLiteral("&Gravar"));
@@ -437,19 +547,35 @@ void Converte::Busca_Preco_Embalagens() {
 }
 
 void Converte::GravarPrecos() {
+  // Only what the boxes show is saved: a text that the reader refuses stops the save.
   QString error;
-  if (!catalogue::SavePackagingPrices(options_.files.database, catalogue::Currency{Preco_Lata->CurrencyValue()},
-                                      catalogue::Currency{Preco_Galao->CurrencyValue()}, &error)) {
-    ShowMessage(host::MessageIcon::Error, QStringLiteral("Os preços das embalagens não foram gravados.\n%1").arg(error));
+  const auto lata = Preco_Lata->TakeAmount(&error);
+  if (!lata) return RefusePrice(Preco_Lata, QStringLiteral("da lata de 1L"), error);
+  const auto galao = Preco_Galao->TakeAmount(&error);
+  if (!galao) return RefusePrice(Preco_Galao, QStringLiteral("do galão de 3,6L"), error);
+  Preco_Lata->SetCurrencyValue(lata->units);
+  Preco_Galao->SetCurrencyValue(galao->units);
+  const QString database = QFileInfo(options_.files.database).absoluteFilePath();
+  if (!catalogue::SavePackagingPrices(options_.files.database, *lata, *galao, &error)) {
+    ShowMessage(host::MessageIcon::Error,
+                QStringLiteral("Os preços das embalagens não foram gravados em %1.\n%2").arg(database, error));
     return;
   }
   ShowMessage(host::MessageIcon::Information, QStringLiteral("Preços da embalagens gravados com sucesso."));
 }
 
+void Converte::RefusePrice(CurrencyEdit* box, const QString& which, const QString& why) {
+  ShowMessage(host::MessageIcon::Error,
+              QStringLiteral("O preço %1 não foi aceito. %2\nNenhum preço foi gravado.").arg(which, why));
+  box->setFocus();
+  box->Editor()->selectAll();
+}
+
 void Converte::imgAbrir_Click(int Index) {
-  const QString text = FolderBoxText(SelecionarPasta(this, kTitleFolder));
+  QLineEdit* box = Index == 0 ? TxCromavel : TxNuvarel;
+  const QString text = FolderBoxText(SelecionarPasta(this, kTitleFolder, catalogue_folder::StartFolder(box->text())));
   if (text.isNull()) return;  // cancelled: the box keeps its text
-  (Index == 0 ? TxCromavel : TxNuvarel)->setText(text);
+  box->setText(text);
 }
 
 void Converte::closeEvent(QCloseEvent* e) {

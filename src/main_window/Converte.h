@@ -50,6 +50,12 @@ class Converte : public QWidget {
   struct Options {
     QString formDesignPath;   // empty: the design compiled into the program
     QString settingsPath;     // empty: the suite's settings file
+    // The catalogue's folder given on the command line. Empty: the database named in
+    // `files` (the working folder's), else the folder remembered in the settings.
+    QString catalogueFolder;
+    // At start, when the catalogue is missing: say so, try the remembered folder and
+    // offer to choose one (the program does; a window made for other purposes does not).
+    bool findCatalogue = false;
     catalogue::ImportFiles files;
   };
 
@@ -95,7 +101,12 @@ class Converte : public QWidget {
   void CreateChildren();
   void CreateCustomControls(const host::FormDesign& design);
   void Load();
+  // Finds the catalogue at start; when it is missing, says which file was looked for
+  // and lets the user choose its folder.
+  void LocateCatalogue();
+  void UseCatalogueFolder(const QString& folder);
   void GravarPrecos();
+  void RefusePrice(CurrencyEdit* box, const QString& which, const QString& why);
   void ShowMessage(host::MessageIcon icon, const QString& text);
   QLabel* MakeLabel(QWidget* parent, int left, int top, int width, int height, const QString& text,
                     Qt::Alignment align = Qt::AlignLeft);

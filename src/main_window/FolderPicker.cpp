@@ -6,9 +6,9 @@
 namespace folder_picker {
 namespace {
 
-QString QtFolderDialog(QWidget* parent, const QString& title) {
-  // Only real file-system folders can be picked, starting from the user's home.
-  return QFileDialog::getExistingDirectory(parent, title, QDir::homePath(),
+QString QtFolderDialog(QWidget* parent, const QString& title, const QString& start) {
+  // Only real file-system folders can be picked.
+  return QFileDialog::getExistingDirectory(parent, title, start.isEmpty() ? QDir::homePath() : start,
                                            QFileDialog::ShowDirsOnly);
 }
 
@@ -23,9 +23,10 @@ void SetFolderDialog(FolderDialog dialog) { Current() = std::move(dialog); }
 
 }  // namespace folder_picker
 
-QString SelecionarPasta(QWidget* FormularioPai, const QString& Titulo) {
+QString SelecionarPasta(QWidget* FormularioPai, const QString& Titulo, const QString& Inicio) {
   const auto& dialog = folder_picker::Current();
-  const QString path = dialog ? dialog(FormularioPai, Titulo) : folder_picker::QtFolderDialog(FormularioPai, Titulo);
+  const QString path =
+      dialog ? dialog(FormularioPai, Titulo) : folder_picker::QtFolderDialog(FormularioPai, Titulo, Inicio);
   return QDir::toNativeSeparators(path);
 }
 

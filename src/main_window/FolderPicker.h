@@ -14,9 +14,10 @@ void SetFolderDialog(FolderDialog dialog);  // an empty function restores Qt's d
 
 }  // namespace folder_picker
 
-// Shows the folder dialog owned by `FormularioPai` with the text `Titulo`; the chosen
-// folder's path, or an empty text when the user cancels.
-QString SelecionarPasta(QWidget* FormularioPai, const QString& Titulo);
+// Shows the folder dialog owned by `FormularioPai` with the text `Titulo`, opened at
+// `Inicio` (empty: the home folder); the chosen folder's path, or an empty text when the
+// user cancels.
+QString SelecionarPasta(QWidget* FormularioPai, const QString& Titulo, const QString& Inicio = QString());
 
 // What a folder box receives from the dialog's answer: the path with the separator
 // appended, or a null text when the user cancelled (the box then keeps its text).

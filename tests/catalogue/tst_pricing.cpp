@@ -198,29 +198,6 @@ class TestPricing : public QObject {
     QCOMPARE(value ? value->ToQDate() : QDate(), expected);
   }
 
-  void currencyParse_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qlonglong>("units");  // -1: refused
-    QTest::newRow("pt-BR") << "12,50" << 125000LL;
-    QTest::newRow("point") << "12.50" << 125000LL;
-    QTest::newRow("grouping") << "1.234,56" << 12345600LL;
-    QTest::newRow("points group") << "1.234.567" << 12345670000LL;
-    QTest::newRow("four decimals") << "0,0001" << 1LL;
-    QTest::newRow("whole") << " 40 " << 400000LL;
-    QTest::newRow("five decimals") << "1,23456" << -1LL;
-    QTest::newRow("negative") << "-1" << -1LL;
-    QTest::newRow("letters") << "abc" << -1LL;
-    QTest::newRow("empty") << "" << -1LL;
-    QTest::newRow("point after comma") << "1,2.3" << -1LL;
-    QTest::newRow("too large") << "9999999999999" << -1LL;
-  }
-  void currencyParse() {
-    QFETCH(QString, text);
-    QFETCH(qlonglong, units);
-    const auto value = Currency::Parse(text);
-    QCOMPARE(value ? value->units : -1LL, units);
-  }
-
   void currencyFormat_data() {
     QTest::addColumn<qlonglong>("units");
     QTest::addColumn<QString>("expected");

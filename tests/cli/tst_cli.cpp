@@ -103,6 +103,28 @@ class TestCli : public QObject {
     QTest::newRow("prices not a number") << QStringList{"prices", "doze", "1"};
     QTest::newRow("prices negative") << QStringList{"prices", "-1", "1"};
   }
+
+  // Malformed or ambiguous amounts are refused with a message naming them, and nothing
+  // is written.
+  void pricesRefuseMalformedAmounts_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("two points") << QStringList{"prices", "12.50.1", "1"} << "\"12.50.1\"";
+    QTest::newRow("point then comma") << QStringList{"prices", "1", "12.5,0"} << "\"12.5,0\"";
+    QTest::newRow("points only") << QStringList{"prices", "1.0.0", "1"} << "\"1.0.0\"";
+    QTest::newRow("ambiguous") << QStringList{"prices", "1.500", "1"} << "\"1.500\" é ambíguo";
+    QTest::newRow("three decimals") << QStringList{"prices", "1", "1,234"} << "\"1,234\"";
+    QTest::newRow("too large") << QStringList{"prices", "1000000", "1"} << "\"1000000\"";
+  }
+  void pricesRefuseMalformedAmounts() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, named);
+    QCOMPARE(Run({"init"}).status, 0);
+    const Result r = Run(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.startsWith(QStringLiteral("cromavel: preço recusado. ") + named), qPrintable(r.err));
+    QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT COUNT(*) FROM Embalagem"), QStringList{"0"});
+  }
   void usageErrors() {
     QFETCH(QStringList, args);
     const Result r = Run(args);
@@ -115,8 +137,8 @@ class TestCli : public QObject {
     // A pasted line with a terminal escape is echoed short and harmless.
     const Result r = Run({"prices", "\x1b[2J" + QString(200, u'9'), "1"});
     QCOMPARE(r.status, 2);
-    QVERIFY2(r.err.startsWith(QStringLiteral("cromavel: preço inválido: \"\\x1B[2J") + QString(56, u'9') + QChar(0x2026) +
-                              QStringLiteral("\"\n")),
+    QVERIFY2(r.err.startsWith(QStringLiteral("cromavel: preço recusado. \"\\x1B[2J") + QString(56, u'9') + QChar(0x2026) +
+                              QStringLiteral("\" não é um valor válido")),
              qPrintable(r.err));
   }
 

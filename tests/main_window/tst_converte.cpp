@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -25,10 +26,16 @@ class TestConverte : public QObject {
   void savingWithoutDatabaseWritesNothing();
   void focusedButtonIsDefaultAndEnterClicksIt_data();
   void focusedButtonIsDefaultAndEnterClicksIt();
+  void missingCatalogueChosenAndRemembered();
+  void catalogueFolderFromTheCommandLine();
   void folderImages_data();
   void folderImages();
   void settingsDefaultsAndLongValues();
   void designFromFileChangesControls();
+  void priceTypedWithAPointIsSavedAsTyped();
+  void refusedPriceStopsTheSave();
+  void largestPriceFitsTheBox();
+  void importKeepsPaintingTheCaptionAndAnswering();
 
  private:
   Converte::Options Options() const;
@@ -57,6 +64,7 @@ Converte::Options TestConverte::Options() const {
   o.settingsPath = dir_->filePath("Tevra.ini");
   o.files.database = Db();
   o.files.compacted = dir_->filePath("CromNew.mdb");
+  o.findCatalogue = true;  // as the program starts it
   return o;
 }
 
@@ -206,16 +214,93 @@ void TestConverte::focusedButtonIsDefaultAndEnterClicksIt() {
 
 void TestConverte::savingWithoutDatabaseWritesNothing() {
   QFile::remove(Db());
+  int dialogs = 0;
+  folder_picker::SetFolderDialog([&](QWidget*, const QString&) { return ++dialogs, QString(); });
   Converte w(Options());
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
+  // Said once at start, with the file looked for; the user declined to choose a folder.
+  QCOMPARE(dialogs, 1);
+  QCOMPARE(messages_->shown.size(), 1);
+  QVERIFY2(messages_->shown[0].text.contains(Db()), qPrintable(messages_->shown[0].text));
   w.ABA->setSelectedTab(2);
   w.Preco_Lata->SetCurrencyValue(125000);
   QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
-  QCOMPARE(messages_->shown.size(), 1);
-  QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
-  QVERIFY(!messages_->shown[0].text.contains("sucesso"));
+  QCOMPARE(messages_->shown.size(), 2);
+  QCOMPARE(messages_->shown[1].icon, host::MessageIcon::Error);
+  QVERIFY(!messages_->shown[1].text.contains("sucesso"));
+  QVERIFY2(messages_->shown[1].text.contains(Db()), qPrintable(messages_->shown[1].text));
   QVERIFY(!QFile::exists(Db()));
+  QCOMPARE(dialogs, 1);
+  QVERIFY(!testing::ReadFile(dir_->filePath("Tevra.ini")).contains("Pasta do Catalogo"));
+}
+
+void TestConverte::missingCatalogueChosenAndRemembered() {
+  // The shop's catalogue lives elsewhere; the window starts where there is none.
+  const QString shop = dir_->filePath("loja");
+  QVERIFY(QDir().mkpath(shop));
+  QVERIFY(QFile::rename(Db(), shop + "/Cromavel.mdb"));
+  testing::Exec(shop + "/Cromavel.mdb", "INSERT INTO Embalagem (Lata, Galao) VALUES (3.2, 9)");
+  const QString empty = dir_->filePath("vazia");
+  QVERIFY(QDir().mkpath(empty));
+  QStringList answers{empty, shop};
+  QStringList titles;
+  folder_picker::SetFolderDialog([&](QWidget*, const QString& title) {
+    titles << title;
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  });
+  {
+    Converte w(Options());
+    // The file looked for, then a folder without it, then the right one.
+    QCOMPARE(titles.size(), 2);
+    QCOMPARE(titles[0], QString("Selecione a pasta onde está o catálogo Cromavel.mdb."));
+    QCOMPARE(messages_->shown.size(), 2);
+    QVERIFY(messages_->shown[0].text.contains(Db()));
+    QVERIFY(messages_->shown[1].text.contains(empty));
+    w.ABA->setSelectedTab(2);
+    QCOMPARE(w.Preco_Lata->Editor()->text(), QString("R$3,20"));
+    w.Preco_Lata->SetCurrencyValue(41000);
+    QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+    QCOMPARE(testing::Query(shop + "/Cromavel.mdb", "SELECT Lata FROM Embalagem"), QStringList{"4.1"});
+    QVERIFY(!QFile::exists(Db()));
+  }
+  // The folder is kept under the window's own key; the suite's keys are untouched.
+  const QByteArray ini = testing::ReadFile(dir_->filePath("Tevra.ini"));
+  QVERIFY2(ini.contains("Pasta do Catalogo=" + QFile::encodeName(shop)), ini.constData());
+  QVERIFY(!ini.contains("Arquivo Cromavel"));
+  // Next start from a place without a catalogue: the remembered folder, without a word.
+  messages_->shown.clear();
+  titles.clear();
+  Converte again(Options());
+  QVERIFY(titles.isEmpty());
+  QVERIFY(messages_->shown.isEmpty());
+  again.ABA->setSelectedTab(2);
+  QCOMPARE(again.Preco_Lata->Editor()->text(), QString("R$4,10"));
+}
+
+// A folder given on the command line wins over the working folder and is not remembered.
+void TestConverte::catalogueFolderFromTheCommandLine() {
+  const QString shop = dir_->filePath("loja");
+  QVERIFY(QDir().mkpath(shop));
+  QString error;
+  QVERIFY(catalogue::CreateCatalogue(shop + "/Cromavel.mdb", &error));
+  testing::Exec(shop + "/Cromavel.mdb", "INSERT INTO Embalagem (Lata, Galao) VALUES (5, 6)");
+  int dialogs = 0;
+  folder_picker::SetFolderDialog([&](QWidget*, const QString&) { return ++dialogs, QString(); });
+  Converte::Options o = Options();
+  o.catalogueFolder = shop;
+  Converte w(o);
+  QCOMPARE(dialogs, 0);
+  QVERIFY(messages_->shown.isEmpty());
+  w.ABA->setSelectedTab(2);
+  QCOMPARE(w.Preco_Lata->Editor()->text(), QString("R$5,00"));
+  QVERIFY(!testing::ReadFile(dir_->filePath("Tevra.ini")).contains("Pasta do Catalogo"));
+  // A folder without a catalogue is said, and the working folder's is not used instead.
+  o.catalogueFolder = dir_->filePath("nada");
+  Converte missing(o);
+  QCOMPARE(dialogs, 1);
+  QCOMPARE(messages_->shown.size(), 1);
+  QVERIFY(messages_->shown[0].text.contains(dir_->filePath("nada/Cromavel.mdb")));
 }
 
 void TestConverte::folderImages_data() {
@@ -287,6 +372,112 @@ void TestConverte::designFromFileChangesControls() {
   QCOMPARE(fallback.ABA->TabCaption(2), QString("Embalagem"));
   QCOMPARE(messages_->shown.size(), 1);
   QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
+}
+
+// Types into the focused widget of `w` through its window, as the keyboard does.
+static void TypeInto(Converte& w, QWidget* box, const QString& text) {
+  box->setFocus();
+  QTest::keyClick(w.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+  for (QChar c : text) QTest::keyClick(w.windowHandle(), c.toLatin1());
+}
+
+void TestConverte::priceTypedWithAPointIsSavedAsTyped() {
+  Converte w(Options());
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  w.ABA->setSelectedTab(2);
+  TypeInto(w, w.Preco_Lata, "12.50");
+  TypeInto(w, w.Preco_Galao, "40,1");
+  QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+  QCOMPARE(messages_->shown.size(), 1);
+  QCOMPARE(messages_->shown[0].text, QString("Preços da embalagens gravados com sucesso."));
+  QCOMPARE(testing::Query(Db(), "SELECT Lata, Galao FROM Embalagem"), QStringList{"12.5|40.1"});
+  QCOMPARE(w.Preco_Lata->Editor()->text(), QString("R$12,50"));
+  QCOMPARE(w.Preco_Galao->Editor()->text(), QString("R$40,10"));
+}
+
+void TestConverte::refusedPriceStopsTheSave() {
+  testing::Exec(Db(), "INSERT INTO Embalagem (Lata, Galao) VALUES (3.2, 9)");
+  Converte w(Options());
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  w.ABA->setSelectedTab(2);
+  TypeInto(w, w.Preco_Lata, "7,00");
+  TypeInto(w, w.Preco_Galao, "12.50.1");
+  QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+  QTest::qWait(1);
+  // One message, naming the text; nothing saved, not even the good price.
+  QCOMPARE(messages_->shown.size(), 1);
+  QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
+  QVERIFY2(messages_->shown[0].text.contains("do galão de 3,6L") && messages_->shown[0].text.contains("\"12.50.1\""),
+           qPrintable(messages_->shown[0].text));
+  QCOMPARE(testing::Query(Db(), "SELECT Lata, Galao FROM Embalagem"), QStringList{"3.2|9"});
+  QCOMPARE(w.Preco_Galao->Editor()->text(), QString("12.50.1"));
+  QVERIFY(w.Preco_Galao->Editor()->hasFocus());
+}
+
+void TestConverte::largestPriceFitsTheBox() {
+  Converte w(Options());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.ABA->setSelectedTab(2);
+  w.Preco_Lata->SetCurrencyValue(9999999900);
+  QLineEdit* edit = w.Preco_Lata->Editor();
+  QCOMPARE(edit->text(), QString("R$999.999,99"));
+  // Painted whole: the dark pixels of the text span its full advance, inside the frame.
+  const QImage shot = edit->grab().toImage();
+  int left = shot.width(), right = -1;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      if (qGray(shot.pixel(x, y)) < 96) left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  const int advance = edit->fontMetrics().horizontalAdvance(edit->text());
+  QVERIFY2(left >= 2 && right <= shot.width() - 3 && right - left + 1 >= advance - 3,
+           qPrintable(QStringLiteral("text from %1 to %2, advance %3, box %4").arg(left).arg(right).arg(advance).arg(shot.width())));
+}
+
+// Through a long product file the window keeps painting and answering (its timers are
+// a stand-in for the window system's requests), and each time the caption
+// "Lendo registro" stands beside the counter and has been painted.
+void TestConverte::importKeepsPaintingTheCaptionAndAnswering() {
+  testing::CopyFixture("complete", dir_->path());
+  const QString america = dir_->filePath("Cromavel/America.txt");
+  const QByteArray lines = testing::ReadFile(america);
+  const QByteArray first = lines.left(lines.indexOf("\r\n") + 2);
+  testing::WriteFile(america, first.repeated(60000));
+  WriteSettings(dir_->filePath("Cromavel/"), dir_->filePath("Nuvarel/"));
+  Converte w(Options());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } captionPaints;
+  w.Label->installEventFilter(&captionPaints);
+  int answers = 0, unpainted = 0;
+  QTimer probe;
+  probe.setInterval(5);
+  connect(&probe, &QTimer::timeout, [&] {
+    // The long file of the first pass, well into it.
+    if (!w.Titulo->text().contains("América do Sul") || w.Mensagem->isHidden() || w.Mensagem->text().toInt() <= 100)
+      return;
+    ++answers;
+    if (!w.Label->isVisible() || w.Label->text() != "Lendo registro" || captionPaints.paints == 0) ++unpainted;
+  });
+  probe.start();
+  QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+  probe.stop();
+  QCOMPARE(messages_->shown.size(), 1);
+  QCOMPARE(messages_->shown[0].text, QString("Importação finalizada com sucesso !"));
+  QVERIFY(answers >= 1);
+  QCOMPARE(unpainted, 0);
 }
 
 QTEST_MAIN(TestConverte)

@@ -159,7 +159,7 @@ void TestWindowAccessibility::treeOnBothPages() {
     // The controls of the page are all reached, the folder images as push buttons.
     const QList<QWidget*> controls =
         page == 1 ? QList<QWidget*>{w.TxCromavel, w.TxNuvarel, w.imgAbrir[0], w.imgAbrir[1], w.Botao_Importar}
-                  : QList<QWidget*>{w.Preco_Lata, w.Preco_Galao, w.Botao_Importar};
+                  : QList<QWidget*>{w.Preco_Lata->Editor(), w.Preco_Galao->Editor(), w.Botao_Importar};
     for (QWidget* c : controls) QVERIFY2(operable.contains(c), qPrintable(c->objectName()));
   }
 
@@ -240,15 +240,18 @@ void TestWindowAccessibility::folderImagesByKeyboard() {
 void TestWindowAccessibility::fieldsNamedByTheirLabels() {
   host::ScopedRecordingMessages messages;
   Converte w(Options());
-  const QList<std::tuple<QWidget*, QLabel*, QString>> fields{{w.TxCromavel, w.Label1[3], "Cromavel"},
-                                                            {w.TxNuvarel, w.Label1[4], "Nuvarel"},
-                                                            {w.Preco_Lata, w.Label1[1], "Preço da lata de 1L"},
-                                                            {w.Preco_Galao, w.Label1[2], "Preço do galão de 3,6L"}};
-  for (const auto& [field, label, name] : fields) {
+  // A price box is its frame (the label's buddy, beside the label) around the line edit
+  // that takes the focus and carries the name.
+  const QList<std::tuple<QWidget*, QWidget*, QLabel*, QString>> fields{
+      {w.TxCromavel, w.TxCromavel, w.Label1[3], "Cromavel"},
+      {w.TxNuvarel, w.TxNuvarel, w.Label1[4], "Nuvarel"},
+      {w.Preco_Lata, w.Preco_Lata->Editor(), w.Label1[1], "Preço da lata de 1L"},
+      {w.Preco_Galao, w.Preco_Galao->Editor(), w.Label1[2], "Preço do galão de 3,6L"}};
+  for (const auto& [field, editor, label, name] : fields) {
     QCOMPARE(label->buddy(), field);
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(editor);
     QCOMPARE(iface->text(QAccessible::Name), name);
-    const auto labelled = iface->relations(QAccessible::Label);
+    const auto labelled = QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled[0].first->object(), label);
   }

@@ -1,0 +1,57 @@
+#include "main_window/StatementPulse.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace statement_pulse {
+namespace {
+
+// The import run belongs to the catalogue library, which knows nothing of windows; its
+// connections are opened inside the run. SQLite's automatic extensions are applied to
+// every connection the process opens, so the progress handler reaches them all without
+// the library's help. Between runs the handler finds no pulse and returns at once.
+constexpr int kStepsPerCall = 4000;
+
+std::function<void()>* g_pulse = nullptr;
+
+int OnProgress(void*) {
+  if (g_pulse) (*g_pulse)();
+  return 0;  // never interrupts the statement
+}
+
+int OnConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_progress_handler(db, kStepsPerCall, &OnProgress, nullptr);
+  return SQLITE_OK;
+}
+
+}  // namespace
+
+Scope::Scope(std::function<void()> pulse) {
+  // Registering the same entry point again has no effect.
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(&OnConnection));
+  g_pulse = new std::function<void()>(std::move(pulse));
+}
+
+Scope::~Scope() {
+  delete g_pulse;
+  g_pulse = nullptr;
+}
+
+void StartWriteback(const QString& path) {
+#ifdef Q_OS_LINUX
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
+#else
+  (void)path;
+#endif
+}
+
+}  // namespace statement_pulse
