@@ -37,6 +37,7 @@ bool ImportRun::ExisteArquivo(const QString& path) {
 QString ImportRun::DatabaseName() const { return QFileInfo(files_.database).fileName(); }
 
 bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
+  if (cancelled_) return false;
   const bool limpar = !ultimo;
   // Every file the pass reads is probed before any table is touched, so a missing
   // file never leaves an emptied catalogue behind.
@@ -66,8 +67,10 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
   // than in many small spills, each of which flushes the journal to disk first.
   db_.Execute("PRAGMA cache_size = -8192");
   QString message;
-  const bool ok = ImportReferenceTables(limpar, &message) && ImportProductFiles(limpar, &message);
+  const bool ok =
+      KeepWayBack(&message) && ImportReferenceTables(limpar, &message) && ImportProductFiles(limpar, &message);
   db_.Close();
+  if (cancelled_) return EndCancelled();
   if (!ok) {
     view_.ShowMessage(ImportView::Icon::Error, message);
     return false;
@@ -85,6 +88,7 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
                           .arg(DatabaseName(), why));
     return false;
   }
+  FinishWayBack();
   view_.SetMensagemVisible(false);
   view_.SetLabel(texts::kSuccess);
   view_.ShowMessage(ImportView::Icon::Information, texts::kSuccess);

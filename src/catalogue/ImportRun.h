@@ -44,6 +44,9 @@ class ImportRun {
   // pending events first.
   bool ExisteArquivo(const QString& path);
 
+  // True when the run stopped because the view asked it to (ImportView::CancelRequested).
+  bool Cancelled() const { return cancelled_; }
+
  private:
   struct ReferenceTable;
   struct ProductFile;
@@ -74,11 +77,22 @@ class ImportRun {
   void ShowTitle(const QString& title);
   QString DatabaseName() const;
 
+  // The way back (ImportWayBack.cpp): the copy of the catalogue and the run's mark before
+  // the first table is touched, the cancel poll of every row, the restore after a cancel
+  // and the removal of the mark when the run completes.
+  bool KeepWayBack(QString* message);
+  bool StopRequested();
+  bool EndCancelled();
+  void FinishWayBack();
+
   ImportView& view_;
   host::PrivateProfile& settings_;
   ImportFiles files_;
   Database db_;
   qint32 counter_ = 0;  // record counter of the running table import
+  bool wayBackKept_ = false;    // the copy is in place and the mark left, in this run
+  bool olderCopyKept_ = false;  // the copy is the one from before an unfinished run
+  bool cancelled_ = false;
 };
 
 }  // namespace catalogue

@@ -113,6 +113,7 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
   counter_ = 1;
   QByteArrayView line;
   for (;;) {
+    if (StopRequested()) return false;
     // Reading past the end (an empty file) ends the loop without a message; a read
     // error of the disk does not.
     if (!reader.ReadLine(&line)) return !reader.HasError() || readError();

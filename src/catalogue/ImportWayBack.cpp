@@ -1,0 +1,68 @@
+// The import run's way back: before its first table is touched the run keeps a copy of
+// the catalogue and leaves its mark beside it; a cancel (polled once per row) puts the
+// copy back; a completed run removes the mark. A run that is killed keeps the mark, so
+// the next start can say that the catalogue may be half imported and how to restore it.
+#include <QFileInfo>
+
+#include "catalogue/Backup.h"
+#include "catalogue/ImportRun.h"
+#include "catalogue/ImportView.h"
+#include "catalogue/RunMark.h"
+
+namespace catalogue {
+
+bool ImportRun::KeepWayBack(QString* message) {
+  if (wayBackKept_) return true;
+  // After a run that did not finish the catalogue may be half imported: the copy from
+  // before that run stays the way back instead of being replaced by a copy of the half.
+  olderCopyKept_ = HasRunMark(files_.database) && QFileInfo(BackupPath(files_.database)).isFile();
+  QString why;
+  if (!olderCopyKept_ && !MakeBackup(files_.database, &why)) {
+    *message = QStringLiteral("Não foi possível guardar a cópia do banco de dados %1 antes da importação: %2. "
+                              "O catálogo não foi alterado.")
+                   .arg(DatabaseName(), why);
+    return false;
+  }
+  // A cancel that came while the copy was made stops the run before anything changes.
+  if (StopRequested()) return false;
+  if (!PutRunMark(files_.database, &why)) {
+    *message = QStringLiteral("Não foi possível marcar o início da importação: %1. O catálogo não foi alterado.")
+                   .arg(why);
+    return false;
+  }
+  wayBackKept_ = true;
+  return true;
+}
+
+bool ImportRun::StopRequested() {
+  if (!cancelled_ && view_.CancelRequested()) cancelled_ = true;
+  return cancelled_;
+}
+
+bool ImportRun::EndCancelled() {
+  view_.SetMensagemVisible(false);
+  if (!wayBackKept_) {
+    view_.ShowMessage(ImportView::Icon::Information, QStringLiteral("Importação cancelada. O catálogo não foi alterado."));
+    return false;
+  }
+  BackupSummary restored;
+  QString why;
+  if (!RestoreBackup(files_.database, &restored, &why)) {
+    view_.ShowMessage(ImportView::Icon::Error,
+                      QStringLiteral("Importação cancelada, mas o catálogo não pôde ser restaurado: %1. "
+                                     "Para restaurá-lo, execute na pasta do catálogo: cromavel restore")
+                          .arg(why));
+    return false;
+  }
+  view_.ShowMessage(ImportView::Icon::Information,
+                    QStringLiteral("Importação cancelada. O catálogo foi restaurado como estava antes %1 "
+                                   "(cópia de %2).")
+                        .arg(olderCopyKept_ ? QStringLiteral("da importação que não terminou")
+                                            : QStringLiteral("da importação"),
+                             FormatBackupDate(restored.made)));
+  return false;
+}
+
+void ImportRun::FinishWayBack() { ClearRunMark(files_.database); }
+
+}  // namespace catalogue
