@@ -147,16 +147,28 @@ bool MakeBackup(const QString& database, QString* error) {
   }
   const QString target = BackupPath(database);
   const QString temporary = target + QStringLiteral(".tmp");
-  return WriteCopy(source.Handle(), temporary, QFile::permissions(database), error) &&
-         RenameOver(temporary, target, error);
-}
-
-bool ReadBackupSummary(const QString& backup, BackupSummary* summary, QString* error) {
-  if (!QFileInfo(backup).isFile()) {
-    SetError(error, QStringLiteral("não há cópia do catálogo para restaurar (%1 não existe)").arg(backup));
+  if (!WriteCopy(source.Handle(), temporary, QFile::permissions(database), error)) return false;
+  if (!RenameOver(temporary, target, error)) {
+    QFile::remove(temporary);
     return false;
   }
-  sqlite3* db = OpenCopy(backup, error);
+  return true;
+}
+
+namespace {
+
+sqlite3* OpenExistingCopy(const QString& backup, QString* error) {
+  if (!QFileInfo(backup).isFile()) {
+    SetError(error, QStringLiteral("não há cópia do catálogo para restaurar (%1 não existe)").arg(backup));
+    return nullptr;
+  }
+  return OpenCopy(backup, error);
+}
+
+}  // namespace
+
+bool ReadBackupSummary(const QString& backup, BackupSummary* summary, QString* error) {
+  sqlite3* db = OpenExistingCopy(backup, error);
   if (!db) return false;
   summary->made = QFileInfo(backup).lastModified();
   const bool ok = CountRows(db, summary, error);
@@ -166,11 +178,11 @@ bool ReadBackupSummary(const QString& backup, BackupSummary* summary, QString* e
 
 bool RestoreBackup(const QString& database, BackupSummary* restored, QString* error) {
   const QString backup = BackupPath(database);
-  BackupSummary summary;
-  if (!ReadBackupSummary(backup, &summary, error)) return false;
-  sqlite3* copy = OpenCopy(backup, error);
+  sqlite3* copy = OpenExistingCopy(backup, error);
   if (!copy) return false;
-  bool ok = CopyIsWhole(copy, error);
+  BackupSummary summary;
+  summary.made = QFileInfo(backup).lastModified();
+  bool ok = CopyIsWhole(copy, error) && CountRows(copy, &summary, error);
   if (ok) {
     Database target;
     if (QFileInfo(database).isFile() && target.Open(database)) {

@@ -1,6 +1,7 @@
 #pragma once
-// Message boxes with an OK button, an icon and a title. Everything that shows one goes
-// through the current `Messages` service, so tests can put a recorder in its place.
+// Message boxes with an OK button, an icon and a title, and questions with Yes and No.
+// Everything that shows one goes through the current `Messages` service, so tests can
+// put a recorder in its place.
 #include <QList>
 #include <QString>
 
@@ -17,6 +18,8 @@ class Messages {
  public:
   virtual ~Messages() = default;
   virtual void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) = 0;
+  // A question with the buttons Yes and No, No being the default; true for Yes.
+  virtual bool Ask(QWidget* parent, const QString& text, const QString& title);
 
   // The service in use; a QMessageBox-based one unless a test replaced it.
   static Messages& Current();
@@ -33,7 +36,11 @@ class RecordingMessages : public Messages {
     QString title;
   };
   void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) override;
+  // Records the question in `asked` and gives `answer`.
+  bool Ask(QWidget* parent, const QString& text, const QString& title) override;
   QList<Entry> shown;
+  QList<Entry> asked;
+  bool answer = true;
 };
 
 // Installs a RecordingMessages for the lifetime of the object (tests).

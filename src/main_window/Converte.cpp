@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
-#include <cstdlib>
 #include <tevra/version.h>
 
 #include "catalogue/ImportView.h"
 #include "catalogue/PackagingPrices.h"
+#include "catalogue/RunMark.h"
 #include "catalogue/SourceFolders.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "controls/tab_strip/xpFolioTab.h"
@@ -31,6 +31,8 @@ constexpr int kClientHeightTwips = 4080;
 constexpr int kPanelTopTwips = 315;
 // The record counter is set for every row but repainted at most this often.
 constexpr qint64 kCounterRepaintMs = 33;
+// How often a run lets the window see a request to close it.
+constexpr qint64 kClosePollMs = 50;
 
 const QString kTitleFolder = QStringLiteral("Selecione a pasta onde está o arquivo da Cromavel.");
 
@@ -71,6 +73,36 @@ PictureBox* MakePictureBox(QWidget* parent, int left, int top, int width, int he
   return box;
 }
 
+// While the run looks for a request to close the window, clicks and keys meant for the
+// window are dropped, so nothing else starts or changes in the middle of a run; the
+// close request itself, paint and the boxes the run shows still get through.
+class InputBlocker : public QObject {
+ public:
+  explicit InputBlocker(QWidget& window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+  ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+        return watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget& window_;
+};
+
 }  // namespace
 
 // --- the import run's view of the window ---
@@ -108,10 +140,20 @@ class Converte::RunView : public catalogue::ImportView {
   QString TxCromavel() const override { return w_.TxCromavel->text(); }
   QString TxNuvarel() const override { return w_.TxNuvarel->text(); }
   void DisableAction() override { w_.Botao_Importar->setEnabled(false); }
+  bool CancelRequested() override {
+    // Polled for every row: the window's events are looked at only now and then.
+    if (!w_.cancelRun_ && (!polled_.isValid() || polled_.elapsed() >= kClosePollMs)) {
+      polled_.start();
+      InputBlocker blocker(w_);
+      QCoreApplication::processEvents();
+    }
+    return w_.cancelRun_;
+  }
 
  private:
   Converte& w_;
   QElapsedTimer painted_;
+  QElapsedTimer polled_;
 };
 
 ImageButton::ImageButton(int index, QWidget* parent) : QLabel(parent), index_(index) {}
@@ -291,6 +333,12 @@ void Converte::Load() {
                                      .arg(tevra::kVersionMajor)
                                      .arg(tevra::kVersionMinor, 2, 10, QLatin1Char('0'))
                                      .arg(tevra::kVersionRevision, 2, 10, QLatin1Char('0')));
+
+  // A run that was killed or lost its power left its mark: the catalogue may be half
+  // imported until a run completes or the copy kept before it is restored.
+  if (const QString warning = catalogue::UnfinishedRunWarning(options_.files.database); !warning.isEmpty()) {
+    ShowMessage(host::MessageIcon::Warning, warning);
+  }
 }
 
 void Converte::ABA_TabPressed(int16_t&) {
@@ -307,10 +355,14 @@ void Converte::Botao_Importar_Click() {
   if (importing_) return;
   if (ABA->SelectedTab() == 1) {
     importing_ = true;
+    cancelRun_ = false;
     RunView view(*this);
     catalogue::ImportRun run(view, settings_, options_.files);
     run.Run();
     importing_ = false;
+    // The user closed the window during the run: once the catalogue is back as it was
+    // and the user has read so, the window closes.
+    if (cancelRun_) close();
   } else {
     GravarPrecos();
   }
@@ -341,9 +393,16 @@ void Converte::imgAbrir_Click(int Index) {
 
 void Converte::closeEvent(QCloseEvent* e) {
   if (importing_) {
-    // Closing ends the program at once, even inside a run: the table being written is
-    // rolled back by the database on its next opening, the tables already imported stay.
-    std::_Exit(0);
+    // A run is never cut off: if the user confirms, it stops at its next row and puts
+    // the catalogue back as it was before the run; the window closes after that.
+    e->ignore();
+    if (cancelRun_) return;
+    cancelRun_ = host::Messages::Current().Ask(
+        this,
+        QStringLiteral("Uma importação está em andamento. Deseja interrompê-la e fechar o programa?\n\n"
+                       "O catálogo voltará a ser como estava antes da importação."),
+        host::ApplicationTitle());
+    return;
   }
   QWidget::closeEvent(e);
 }
