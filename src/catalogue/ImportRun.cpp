@@ -67,8 +67,9 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
   // than in many small spills, each of which flushes the journal to disk first.
   db_.Execute("PRAGMA cache_size = -8192");
   QString message;
-  const bool ok =
-      KeepWayBack(&message) && ImportReferenceTables(limpar, &message) && ImportProductFiles(limpar, &message);
+  const bool ok = EndPassWrites(KeepWayBack(&message) && BeginPassWrites(&message) &&
+                                    ImportReferenceTables(limpar, &message) && ImportProductFiles(limpar, &message),
+                                &message);
   db_.Close();
   if (cancelled_) return EndCancelled();
   if (!ok) {
@@ -103,12 +104,14 @@ bool ImportRun::ImportFile(const QString& path, const QString& table, const std:
     *message = QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(path, why);
     return false;
   }
-  if (!db_.Begin(&why)) {
+  // Inside the pass's own transaction (ImportWayBack.cpp) the file adds none.
+  const bool own = !db_.InTransaction();
+  if (own && !db_.Begin(&why)) {
     *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(table, why);
     return false;
   }
   bool ok = fill(reader);
-  if (!db_.Commit(&why) && ok) {
+  if (own && !db_.Commit(&why) && ok) {
     *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(table, why);
     ok = false;
   }

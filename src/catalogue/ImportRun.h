@@ -78,9 +78,12 @@ class ImportRun {
   QString DatabaseName() const;
 
   // The way back (ImportWayBack.cpp): the copy of the catalogue and the run's mark before
-  // the first table is touched, the cancel poll of every row, the restore after a cancel
-  // and the removal of the mark when the run completes.
+  // the first table is touched, the pass's writes in one transaction, the cancel poll of
+  // every row, the restore after a cancel and the removal of the mark when the run
+  // completes.
   bool KeepWayBack(QString* message);
+  bool BeginPassWrites(QString* message);
+  bool EndPassWrites(bool ok, QString* message);
   bool StopRequested();
   bool EndCancelled();
   void FinishWayBack();

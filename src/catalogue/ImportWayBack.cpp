@@ -1,6 +1,7 @@
 // The import run's way back: before its first table is touched the run keeps a copy of
 // the catalogue and leaves its mark beside it; a cancel (polled once per row) puts the
-// copy back; a completed run removes the mark. A run that is killed keeps the mark, so
+// copy back; a completed run removes the mark. With the copy in place each pass writes
+// its tables in one transaction. A run that is killed keeps the mark, so
 // the next start can say that the catalogue may be half imported and how to restore it.
 #include <QFileInfo>
 
@@ -32,6 +33,31 @@ bool ImportRun::KeepWayBack(QString* message) {
   }
   wayBackKept_ = true;
   return true;
+}
+
+// One transaction for all the tables of a pass rather than one per table: a commit costs
+// about five flushes to the disk (journal, catalogue, folder), and nine of them were most
+// of what the run paid over a plain bulk load. The catalogue stays as safe as before, the
+// engine's rollback journal (synchronous FULL) still guards every page it overwrites,
+// so a kill or a power loss at any moment leaves it whole: as it was before the pass.
+// What a kill may now undo is the whole pass instead of the table being written, and
+// that state was never a complete catalogue anyway: the mark says so and the copy taken
+// before the run puts back the one that was. The rows written before a refusal still
+// stay: the transaction is committed on every way out.
+bool ImportRun::BeginPassWrites(QString* message) {
+  QString why;
+  if (db_.Begin(&why)) return true;
+  *message = QStringLiteral("Não foi possível gravar no banco de dados %1: %2.").arg(DatabaseName(), why);
+  return false;
+}
+
+bool ImportRun::EndPassWrites(bool ok, QString* message) {
+  QString why;
+  if (db_.InTransaction() && !db_.Commit(&why) && ok) {
+    *message = QStringLiteral("Não foi possível gravar no banco de dados %1: %2.").arg(DatabaseName(), why);
+    return false;
+  }
+  return ok;
 }
 
 bool ImportRun::StopRequested() {
