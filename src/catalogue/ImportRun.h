@@ -87,15 +87,15 @@ class ImportRun {
   bool StopRequested();
   bool EndCancelled();
   void FinishWayBack();
+  bool wayBackKept_ = false;    // the copy is in place and the mark left, in this run
+  bool olderCopyKept_ = false;  // the copy is the one from before an unfinished run
+  bool cancelled_ = false;
 
   ImportView& view_;
   host::PrivateProfile& settings_;
   ImportFiles files_;
   Database db_;
   qint32 counter_ = 0;  // record counter of the running table import
-  bool wayBackKept_ = false;    // the copy is in place and the mark left, in this run
-  bool olderCopyKept_ = false;  // the copy is the one from before an unfinished run
-  bool cancelled_ = false;
 };
 
 }  // namespace catalogue
