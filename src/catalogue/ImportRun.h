@@ -84,6 +84,7 @@ class ImportRun {
   bool KeepWayBack(QString* message);
   bool BeginPassWrites(QString* message);
   bool EndPassWrites(bool ok, QString* message);
+  bool SettleEmptiedTable(QString* why);
   bool StopRequested();
   bool EndCancelled();
   void FinishWayBack();

@@ -46,9 +46,24 @@ bool ImportRun::KeepWayBack(QString* message) {
 // stay: the transaction is committed on every way out.
 bool ImportRun::BeginPassWrites(QString* message) {
   QString why;
+  // The engine as packaged here overwrites every freed page with zeros, which makes the
+  // emptying of a large `Produtos` copy each of its pages to the journal first. The old
+  // rows are no secret (the copy beside the catalogue holds them all) and the compaction
+  // at the end of the run leaves no free page behind.
+  db_.Execute("PRAGMA secure_delete = OFF");
   if (db_.Begin(&why)) return true;
   *message = QStringLiteral("Não foi possível gravar no banco de dados %1: %2.").arg(DatabaseName(), why);
   return false;
+}
+
+// The emptied `Produtos` is committed before it is filled again: pages freed by an
+// earlier transaction are reused without a copy in the journal (they hold nothing the
+// catalogue needs), where pages freed in the same transaction must be copied first. A
+// kill after this commit leaves a whole catalogue with an empty `Produtos`: not one to
+// keep, but the mark is on disk and the copy puts back the catalogue from before the run.
+bool ImportRun::SettleEmptiedTable(QString* why) {
+  if (!db_.InTransaction()) return true;
+  return db_.Commit(why) && db_.Begin(why);
 }
 
 bool ImportRun::EndPassWrites(bool ok, QString* message) {
