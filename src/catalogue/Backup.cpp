@@ -53,6 +53,14 @@ sqlite3* OpenCopy(const QString& path, QString* error) {
   return db;
 }
 
+sqlite3* OpenExistingCopy(const QString& backup, QString* error) {
+  if (!QFileInfo(backup).isFile()) {
+    SetError(error, QStringLiteral("não há cópia do catálogo para restaurar (%1 não existe)").arg(backup));
+    return nullptr;
+  }
+  return OpenCopy(backup, error);
+}
+
 // Writes all of `source` to a new file `target`, on disk when this returns. The file
 // has no journal of its own: until it is renamed nobody reads it, and a kill leaves
 // only a temporary file that the next attempt removes.
@@ -134,6 +142,28 @@ bool ReplaceCatalogueFile(sqlite3* copy, const QString& database, QString* error
   return true;
 }
 
+// Writes the copy into the catalogue through the engine, in one transaction. Only a file
+// that the engine does not take for a database is replaced as a whole; any other failure
+// (a lock held too long, a full disk) leaves the catalogue as it was.
+bool CopyInto(sqlite3* copy, const QString& database, QString* error) {
+  sqlite3* target = nullptr;
+  int rc = sqlite3_open_v2(QFile::encodeName(database).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(target, 1);
+    sqlite3_busy_timeout(target, kLockWaitMs);
+    // Reading the schema rolls back what a killed program left half written.
+    rc = sqlite3_exec(target, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK) rc = CopyPages(copy, target);
+  const QString why = DescribeSqliteError(rc, target ? sqlite3_errmsg(target) : nullptr);
+  sqlite3_close_v2(target);
+  if (rc == SQLITE_OK) return true;
+  if ((rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT) return ReplaceCatalogueFile(copy, database, error);
+  SetError(error, QStringLiteral("não foi possível gravar %1: %2; o catálogo não foi alterado").arg(database, why));
+  return false;
+}
+
 }  // namespace
 
 bool MakeBackup(const QString& database, QString* error) {
@@ -155,18 +185,6 @@ bool MakeBackup(const QString& database, QString* error) {
   return true;
 }
 
-namespace {
-
-sqlite3* OpenExistingCopy(const QString& backup, QString* error) {
-  if (!QFileInfo(backup).isFile()) {
-    SetError(error, QStringLiteral("não há cópia do catálogo para restaurar (%1 não existe)").arg(backup));
-    return nullptr;
-  }
-  return OpenCopy(backup, error);
-}
-
-}  // namespace
-
 bool ReadBackupSummary(const QString& backup, BackupSummary* summary, QString* error) {
   sqlite3* db = OpenExistingCopy(backup, error);
   if (!db) return false;
@@ -184,19 +202,7 @@ bool RestoreBackup(const QString& database, BackupSummary* restored, QString* er
   summary.made = QFileInfo(backup).lastModified();
   bool ok = CopyIsWhole(copy, error) && CountRows(copy, &summary, error);
   if (ok) {
-    Database target;
-    if (QFileInfo(database).isFile() && target.Open(database)) {
-      sqlite3_busy_timeout(target.Handle(), kLockWaitMs);
-      const int rc = CopyPages(copy, target.Handle());
-      if (rc != SQLITE_OK) {
-        ok = false;
-        SetError(error, QStringLiteral("não foi possível gravar %1: %2; o catálogo não foi alterado")
-                            .arg(database, DescribeSqliteError(rc, sqlite3_errmsg(target.Handle()))));
-      }
-    } else {
-      target.Close();
-      ok = ReplaceCatalogueFile(copy, database, error);
-    }
+    ok = QFileInfo(database).isFile() ? CopyInto(copy, database, error) : ReplaceCatalogueFile(copy, database, error);
   }
   sqlite3_close_v2(copy);
   if (!ok) return false;

@@ -187,6 +187,26 @@ class TestBackup : public QObject {
     QCOMPARE(Dump(db_), before);
   }
 
+  void restoreWaitsForAnotherProgramAndGivesUp() {
+    QVERIFY(MakeBackup(db_));
+    ChangeEverything(db_);
+    const QStringList changed = Dump(db_);
+    // Another program of the suite holds the catalogue for longer than the restore waits:
+    // the catalogue is neither written nor replaced under its feet.
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(db_).constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QByteArray bytes = testing::ReadFile(db_);
+    QString error;
+    QVERIFY(!RestoreBackup(db_, nullptr, &error));
+    QVERIFY2(error.contains(QStringLiteral("em uso")) && error.contains(QStringLiteral("não foi alterado")),
+             qPrintable(error));
+    QCOMPARE(testing::ReadFile(db_), bytes);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QCOMPARE(Dump(db_), changed);
+  }
+
   void runMark() {
     QVERIFY(!HasRunMark(db_));
     QVERIFY(UnfinishedRunWarning(db_).isEmpty());
