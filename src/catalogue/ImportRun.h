@@ -60,10 +60,10 @@ class ImportRun {
   // failure ends the pass with `message`.
   bool ImportReferenceTables(bool limpar, QString* message);
   bool ImportProductFiles(bool limpar, QString* message);
-  // Opens `path`, then runs `fill` in one transaction on `table` that is committed on
-  // every way out: the rows written before a failure stay, and a crash leaves the table
-  // either as it was or as imported. The file is opened first, so an unreadable file
-  // leaves the table as it was.
+  // Opens `path`, then runs `fill` on `table` inside the pass's transaction (or, outside
+  // one, in a transaction of its own), committed on every way out: the rows written
+  // before a failure stay, and a crash leaves the catalogue whole. The file is opened
+  // first, so an unreadable file leaves the table as it was.
   bool ImportFile(const QString& path, const QString& table, const std::function<bool(LineReader&)>& fill,
                   QString* message);
   bool ImportReference(const ReferenceTable& ref, bool limpar, QString* message);
