@@ -1,6 +1,7 @@
 #include "host/Messages.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace host {
 namespace {
@@ -26,6 +27,9 @@ QString ApplicationTitle() { return QStringLiteral("Tevra - Cromavel"); }
 bool Messages::Ask(QWidget* parent, const QString& text, const QString& title) {
   QMessageBox box(QMessageBox::Question, title.isEmpty() ? ApplicationTitle() : title, text,
                   QMessageBox::Yes | QMessageBox::No, parent);
+  // The buttons speak Portuguese whether or not Qt's own translations are installed.
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
