@@ -17,9 +17,9 @@ QString ApplicationTitle();
 class Messages {
  public:
   virtual ~Messages() = default;
-  virtual void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) = 0;
   // A question with the buttons Yes and No, No being the default; true for Yes.
   virtual bool Ask(QWidget* parent, const QString& text, const QString& title);
+  virtual void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) = 0;
 
   // The service in use; a QMessageBox-based one unless a test replaced it.
   static Messages& Current();
@@ -35,12 +35,13 @@ class RecordingMessages : public Messages {
     MessageIcon icon;
     QString title;
   };
-  void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) override;
   // Records the question in `asked` and gives `answer`.
   bool Ask(QWidget* parent, const QString& text, const QString& title) override;
-  QList<Entry> shown;
   QList<Entry> asked;
   bool answer = true;
+
+  void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) override;
+  QList<Entry> shown;
 };
 
 // Installs a RecordingMessages for the lifetime of the object (tests).
