@@ -25,7 +25,6 @@ Messages* g_current = nullptr;
 QString ApplicationTitle() { return QStringLiteral("Tevra - Cromavel"); }
 
 Messages& Messages::Current() { return g_current ? *g_current : g_box; }
-void Messages::SetCurrent(Messages* messages) { g_current = messages; }
 
 bool Messages::Ask(QWidget* parent, const QString& text, const QString& title) {
   QMessageBox box(QMessageBox::Question, title.isEmpty() ? ApplicationTitle() : title, text,
@@ -41,6 +40,8 @@ bool RecordingMessages::Ask(QWidget*, const QString& text, const QString& title)
   asked.append({text, MessageIcon::Warning, title});
   return answer;
 }
+
+void Messages::SetCurrent(Messages* messages) { g_current = messages; }
 
 void RecordingMessages::Show(QWidget*, const QString& text, MessageIcon icon, const QString& title) {
   shown.append({text, icon, title});
