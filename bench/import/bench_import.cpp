@@ -1,10 +1,15 @@
 // bench_import [PRODUCTS] [ROUNDS]: writes a realistic export of PRODUCTS product lines
 // (half Cromavel, half Nuvarel; 453-column lines for the South American and imported
 // files) and measures, each in a process of its own so peak memory is its own:
-//   import    the full import run, both passes, compaction included;
+//   import    the full import run over the catalogue of an earlier import of the same
+//             size, as a shop runs it: the copy kept before the run, both passes and
+//             the compaction;
+//   empty     the same run into a new, empty catalogue (its copy costs next to nothing);
 //   baseline  a plain SQLite load of the same rows into the same schema (one prepared
-//             INSERT per table in one transaction) followed by VACUUM INTO and rename.
-// Prints the best time of ROUNDS rounds, rows per second, the ratio, and peak RSS.
+//             INSERT per table in one transaction) followed by VACUUM INTO and rename;
+//   copy      the copy kept before an import, alone, against one VACUUM INTO of the
+//             same catalogue (both made durable), which is what the copy may cost.
+// Prints the best time of ROUNDS rounds, rows per second, the ratios, and peak RSS.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,7 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/Backup.h"
 #include "catalogue/Database.h"
+#include "catalogue/FileSync.h"
 #include "catalogue/ImportRun.h"
 #include "catalogue/ImportView.h"
 #include "catalogue/Pricing.h"
@@ -270,9 +277,24 @@ Times Baseline(const fs::path& dir, int count) {
   return Elapsed(start);
 }
 
+// The catalogue of an earlier import, made once by the parent, that `import` and `copy`
+// start from.
+fs::path Previous(const fs::path& root) { return root / "previous" / "Cromavel.mdb"; }
+
+// Puts the earlier catalogue in `dir`, or a new empty one, and waits until the disk has
+// it, so the measured run does not pay for writing it.
+void StartingCatalogue(const fs::path& dir, const fs::path& root, bool previous) {
+  const fs::path db = dir / "Cromavel.mdb";
+  if (previous) {
+    fs::copy_file(Previous(root), db);
+  } else {
+    catalogue::CreateCatalogue(QString::fromStdString(db.string()));
+  }
+  ::sync();
+}
+
 Times Import(const fs::path& dir, const fs::path& exports) {
   const QString db = QString::fromStdString((dir / "Cromavel.mdb").string());
-  catalogue::CreateCatalogue(db);
   host::PrivateProfile settings(QString::fromStdString((dir / "Tevra.ini").string()));
   NullView view(QString::fromStdString((exports / "Cromavel").string() + "/"),
                 QString::fromStdString((exports / "Nuvarel").string() + "/"));
@@ -316,10 +338,67 @@ Measure InChild(const char* kind, int count, const fs::path& root) {
   return m;
 }
 
+// The `copy` child's two times: the copy (seconds, cpu) and the VACUUM INTO (as maxRssKb
+// would not fit, they come back as two measures).
+std::pair<Measure, Measure> CopyInChild(int count, const fs::path& root) {
+  int fds[2];
+  if (pipe(fds) != 0) std::exit(5);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], STDOUT_FILENO);
+    const std::string n = std::to_string(count);
+    execl("/proc/self/exe", "bench_import", "--child", "copy", n.c_str(), root.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[128] = {};
+  const ssize_t got = read(fds[0], buf, sizeof buf - 1);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "copy run failed (status %d)\n", status);
+    std::exit(7);
+  }
+  Measure copy{}, vacuum{};
+  std::sscanf(buf, "%lf %lf %lf %lf", &copy.seconds, &copy.cpu, &vacuum.seconds, &vacuum.cpu);
+  return {copy, vacuum};
+}
+
+// The copy kept before an import, then one VACUUM INTO of the same catalogue; prints
+// the two times instead of one.
+int CopyAgainstVacuum(const fs::path& dir, const fs::path& root) {
+  StartingCatalogue(dir, root, true);
+  const QString db = QString::fromStdString((dir / "Cromavel.mdb").string());
+  const Clock copyStart;
+  if (!catalogue::MakeBackup(db)) std::exit(8);
+  const Times copy = Elapsed(copyStart);
+  const fs::path vacuumed = dir / "Vacuum.mdb";
+  const Clock vacuumStart;
+  sqlite3* h = nullptr;
+  Check(sqlite3_open(db.toUtf8().constData(), &h), h);
+  Check(sqlite3_exec(h, ("VACUUM INTO '" + vacuumed.string() + "'").c_str(), nullptr, nullptr, nullptr), h);
+  sqlite3_close(h);
+  catalogue::SyncToDisk(QString::fromStdString(vacuumed.string()));
+  const Times vacuum = Elapsed(vacuumStart);
+  std::printf("%.6f %.6f %.6f %.6f\n", copy.wall, copy.cpu, vacuum.wall, vacuum.cpu);
+  return 0;
+}
+
 int Child(const std::string& kind, int count, const fs::path& root) {
   const fs::path dir = root / kind;
   fs::remove_all(dir);
   fs::create_directories(dir);
+  if (kind == "copy") return CopyAgainstVacuum(dir, root);
+  if (kind == "previous") {
+    // The earlier import that the measured runs start from (its folder is Previous()'s).
+    StartingCatalogue(dir, root, false);
+    Import(dir, root / "exports");
+    std::printf("0 0 0\n");
+    return 0;
+  }
+  if (kind != "baseline") StartingCatalogue(dir, root, kind == "import");
   const Times t = kind == "baseline" ? Baseline(dir, count) : Import(dir, root / "exports");
   // The high-water mark of this process's own memory (the fork before exec would
   // otherwise count the parent's pages).
@@ -349,24 +428,42 @@ int main(int argc, char** argv) {
   }
   std::printf("products: %d (%.1f MB of export files), rounds: %d\n", count, bytes / 1e6, rounds);
 
-  Measure bestBase{1e9, 1e9, 0}, bestImport{1e9, 1e9, 0};
+  InChild("previous", count, root);
+  const char* const kinds[] = {"baseline", "import", "empty"};
+  Measure best[3] = {{1e9, 1e9, 0}, {1e9, 1e9, 0}, {1e9, 1e9, 0}};
+  Measure bestCopy{1e9, 1e9, 0}, bestVacuum{1e9, 1e9, 0};
+  auto keep = [](Measure& b, const Measure& m) {
+    b.seconds = std::min(b.seconds, m.seconds);
+    b.cpu = std::min(b.cpu, m.cpu);
+    b.maxRssKb = std::max(b.maxRssKb, m.maxRssKb);
+  };
   for (int r = 0; r < rounds; ++r) {
-    for (int which = 0; which < 2; ++which) {
-      const Measure m = InChild(which == 0 ? "baseline" : "import", count, root);
-      Measure& best = which == 0 ? bestBase : bestImport;
-      best.seconds = std::min(best.seconds, m.seconds);
-      best.cpu = std::min(best.cpu, m.cpu);
-      best.maxRssKb = std::max(best.maxRssKb, m.maxRssKb);
-      std::printf("  round %d %-8s %7.3f s (cpu %.3f s)  peak RSS %6.1f MB\n", r + 1,
-                  which == 0 ? "baseline" : "import", m.seconds, m.cpu, m.maxRssKb / 1024.0);
+    for (int which = 0; which < 3; ++which) {
+      const Measure m = InChild(kinds[which], count, root);
+      keep(best[which], m);
+      std::printf("  round %d %-8s %7.3f s (cpu %.3f s)  peak RSS %6.1f MB\n", r + 1, kinds[which], m.seconds, m.cpu,
+                  m.maxRssKb / 1024.0);
     }
+    const auto [copy, vacuum] = CopyInChild(count, root);
+    keep(bestCopy, copy);
+    keep(bestVacuum, vacuum);
+    std::printf("  round %d copy     %7.3f s (cpu %.3f s)  VACUUM INTO %7.3f s (cpu %.3f s)\n", r + 1, copy.seconds,
+                copy.cpu, vacuum.seconds, vacuum.cpu);
   }
-  std::printf("baseline (bulk load + VACUUM INTO): %7.3f s  %9.0f rows/s\n", bestBase.seconds,
-              count / bestBase.seconds);
-  std::printf("import (both passes + compaction):  %7.3f s  %9.0f rows/s  peak RSS %.1f MB\n", bestImport.seconds,
-              count / bestImport.seconds, bestImport.maxRssKb / 1024.0);
-  std::printf("ratio import / baseline: %.2f wall, %.2f cpu (goal <= 1.50); peak RSS goal < 64 MB\n",
-              bestImport.seconds / bestBase.seconds, bestImport.cpu / bestBase.cpu);
+  const Measure& base = best[0];
+  std::printf("baseline (bulk load + VACUUM INTO):                  %7.3f s  %9.0f rows/s\n", base.seconds,
+              count / base.seconds);
+  std::printf("import over the earlier catalogue (copy included):  %7.3f s  %9.0f rows/s  peak RSS %.1f MB\n",
+              best[1].seconds, count / best[1].seconds, best[1].maxRssKb / 1024.0);
+  std::printf("import into an empty catalogue:                      %7.3f s  %9.0f rows/s  peak RSS %.1f MB\n",
+              best[2].seconds, count / best[2].seconds, best[2].maxRssKb / 1024.0);
+  std::printf("ratio import / baseline: %.2f wall, %.2f cpu; into an empty catalogue %.2f wall, %.2f cpu "
+              "(goal <= 1.50); peak RSS goal < 64 MB\n",
+              best[1].seconds / base.seconds, best[1].cpu / base.cpu, best[2].seconds / base.seconds,
+              best[2].cpu / base.cpu);
+  std::printf("copy kept before an import: %.3f s (cpu %.3f s); one VACUUM INTO of the same catalogue: %.3f s "
+              "(cpu %.3f s); goal: copy <= VACUUM INTO\n",
+              bestCopy.seconds, bestCopy.cpu, bestVacuum.seconds, bestVacuum.cpu);
   fs::remove_all(root);
   return 0;
 }

@@ -66,6 +66,7 @@ bool ImportRun::ExisteArquivo(const QString& path) {
 QString ImportRun::DatabaseName() const { return QFileInfo(files_.database).fileName(); }
 
 bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
+  if (cancelled_) return false;
   const bool limpar = !ultimo;
   // Every file the pass reads is probed before any table is touched, so a missing
   // file never leaves an emptied catalogue behind.
@@ -95,8 +96,11 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
   // than in many small spills, each of which flushes the journal to disk first.
   db_.Execute("PRAGMA cache_size = -8192");
   QString message;
-  const bool ok = ImportReferenceTables(limpar, &message) && ImportProductFiles(limpar, &message);
+  const bool ok = EndPassWrites(KeepWayBack(&message) && BeginPassWrites(&message) &&
+                                    ImportReferenceTables(limpar, &message) && ImportProductFiles(limpar, &message),
+                                &message);
   db_.Close();
+  if (cancelled_) return EndCancelled();
   if (!ok) {
     view_.ShowMessage(ImportView::Icon::Error, message);
     return false;
@@ -114,6 +118,7 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
                           .arg(DatabaseName(), why));
     return false;
   }
+  FinishWayBack();
   view_.SetMensagemVisible(false);
   view_.SetLabel(texts::kSuccess);
   view_.ShowMessage(ImportView::Icon::Information, texts::kSuccess);
@@ -129,12 +134,14 @@ bool ImportRun::ImportFile(const QString& path, const QString& table, const std:
     *message = QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(path, why);
     return false;
   }
-  if (!db_.Begin(&why)) {
+  // Inside the pass's own transaction (ImportWayBack.cpp) the file adds none.
+  const bool own = !db_.InTransaction();
+  if (own && !db_.Begin(&why)) {
     *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(table, why);
     return false;
   }
   bool ok = fill(reader);
-  if (!db_.Commit(&why) && ok) {
+  if (own && !db_.Commit(&why) && ok) {
     *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(table, why);
     ok = false;
   }

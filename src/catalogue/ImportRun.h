@@ -49,6 +49,9 @@ class ImportRun {
   // or a device is not); lets the view handle pending events first.
   bool ExisteArquivo(const QString& path);
 
+  // True when the run stopped because the view asked it to (ImportView::CancelRequested).
+  bool Cancelled() const { return cancelled_; }
+
  private:
   struct ReferenceTable;
   struct ProductFile;
@@ -58,10 +61,10 @@ class ImportRun {
   // failure ends the pass with `message`.
   bool ImportReferenceTables(bool limpar, QString* message);
   bool ImportProductFiles(bool limpar, QString* message);
-  // Opens `path`, then runs `fill` in one transaction on `table` that is committed on
-  // every way out: the rows written before a failure stay, and a crash leaves the table
-  // either as it was or as imported. The file is opened first, so an unreadable file
-  // leaves the table as it was.
+  // Opens `path`, then runs `fill` on `table` inside the pass's transaction (or, outside
+  // one, in a transaction of its own), committed on every way out: the rows written
+  // before a failure stay, and a crash leaves the catalogue whole. The file is opened
+  // first, so an unreadable file leaves the table as it was.
   bool ImportFile(const QString& path, const QString& table, const std::function<bool(LineReader&)>& fill,
                   QString* message);
   bool ImportReference(const ReferenceTable& ref, bool limpar, QString* message);
@@ -77,6 +80,21 @@ class ImportRun {
   bool LoadLineFactors(const QString& path, LineFactors* factors, QString* message);
   void ShowTitle(const QString& title);
   QString DatabaseName() const;
+
+  // The way back (ImportWayBack.cpp): the copy of the catalogue and the run's mark before
+  // the first table is touched, the pass's writes in one transaction, the cancel poll of
+  // every row, the restore after a cancel and the removal of the mark when the run
+  // completes.
+  bool KeepWayBack(QString* message);
+  bool BeginPassWrites(QString* message);
+  bool EndPassWrites(bool ok, QString* message);
+  bool SettleEmptiedTable(QString* why);
+  bool StopRequested();
+  bool EndCancelled();
+  void FinishWayBack();
+  bool wayBackKept_ = false;    // the copy is in place and the mark left, in this run
+  bool olderCopyKept_ = false;  // the copy is the one from before an unfinished run
+  bool cancelled_ = false;
 
   ImportView& view_;
   host::PrivateProfile& settings_;

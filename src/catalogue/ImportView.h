@@ -33,6 +33,9 @@ class ImportView {
   virtual QString TxNuvarel() const = 0;
   // Disables the action button (`Botao_Importar`) for the rest of the program.
   virtual void DisableAction() = 0;
+  // True once the user asked to stop the run (Ctrl-C, closing the window). Polled once
+  // per row, so it must stay cheap; the run then stops and puts the catalogue back.
+  virtual bool CancelRequested() { return false; }
 };
 
 }  // namespace catalogue

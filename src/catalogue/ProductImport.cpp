@@ -80,7 +80,7 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
   QString why;
   Table table;
   // The first pass empties the table before its first file only.
-  if ((file.tipo == "A" && limpar && !db_.Execute("DELETE FROM \"Produtos\"", &why)) ||
+  if ((file.tipo == "A" && limpar && !(db_.Execute("DELETE FROM \"Produtos\"", &why) && SettleEmptiedTable(&why))) ||
       !table.Open(db_, QStringLiteral("Produtos"), &why)) {
     *message = QStringLiteral("Não foi possível gravar a tabela Produtos: %1.").arg(why);
     return false;
@@ -95,6 +95,7 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
   ProductRowNotes notes;
   QByteArrayView line;
   for (;;) {
+    if (StopRequested()) return false;
     // Reading past the end (an empty file) ends the loop without a message; a read
     // error of the disk does not.
     if (!reader.ReadLine(&line)) return !reader.HasError() || readError();

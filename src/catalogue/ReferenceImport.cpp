@@ -58,6 +58,7 @@ bool ImportRun::FillReference(const ReferenceTable& ref, LineReader& reader, con
   if (reader.AtEnd()) return !reader.HasError() || lineError(reader.ErrorString());
   QByteArrayView line;
   do {
+    if (StopRequested()) return false;
     if (!reader.ReadLine(&line)) return lineError(reader.ErrorString());
     table.AddNew();
     if (!table.SetCp1252(codigo, ReferenceCode(line, ref.codeWidth), &why) ||

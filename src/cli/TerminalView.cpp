@@ -1,5 +1,6 @@
 #include "TerminalView.h"
 
+#include "Interrupt.h"
 #include "catalogue/Texts.h"
 
 namespace {
@@ -67,3 +68,5 @@ void TerminalView::ShowMessage(Icon icon, const QString& text) {
   EndProgressLine();
   Print(icon == Icon::Error ? stderr : stdout, text + u'\n');
 }
+
+bool TerminalView::CancelRequested() { return interrupt::Received() != 0; }

@@ -24,6 +24,8 @@ class TerminalView : public catalogue::ImportView {
   QString TxCromavel() const override { return cromavel_; }
   QString TxNuvarel() const override { return nuvarel_; }
   void DisableAction() override {}
+  // Ctrl-C or SIGTERM since the run began.
+  bool CancelRequested() override;
 
  private:
   void DrawProgress();

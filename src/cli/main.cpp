@@ -1,6 +1,7 @@
 // cromavel: the catalogue converter on the command line, in the current directory like
-// the window: creates "Cromavel.mdb", runs the two-pass import and shows or sets the
-// packaging prices. Exit status 0 on success, 1 when the work failed, 2 for a usage error.
+// the window: creates "Cromavel.mdb", runs the two-pass import, undoes the last import
+// and shows or sets the packaging prices. Exit status 0 on success, 1 when the work
+// failed, 2 for a usage error, 130 or 143 when an import was stopped by SIGINT or SIGTERM.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -14,9 +15,13 @@
 
 #include "Check.h"
 #include "Report.h"
+#include "Console.h"
+#include "Interrupt.h"
+#include "Restore.h"
 #include "TerminalView.h"
 #include "catalogue/Currency.h"
 #include "catalogue/ImportRun.h"
+#include "catalogue/RunMark.h"
 #include "catalogue/PackagingPrices.h"
 #include "catalogue/QuotedValue.h"
 #include "catalogue/Schema.h"
@@ -27,6 +32,9 @@
 #include "host/core/PrivateProfile.h"
 
 namespace {
+
+using console::Err;
+using console::Out;
 
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
@@ -48,6 +56,7 @@ const char* const kMainHelp =
     "                                   verifica as exportações sem alterar o catálogo\n"
     "  report [--csv ARQUIVO] [--pdf ARQUIVO]\n"
     "                                   mostra o que a última importação alterou\n"
+    "  restore                          desfaz a última importação (volta à cópia Cromavel.bak)\n"
     "\n"
     "  cromavel COMANDO --help          ajuda de um comando\n"
     "  cromavel --version               versão do programa\n";
@@ -66,7 +75,11 @@ const char* const kImportHelp =
     "v_preco.txt), grava as pastas em Tevra.ini e compacta Cromavel.mdb.\n"
     "Sem pastas, usa as gravadas em Tevra.ini (seção Tintas).\n"
     "\n"
-    "Saída: 0 quando as duas etapas terminaram, 1 quando alguma parou ou falhou.\n";
+    "Antes de alterar o catálogo, guarda uma cópia dele em Cromavel.bak (veja\n"
+    "cromavel restore). Ctrl-C interrompe a importação e põe o catálogo de volta.\n"
+    "\n"
+    "Saída: 0 quando as duas etapas terminaram, 1 quando alguma parou ou falhou,\n"
+    "130 ou 143 quando foi interrompida (SIGINT ou SIGTERM).\n";
 
 const char* const kPricesHelp =
     "Uso: cromavel prices [LATA GALAO]\n"
@@ -74,16 +87,6 @@ const char* const kPricesHelp =
     "Sem argumentos, mostra os preços da lata de 1L e do galão de 3,6L gravados na\n"
     "tabela Embalagem. Com dois valores (12,50 ou 12.50), grava-os no primeiro registro\n"
     "da tabela, criando-o quando a tabela está vazia.\n";
-
-void Out(const QString& text) {
-  std::fputs(text.toUtf8().constData(), stdout);
-  std::fflush(stdout);
-}
-
-void Err(const QString& text) {
-  std::fputs(text.toUtf8().constData(), stderr);
-  std::fflush(stderr);
-}
 
 int Usage(const QString& why, const char* help) {
   Err(QStringLiteral("cromavel: %1\n\n").arg(why) + QString::fromUtf8(help));
@@ -131,6 +134,14 @@ int Init(const QStringList& args) {
   return kOk;
 }
 
+// Says that the last import did not finish, and how to undo it, until a run completes
+// or the copy is restored.
+void WarnOfUnfinishedRun() {
+  if (const QString warning = catalogue::UnfinishedRunWarning(kDatabase); !warning.isEmpty()) {
+    Err(QStringLiteral("cromavel: aviso: %1\n").arg(warning));
+  }
+}
+
 int Import(const QStringList& args) {
   if (WantsHelp(args)) return Out(QString::fromUtf8(kImportHelp)), kOk;
   if (const QString opt = UnknownOption(args); !opt.isEmpty()) {
@@ -147,9 +158,13 @@ int Import(const QStringList& args) {
     if (args[0].isEmpty() || args[1].isEmpty()) return Usage(QStringLiteral("pasta vazia"), kImportHelp);
     folders = {AsFolder(args[0]), AsFolder(args[1])};
   }
+  WarnOfUnfinishedRun();
+  interrupt::Install();
   TerminalView view(folders.cromavel, folders.nuvarel, InteractiveStderr());
   catalogue::ImportRun run(view, settings);
-  return run.Run() ? kOk : kFailed;
+  const bool ok = run.Run();
+  if (run.Cancelled() && interrupt::Received() != 0) return interrupt::ExitStatus();
+  return ok ? kOk : kFailed;
 }
 
 int Prices(const QStringList& args) {
@@ -167,6 +182,7 @@ int Prices(const QStringList& args) {
     Err(catalogue::texts::DatabaseMissing(kDatabase) + u'\n');
     return kFailed;
   }
+  WarnOfUnfinishedRun();
   QString why;
   if (lata) {
     if (!catalogue::SavePackagingPrices(kDatabase, *lata, *galao, &why)) {
@@ -211,5 +227,10 @@ int main(int argc, char** argv) {
   if (command == u"import") return Import(args);
   if (command == u"prices") return Prices(args);
   if (command == u"check") return cli::Check(args);
+  if (command == u"restore") {
+    if (WantsHelp(args)) return Out(QString::fromUtf8(kRestoreHelp)), kOk;
+    if (!args.isEmpty()) return Usage(QStringLiteral("restore não recebe argumentos"), kRestoreHelp);
+    return RestoreCommand(kDatabase);
+  }
   return Usage(QStringLiteral("comando desconhecido: %1").arg(command), kMainHelp);
 }

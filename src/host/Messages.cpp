@@ -43,6 +43,22 @@ bool Messages::ShowWithButton(QWidget* parent, const QString& text, MessageIcon 
 }
 
 Messages& Messages::Current() { return g_current ? *g_current : g_box; }
+
+bool Messages::Ask(QWidget* parent, const QString& text, const QString& title) {
+  QMessageBox box(QMessageBox::Question, title.isEmpty() ? ApplicationTitle() : title, text,
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  // The buttons speak Portuguese whether or not Qt's own translations are installed.
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool RecordingMessages::Ask(QWidget*, const QString& text, const QString& title) {
+  asked.append({text, MessageIcon::Warning, title});
+  return answer;
+}
+
 void Messages::SetCurrent(Messages* messages) { g_current = messages; }
 
 void RecordingMessages::Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) {

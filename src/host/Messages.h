@@ -1,6 +1,7 @@
 #pragma once
-// Message boxes with an OK button, an icon and a title. Everything that shows one goes
-// through the current `Messages` service, so tests can put a recorder in its place.
+// Message boxes with an OK button, an icon and a title, and questions with Yes and No.
+// Everything that shows one goes through the current `Messages` service, so tests can
+// put a recorder in its place.
 #include <QList>
 #include <QString>
 
@@ -16,6 +17,8 @@ QString ApplicationTitle();
 class Messages {
  public:
   virtual ~Messages() = default;
+  // A question with the buttons Yes and No, No being the default; true for Yes.
+  virtual bool Ask(QWidget* parent, const QString& text, const QString& title);
   virtual void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) = 0;
   // The same box with one more button, labelled `button`, beside OK; true when the user
   // closed the box with that button. A service without such boxes shows the plain one.
@@ -38,6 +41,11 @@ class RecordingMessages : public Messages {
     QString button;             // the extra button, if the box had one
     QWidget* parent = nullptr;  // the window the box would stand over
   };
+  // Records the question in `asked` and gives `answer`.
+  bool Ask(QWidget* parent, const QString& text, const QString& title) override;
+  QList<Entry> asked;
+  bool answer = true;
+
   void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) override;
   // Answers as if the user pressed the extra button when `pressButton` is set.
   bool ShowWithButton(QWidget* parent, const QString& text, MessageIcon icon, const QString& title,

@@ -14,11 +14,11 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
-#include <cstdlib>
 #include <tevra/version.h>
 
 #include "catalogue/ImportView.h"
 #include "catalogue/PackagingPrices.h"
+#include "catalogue/RunMark.h"
 #include "catalogue/SourceFolders.h"
 #include "catalogue/Texts.h"
 #include "controls/push_button/BotaoXP2.h"
@@ -48,6 +48,8 @@ constexpr int kPanelTopTwips = 315;
 // During an import the counter is shown, and the window paints and answers the window
 // system, this often (30 times a second).
 constexpr qint64 kCounterRepaintMs = 33;
+// How often a run lets the window see a request to close it.
+constexpr qint64 kClosePollMs = 50;
 
 const QString kTitleFolder = QStringLiteral("Selecione a pasta onde está o arquivo da Cromavel.");
 const QString kTitleCatalogue = QStringLiteral("Selecione a pasta onde está o catálogo %1.");
@@ -77,6 +79,36 @@ PictureBox* MakePictureBox(QWidget* parent, int left, int top, int width, int he
   Place(box, left, top, width, height);
   return box;
 }
+
+// While the run looks for a request to close the window, clicks and keys meant for the
+// window are dropped, so nothing else starts or changes in the middle of a run; the
+// close request itself, paint and the boxes the run shows still get through.
+class InputBlocker : public QObject {
+ public:
+  explicit InputBlocker(QWidget& window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+  ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+        return watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget& window_;
+};
 
 }  // namespace
 
@@ -151,6 +183,15 @@ class Converte::RunView : public catalogue::ImportView {
   QString TxCromavel() const override { return w_.TxCromavel->text(); }
   QString TxNuvarel() const override { return w_.TxNuvarel->text(); }
   void DisableAction() override { w_.Botao_Importar->setEnabled(false); }
+  bool CancelRequested() override {
+    // Polled for every row: the window's events are looked at only now and then.
+    if (!w_.cancelRun_ && (!polled_.isValid() || polled_.elapsed() >= kClosePollMs)) {
+      polled_.start();
+      InputBlocker blocker(w_);
+      QCoreApplication::processEvents();
+    }
+    return w_.cancelRun_;
+  }
 
  private:
   void ShowCounter() {
@@ -186,6 +227,7 @@ class Converte::RunView : public catalogue::ImportView {
   std::unique_ptr<QFile> oldCatalogue_;
   // A single long statement (the compaction above all) keeps the same rhythm.
   statement_pulse::Scope pulse_{[this] { Pulse(); }};
+  QElapsedTimer polled_;
 };
 
 ImageButton::ImageButton(int index, QWidget* parent) : QLabel(parent), index_(index) {
@@ -469,6 +511,12 @@ void Converte::Load() {
                                      .arg(tevra::kVersionMajor)
                                      .arg(tevra::kVersionMinor, 2, 10, QLatin1Char('0'))
                                      .arg(tevra::kVersionRevision, 2, 10, QLatin1Char('0')));
+
+  // A run that was killed or lost its power left its mark: the catalogue may be half
+  // imported until a run completes or the copy kept before it is restored.
+  if (const QString warning = catalogue::UnfinishedRunWarning(options_.files.database); !warning.isEmpty()) {
+    ShowMessage(host::MessageIcon::Warning, warning);
+  }
 }
 
 void Converte::UseCatalogueFolder(const QString& folder) {
@@ -529,11 +577,15 @@ void Converte::Botao_Importar_Click() {
   if (importing_) return;
   if (ABA->SelectedTab() == 1) {
     importing_ = true;
+    cancelRun_ = false;
     RunView view(*this);
     RunAnnouncer announced(view, {this, ABA, Botao_Importar, Mensagem});
     catalogue::ImportRun run(announced, settings_, options_.files);
     run.Run();
     importing_ = false;
+    // The user closed the window during the run: once the catalogue is back as it was
+    // and the user has read so, the window closes.
+    if (cancelRun_) close();
   } else {
     GravarPrecos();
   }
@@ -580,9 +632,16 @@ void Converte::imgAbrir_Click(int Index) {
 
 void Converte::closeEvent(QCloseEvent* e) {
   if (importing_) {
-    // Closing ends the program at once, even inside a run: the table being written is
-    // rolled back by the database on its next opening, the tables already imported stay.
-    std::_Exit(0);
+    // A run is never cut off: if the user confirms, it stops at its next row and puts
+    // the catalogue back as it was before the run; the window closes after that.
+    e->ignore();
+    if (cancelRun_) return;
+    cancelRun_ = host::Messages::Current().Ask(
+        this,
+        QStringLiteral("Uma importação está em andamento. Deseja interrompê-la e fechar o programa?\n\n"
+                       "O catálogo voltará a ser como estava antes da importação."),
+        host::ApplicationTitle());
+    return;
   }
   QWidget::closeEvent(e);
 }

@@ -121,4 +121,5 @@ class Converte : public QWidget {
   host::PrivateProfile settings_;
   host::StandardHost host_;
   bool importing_ = false;
+  bool cancelRun_ = false;  // the user confirmed closing the window during a run
 };

@@ -43,6 +43,7 @@ class RunAnnouncer : public catalogue::ImportView {
   QString TxCromavel() const override;
   QString TxNuvarel() const override;
   void DisableAction() override;
+  bool CancelRequested() override { return shown_.CancelRequested(); }
 
  private:
   catalogue::ImportView& shown_;

@@ -76,6 +76,18 @@ inline QStringList Query(const QString& database, const QString& sql) {
   return rows;
 }
 
+// Every row of every table of `database`, table by table with its name, rowids included:
+// two catalogues with the same text hold the same rows in the same places.
+inline QStringList Dump(const QString& database) {
+  QStringList all;
+  for (const QString& table :
+       Query(database, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+    all << QStringLiteral("== ") + table;
+    all << Query(database, QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table));
+  }
+  return all;
+}
+
 inline void Exec(const QString& database, const QString& sql) {
   sqlite3* db = nullptr;
   QCOMPARE(sqlite3_open(QFile::encodeName(database).constData(), &db), SQLITE_OK);
@@ -100,6 +112,8 @@ class RecordingView : public catalogue::ImportView {
   bool busy = false;
   int lastCounter = 0;
   QList<int> counters;  // every counter value of the current table import
+  int cancelAfterPolls = -1;  // asks to cancel from this poll on (0: the first); -1 never
+  int polls = 0;
 
   void SetTitulo(const QString& text) override {
     Flush();
@@ -126,6 +140,7 @@ class RecordingView : public catalogue::ImportView {
   QString TxCromavel() const override { return cromavel; }
   QString TxNuvarel() const override { return nuvarel; }
   void DisableAction() override { ++disabled; }
+  bool CancelRequested() override { return cancelAfterPolls >= 0 && polls++ >= cancelAfterPolls; }
 
   // Adds the rows count of the table import that just ended ("rows: n"), after checking
   // that the counter showed 1, 2, ... n.

@@ -33,7 +33,6 @@ class TestChangeReport : public QObject {
 
   void twoImportsOfKnownExports() {
     Import("before");
-    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
     Import("after");
     catalogue::ChangeReport r;
     QString error;

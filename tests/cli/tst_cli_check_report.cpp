@@ -136,7 +136,6 @@ class TestCliCheckReport : public QObject {
     Copy("before");
     Copy("after");
     QCOMPARE(Run({"import", "before/Cromavel", "before/Nuvarel"}).status, 0);
-    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
     QCOMPARE(Run({"import", "after/Cromavel", "after/Nuvarel"}).status, 0);
     const QByteArray catalogue = testing::ReadFile(Path("Cromavel.mdb"));
 

@@ -52,15 +52,18 @@ class TestChangesButton : public QObject {
     dir_.reset();
   }
 
-  void withoutCopyThePlainBox() {
-    host::ScopedRecordingMessages messages;
-    messages.pressButton = true;  // would press it, were it there
+  void everyCompleteImportOffersTheChanges() {
+    // Only a catalogue that never went through an import has no copy to compare with;
+    // a complete run keeps the catalogue as it was before it, so its box offers the changes.
+    QVERIFY(!changes_document::Available(Path("Cromavel.mdb")));
+    host::ScopedRecordingMessages messages;  // answers OK
     auto w = Window("before");
     ClickImport(*w);
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].text, QString("Importação finalizada com sucesso !"));
     QCOMPARE(messages.shown[0].icon, host::MessageIcon::Information);
-    QVERIFY(messages.shown[0].button.isEmpty());
+    QCOMPARE(messages.shown[0].button, changes_document::kButton);
+    QVERIFY(changes_document::Available(Path("Cromavel.mdb")));
     QVERIFY(!QFile::exists(Pdf()));
     QVERIFY(opened_.isEmpty());
   }
@@ -71,7 +74,6 @@ class TestChangesButton : public QObject {
       auto w = Window("before");
       ClickImport(*w);
     }
-    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
     auto w = Window("after");
     // The real message box: its text, its buttons, then a click on "Ver alterações".
     QString text, title;
@@ -111,7 +113,6 @@ class TestChangesButton : public QObject {
   }
 
   void okLeavesItAtThat() {
-    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
     host::ScopedRecordingMessages messages;  // answers OK
     auto w = Window("after");
     ClickImport(*w);
@@ -122,7 +123,6 @@ class TestChangesButton : public QObject {
   }
 
   void viewerMissingIsTold() {
-    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
     changes_document::SetOpener([](const QUrl&) { return false; });
     host::ScopedRecordingMessages messages;
     messages.pressButton = true;

@@ -27,6 +27,13 @@ class BusyAtMessage : public host::RecordingMessages {
     busy << bool(window->state().busy);
     RecordingMessages::Show(parent, text, icon, title);
   }
+  // The success box of an import that kept a copy has a second button.
+  bool ShowWithButton(QWidget* parent, const QString& text, host::MessageIcon icon, const QString& title,
+                      const QString& button) override {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(parent->window());
+    busy << bool(window->state().busy);
+    return RecordingMessages::ShowWithButton(parent, text, icon, title, button);
+  }
   QList<bool> busy;
 };
 

@@ -1,0 +1,140 @@
+// `cromavel restore`, Ctrl-C and SIGTERM during `cromavel import`, and the warning of an
+// import that did not finish: the built tool in a folder of its own.
+#include <signal.h>
+
+#include <QtTest>
+
+#include "CliSupport.h"
+#include "TestSupport.h"
+#include "catalogue/Backup.h"
+#include "catalogue/RunLock.h"
+#include "catalogue/RunMark.h"
+
+using testing::Dump;
+using testing::RunTool;
+using testing::ToolResult;
+
+class TestCliWayBack : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+  QTemporaryDir exports_;  // a larger export, made once
+
+  QString Path(const QString& name) const { return dir_->filePath(name); }
+  QString Db() const { return Path("Cromavel.mdb"); }
+  ToolResult Run(const QStringList& args) { return RunTool(dir_->path(), args); }
+
+ private slots:
+  void initTestCase() { QVERIFY(testing::MakeExports(exports_.path(), 40000)); }
+
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    testing::CopyFixture(QStringLiteral("complete"), dir_->path());
+    QCOMPARE(Run({"init"}).status, 0);
+    QCOMPARE(Run({"prices", "12,50", "40,00"}).status, 0);
+  }
+
+  void restoreUndoesTheLastImport() {
+    const QStringList before = Dump(Db());
+    QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
+    QVERIFY(Dump(Db()) != before);
+    const ToolResult r = Run({"restore"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(Dump(Db()), before);
+    const QString date = catalogue::FormatBackupDate(QFileInfo(Path("Cromavel.bak")).lastModified());
+    QCOMPARE(r.out, QStringLiteral("Catálogo Cromavel.mdb restaurado da cópia Cromavel.bak de %1:\n"
+                                   "  Tipos: 0 registros\n  Linhas: 0 registros\n  Montadora: 0 registros\n"
+                                   "  Produtos: 0 registros\n  Embalagem: 1 registro\n")
+                        .arg(date));
+    QVERIFY(r.err.isEmpty());
+  }
+
+  void restoreRefusals() {
+    ToolResult r = Run({"restore", "--help"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.startsWith("Uso: cromavel restore"));
+    r = Run({"restore", "agora"});
+    QCOMPARE(r.status, 2);
+    r = Run({"restore"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.startsWith("cromavel: o catálogo não foi restaurado: não há cópia do catálogo para restaurar"),
+             qPrintable(r.err));
+    QVERIFY(Run({"--help"}).out.contains("restore"));
+  }
+
+  void restoreWaitsForTheLock() {
+    const QStringList before = Dump(Db());
+    QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
+    const QStringList imported = Dump(Db());
+    catalogue::RunLock lock(Db());
+    QVERIFY(lock.Acquire(0));
+    ToolResult r = Run({"restore"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("está em uso"), qPrintable(r.err));
+    QCOMPARE(Dump(Db()), imported);
+    lock.Release();
+    QCOMPARE(Run({"restore"}).status, 0);
+    QCOMPARE(Dump(Db()), before);
+  }
+
+  void signalStopsTheImport_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::newRow("Ctrl-C") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+  }
+  void signalStopsTheImport() {
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    const QStringList before = Dump(Db());
+    QProcess p;
+    testing::PrepareTool(p, dir_->path());
+    p.start(QStringLiteral(CROMAVEL_TOOL),
+            {"import", exports_.filePath("Cromavel"), exports_.filePath("Nuvarel")});
+    QVERIFY(p.waitForStarted());
+    // Once the products are being written.
+    QByteArray err;
+    while (!err.contains("Importando produtos") && p.state() == QProcess::Running) {
+      p.waitForReadyRead(20);
+      err += p.readAllStandardError();
+    }
+    QVERIFY2(p.state() == QProcess::Running, err.constData());
+    ::kill(static_cast<pid_t>(p.processId()), signal);
+    QVERIFY(p.waitForFinished(60000));
+    err += p.readAllStandardError();
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), status);
+    QVERIFY2(out.startsWith("Importação cancelada. O catálogo foi restaurado como estava antes da importação (cópia de "),
+             qPrintable(out + QString::fromUtf8(err)));
+    QVERIFY(!err.contains("sucesso"));
+    QCOMPARE(Dump(Db()), before);
+    QVERIFY(!catalogue::HasRunMark(Db()));
+    QVERIFY(!QFile::exists(Path("CromNew.mdb")));
+    QVERIFY(!QFile::exists(Path("cfg/Tevra.ini")));
+  }
+
+  void warnsOfAnUnfinishedImportUntilRestored() {
+    QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
+    QVERIFY(Run({"prices"}).err.isEmpty());
+    // What a run that was killed leaves behind.
+    QVERIFY(catalogue::PutRunMark(Db()));
+    const QString warning = QStringLiteral("cromavel: aviso: A última importação não terminou (iniciada em ");
+    ToolResult r = Run({"prices"});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.startsWith(warning), qPrintable(r.err));
+    QVERIFY(r.err.contains("cromavel restore"));
+    r = Run({"import", "nada", "nada"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.startsWith(warning), qPrintable(r.err));
+    QVERIFY(Run({"init"}).err.contains("já existe"));  // other commands say nothing of it
+    QCOMPARE(Run({"restore"}).status, 0);
+    QVERIFY(Run({"prices"}).err.isEmpty());
+    // A run that completes ends the warning too.
+    QVERIFY(catalogue::PutRunMark(Db()));
+    QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
+    QVERIFY(Run({"prices"}).err.isEmpty());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestCliWayBack)
+#include "tst_cli_way_back.moc"

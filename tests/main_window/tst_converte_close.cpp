@@ -1,0 +1,120 @@
+// Closing the window during an import, and the warning of an import that did not
+// finish: the window on the offscreen platform, message boxes recorded.
+#include <QTimer>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "catalogue/Backup.h"
+#include "catalogue/RunMark.h"
+#include "catalogue/Schema.h"
+#include "controls/push_button/BotaoXP2.h"
+#include "host/Messages.h"
+#include "main_window/Converte.h"
+
+class TestConverteClose : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<host::ScopedRecordingMessages> messages_;
+
+  QString Db() const { return dir_->filePath("Cromavel.mdb"); }
+  Converte::Options Options() const {
+    Converte::Options o;
+    o.settingsPath = dir_->filePath("Tevra.ini");
+    o.files.database = Db();
+    o.files.compacted = dir_->filePath("CromNew.mdb");
+    return o;
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    messages_ = std::make_unique<host::ScopedRecordingMessages>();
+    QVERIFY(catalogue::CreateCatalogue(Db()));
+    testing::Exec(Db(), "INSERT INTO Tipos VALUES ('T', 'antes'); INSERT INTO Produtos (Tipo, Linha) VALUES ('A', 'OLD');"
+                        "INSERT INTO Embalagem VALUES (12.5, 40)");
+    testing::CopyFixture("complete", dir_->path());
+    testing::WriteFile(dir_->filePath("Tevra.ini"), ("[Tintas]\r\nArquivo Cromavel=" + dir_->filePath("Cromavel/") +
+                                                     "\r\nArquivo Nuvarel=" + dir_->filePath("Nuvarel/") + "\r\n")
+                                                        .toUtf8());
+  }
+  void cleanup() {
+    messages_.reset();
+    dir_.reset();
+  }
+
+  void closingDuringImport_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("declined") << false;
+  }
+  void closingDuringImport() {
+    QFETCH(bool, confirm);
+    const QStringList before = testing::Dump(Db());
+    messages_->answer = confirm;
+    Converte w(Options());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The user closes the window once the run has started on the tables, the way a
+    // window manager asks a window to close.
+    QTimer closer;
+    int closes = 0;
+    connect(&closer, &QTimer::timeout, &w, [&] {
+      if (w.Titulo->text() == QLatin1String("#") || closes > 0) return;
+      ++closes;
+      w.windowHandle()->close();
+    });
+    closer.start(0);
+    QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+    closer.stop();
+
+    QCOMPARE(closes, 1);
+    QCOMPARE(messages_->asked.size(), 1);
+    QVERIFY2(messages_->asked[0].text.startsWith("Uma importação está em andamento. Deseja interrompê-la"),
+             qPrintable(messages_->asked[0].text));
+    QCOMPARE(messages_->asked[0].title, QString("Tevra - Cromavel"));
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Information);
+    if (confirm) {
+      QVERIFY2(messages_->shown[0].text.startsWith("Importação cancelada. O catálogo foi restaurado como estava "
+                                                   "antes da importação"),
+               qPrintable(messages_->shown[0].text));
+      QCOMPARE(testing::Dump(Db()), before);
+      QVERIFY(!catalogue::HasRunMark(Db()));
+      QVERIFY(!w.isVisible());  // the window closes once the catalogue is back
+    } else {
+      QCOMPARE(messages_->shown[0].text, QString("Importação finalizada com sucesso !"));
+      QVERIFY(testing::Dump(Db()) != before);
+      QVERIFY(w.isVisible());
+    }
+  }
+
+  void closingWhenIdleAsksNothing() {
+    Converte w(Options());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.close());
+    QVERIFY(messages_->asked.isEmpty());
+    QVERIFY(messages_->shown.isEmpty());
+  }
+
+  void startWarnsOfAnUnfinishedImport() {
+    QVERIFY(catalogue::MakeBackup(Db()));
+    QVERIFY(catalogue::PutRunMark(Db()));
+    {
+      Converte w(Options());
+      QCOMPARE(messages_->shown.size(), 1);
+      QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Warning);
+      QVERIFY2(messages_->shown[0].text.startsWith("A última importação não terminou (iniciada em "),
+               qPrintable(messages_->shown[0].text));
+      QVERIFY(messages_->shown[0].text.endsWith("cromavel restore"));
+    }
+    // Until the copy is restored.
+    QVERIFY(catalogue::RestoreBackup(Db()));
+    messages_->shown.clear();
+    Converte again(Options());
+    QVERIFY(messages_->shown.isEmpty());
+  }
+};
+
+QTEST_MAIN(TestConverteClose)
+#include "tst_converte_close.moc"
