@@ -48,10 +48,7 @@ class Gallery {
     // As on screen, the button has been painted at rest before it shows a state (the flat
     // oval keeps its resting surround while pressed).
     button_painting::PaintingEngine engine;
-    ButtonLook atRest = look;
-    atRest.stateFlags = 0;
-    atRest.hoverTimerOn = false;
-    atRest.leftButtonDown = false;
+    ButtonLook atRest = button_painting::RestingLook(look);
     button_samples::Paint(engine, atRest);
     const auto painted = button_samples::Paint(engine, look);
     painter_.save();

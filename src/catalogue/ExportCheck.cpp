@@ -157,6 +157,16 @@ struct ExportCheck::State {
     progress->ShowProgress();
   }
 
+  // Starts the summary of a file whose rows go to `tableName`, shows its title and opens the file
+  // and the scratch table. False when either cannot be opened: the probe of the folder has
+  // reported the file as missing already, so nothing more is said about it.
+  bool OpenRowFile(const QString& shown, const QString& tableName, LineReader& reader, Table& table) {
+    StartFile(shown).read = true;
+    Title(shown);
+    QString why;
+    return reader.Open(shown, &why) && table.Open(scratch, tableName, &why);
+  }
+
   bool PrepareScratch(QString* error);
   bool LoadSchema(const QStringList& statements, QString* error);
   void CheckReference(const QString& folder, const ReferenceFile& ref);
@@ -232,12 +242,10 @@ bool ExportCheck::State::PrepareScratch(QString* error) {
 
 void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFile& ref) {
   const QString shown = folder + ref.file;
-  StartFile(shown).read = true;
-  Title(shown);
   LineReader reader;
   Table table;
+  if (!OpenRowFile(shown, ref.table, reader, table)) return;
   QString why;
-  if (!reader.Open(shown, &why) || !table.Open(scratch, ref.table, &why)) return;  // probed as missing already
   const int codigo = table.FieldIndex(u"Codigo");
   const int descricao = table.FieldIndex(u"Descricao");
   if (reader.AtEnd()) {
@@ -350,12 +358,10 @@ bool ExportCheck::State::CheckFactors(const QString& folder, LineFactors* factor
 void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile& pf, bool applyFactors,
                                        bool factorsKnown, const LineFactors& factors) {
   const QString shown = folder + pf.name;
-  StartFile(shown).read = true;
-  Title(shown);
   LineReader reader;
   Table table;
+  if (!OpenRowFile(shown, QStringLiteral("Produtos"), reader, table)) return;
   QString why;
-  if (!reader.Open(shown, &why) || !table.Open(scratch, QStringLiteral("Produtos"), &why)) return;
   const ProductFields fields = ProductFields::Find(table);
   const bool special = pf.tipo == "E";
   const bool insert = CanRefuseRows(scratch, QStringLiteral("Produtos"));

@@ -1,9 +1,9 @@
 // The tab strip painted at a device pixel ratio above 1: outlines, shading, bands and bitmap
 // pictures at the scaled device positions, captions at full resolution.
-#include <QPainter>
 #include <QtTest>
 
 #include "../push_button/painting/DeviceRatioFixture.h"
+#include "TabStripFixture.h"
 #include "controls/tab_strip/TabStripPainting.h"
 #include "controls/tab_strip/cImageManipulation.h"
 #include "host/DevicePixels.h"
@@ -17,35 +17,12 @@ using tab_strip::TabStripLook;
 
 namespace {
 
-host::PictureRef Document() {
-  QImage img(16, 16, QImage::Format_RGB32);
-  img.fill(qRgb(255, 0, 255));
-  QPainter p(&img);
-  p.setPen(QColor(40, 70, 140));
-  p.setBrush(QColor(200, 220, 250));
-  p.drawPolygon(QPolygon({{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}}));
-  p.end();
-  return host::MakeBitmap(img);
-}
-
 TabStripLook Look(bool captions) {
-  TabStripLook look;
-  look.width = 200;
-  look.height = 80;
-  look.tabHeight = 22;
-  look.backColor = Rgb(240, 240, 224);
+  TabStripLook look = tab_strip_fixture::NewStripLook(200, 80);
   look.foreColor = Rgb(0, 0, 0);
-  look.foreColorActive = Rgb(56, 80, 152);
-  look.foreColorHot = Rgb(0, 0, 255);
-  look.frameColor = Rgb(152, 160, 160);
-  look.maskColor = Rgb(255, 0, 255);
-  look.font = QFont(QStringLiteral("DejaVu Sans"));
-  look.font.setPointSizeF(8.25);
-  look.font.setBold(true);
-  look.selectedTab = 1;
   look.hotTab = 2;
   look.hasFocus = true;
-  look.tabs = {{captions ? QStringLiteral("Importação") : QString(), 80, Document()},
+  look.tabs = {{captions ? QStringLiteral("Importação") : QString(), 80, tab_strip_fixture::Document()},
                {captions ? QStringLiteral("&Embalagem") : QString(), 80, nullptr}};
   return look;
 }

@@ -1,6 +1,7 @@
 #include <QFontMetrics>
 #include <QtTest>
 
+#include "TabStripFixture.h"
 #include "controls/tab_strip/TabStripPainting.h"
 #include "host/SystemColors.h"
 
@@ -30,18 +31,9 @@ QFont PlainFont() {
 // The worked example: TH 22, two tabs of width 80, tab 1 selected, white back colour,
 // captions empty so that only the shapes are drawn.
 TabStripLook Example() {
-  TabStripLook look;
-  look.width = 200;
-  look.height = 100;
-  look.tabHeight = 22;
+  TabStripLook look = tab_strip_fixture::NewStripLook(200, 100);
   look.backColor = Rgb(255, 255, 255);
-  look.foreColor = host::kColorButtonText;
-  look.foreColorActive = Rgb(56, 80, 152);
-  look.foreColorHot = Rgb(0, 0, 255);
-  look.frameColor = Rgb(152, 160, 160);
-  look.maskColor = Rgb(255, 0, 255);
   look.font = PlainFont();
-  look.selectedTab = 1;
   look.tabs = {{QString(), 80, nullptr}, {QString(), 80, nullptr}};
   return look;
 }

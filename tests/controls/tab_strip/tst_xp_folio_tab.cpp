@@ -70,6 +70,17 @@ void ThreeTabs(xpFolioTab& strip) {
   strip.DrawTab();
 }
 
+// Adds a focusable widget below the strip to `window` and shows the window at a size holding
+// both: somewhere for the keyboard focus to go when it leaves the strip.
+QWidget* ShowWithFocusNeighbour(QWidget& window) {
+  auto* other = new QWidget(&window);
+  other->setFocusPolicy(Qt::StrongFocus);
+  other->setGeometry(0, 210, 10, 10);
+  window.resize(320, 230);
+  window.show();
+  return other;
+}
+
 // The scalar settings in a fixed order, to compare a whole control at once.
 struct Settings {
   int32_t tabHeight, backColor, foreColor, foreColorActive, foreColorHot, frameColor, maskColor, alignment;
@@ -723,11 +734,7 @@ void TestXpFolioTab::focusBand() {
   QWidget window;
   auto* strip = new Strip(nullptr, &window);
   ThreeTabs(*strip);
-  auto* other = new QWidget(&window);
-  other->setFocusPolicy(Qt::StrongFocus);
-  other->setGeometry(0, 210, 10, 10);
-  window.resize(320, 230);
-  window.show();
+  QWidget* other = ShowWithFocusNeighbour(window);
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   window.activateWindow();
   strip->setFocus();
@@ -791,11 +798,7 @@ void TestXpFolioTab::tabChangeMovesAccessibleFocus() {
   QWidget window;
   auto* strip = new xpFolioTab(&h, &window);
   ThreeTabs(*strip);
-  auto* other = new QWidget(&window);
-  other->setFocusPolicy(Qt::StrongFocus);
-  other->setGeometry(0, 210, 10, 10);
-  window.resize(320, 230);
-  window.show();
+  QWidget* other = ShowWithFocusNeighbour(window);
   QApplication::setActiveWindow(&window);
   QVERIFY(QTest::qWaitForWindowActive(&window));
   (focused ? static_cast<QWidget*>(strip) : other)->setFocus();

@@ -53,6 +53,15 @@ struct ButtonLook {
   bool leftButtonDown = false;
 };
 
+// The look with no state shown (not hovered, pressed or default, no mouse button down): what the
+// button has painted before it shows a state, which some shapes keep around it.
+inline ButtonLook RestingLook(ButtonLook look) {
+  look.stateFlags = 0;
+  look.hoverTimerOn = false;
+  look.leftButtonDown = false;
+  return look;
+}
+
 class ButtonPainting {
  public:
   virtual ~ButtonPainting() = default;

@@ -7,14 +7,14 @@
 #include <functional>
 
 #include "PaintingFixture.h"
+#include "ReferenceAtlas.h"
+#include "SamplePictures.h"
 
 using namespace painting_fixture;
 
 namespace {
 
-constexpr int kCellWidth = 100;
-constexpr int kCellHeight = 40;
-constexpr int kColumns = 8;
+const reference_atlas::Grid kGrid(QSize(100, 40), 8);
 
 struct Sample {
   QString name;
@@ -31,18 +31,6 @@ host::PictureRef Ring() {
   p.fillRect(QRect(12, 9, 8, 14), Qt::white);
   p.end();
   return host::MakeBitmap(image);
-}
-
-host::PictureRef Ball() {
-  QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(220, 30, 30));
-  p.drawEllipse(QRectF(2, 2, 28, 28));
-  p.end();
-  return host::MakeIcon(image);
 }
 
 QList<Sample> Samples() {
@@ -91,7 +79,7 @@ QList<Sample> Samples() {
                   l.pictureAlign = 1;
                 }});
   out.append({"icon", [](ButtonLook& l) {
-                l.picture = Ball();
+                l.picture = sample_pictures::RedBall(32);
                 l.pictureEdge = 16;
                 l.pictureAlign = 1;
               }});
@@ -102,7 +90,7 @@ QList<Sample> Samples() {
                 l.enabled = false;
               }});
   out.append({"icon pressed", [](ButtonLook& l) {
-                l.picture = Ball();
+                l.picture = sample_pictures::RedBall(32);
                 l.pictureEdge = 24;
                 l.pictureAlign = 0;
                 l.stateFlags = Hover | Pressed;
@@ -117,15 +105,9 @@ QImage PaintSample(const Sample& sample) {
   look.containerColor = host::Rgb(236, 233, 216);
   sample.apply(look);
   PaintingEngine engine;
-  ButtonLook atRest = look;
-  atRest.stateFlags = 0;
-  atRest.hoverTimerOn = false;
-  atRest.leftButtonDown = false;
-  Paint(engine, atRest);
+  Paint(engine, RestingLook(look));
   return Paint(engine, look);
 }
-
-QPoint CellOf(int i) { return QPoint((i % kColumns) * kCellWidth, (i / kColumns) * kCellHeight); }
 
 }  // namespace
 
@@ -139,26 +121,14 @@ void TestButtonRatioOne::samePixelsAsBefore() {
   if (QFontInfo(MakeLook(1, 1).font).family() != QLatin1String("DejaVu Sans"))
     QSKIP("the reference atlas was painted with DejaVu Sans, which is not installed");
   const QList<Sample> samples = Samples();
-  const int rows = (static_cast<int>(samples.size()) + kColumns - 1) / kColumns;
-  QImage atlas(kColumns * kCellWidth, rows * kCellHeight, QImage::Format_RGB32);
-  atlas.fill(qRgb(1, 2, 3));
-  {
-    QPainter p(&atlas);
-    for (int i = 0; i < samples.size(); ++i) p.drawImage(CellOf(i), PaintSample(samples[i]));
+  QList<QImage> painted;
+  QStringList names;
+  for (const Sample& sample : samples) {
+    painted.append(PaintSample(sample));
+    names.append(sample.name);
   }
-  const QString write = qEnvironmentVariable("TEVRA_WRITE_REFERENCE");
-  if (!write.isEmpty()) {
-    QVERIFY(atlas.save(write, "PNG"));
-    QSKIP("reference atlas written");
-  }
-  QImage reference(QStringLiteral(TEVRA_PAINTING_FIXTURES "/button_ratio_one.png"));
-  QVERIFY(!reference.isNull());
-  reference = reference.convertToFormat(QImage::Format_RGB32);
-  QCOMPARE(reference.size(), atlas.size());
-  for (int i = 0; i < samples.size(); ++i) {
-    const QRect cell(CellOf(i), QSize(kCellWidth, kCellHeight));
-    QVERIFY2(atlas.copy(cell) == reference.copy(cell), qPrintable(samples[i].name));
-  }
+  reference_atlas::CheckAgainstReference(kGrid, kGrid.Compose(painted),
+                                         QStringLiteral(TEVRA_PAINTING_FIXTURES "/button_ratio_one.png"), names);
 }
 
 QTEST_MAIN(TestButtonRatioOne)

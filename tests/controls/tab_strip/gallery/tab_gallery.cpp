@@ -10,22 +10,22 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "../TabStripFixture.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/ControlHost.h"
 
 namespace {
 
-// A 16 x 16 bitmap: a blue document with a folded corner on magenta (the mask colour).
+// A 16 x 16 bitmap: the tests' blue document on magenta (the mask colour), with a folded
+// corner and lines of text drawn in.
 host::PictureRef DocumentBitmap() {
-  QImage img(16, 16, QImage::Format_RGB32);
-  img.fill(qRgb(255, 0, 255));
+  QImage img = tab_strip_fixture::DocumentImage();
   QPainter p(&img);
   p.setPen(QColor(40, 70, 140));
-  p.setBrush(QColor(200, 220, 250));
-  p.drawPolygon(QPolygon({{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}}));
   p.drawLine(10, 1, 10, 4);
   p.drawLine(10, 4, 13, 4);
   for (int y = 6; y <= 12; y += 2) p.drawLine(5, y, 11, y);
+  p.end();
   return host::MakeBitmap(img);
 }
 
