@@ -1,5 +1,7 @@
 #include "catalogue/Database.h"
 
+#include "catalogue/FileSync.h"
+
 #include <sqlite3.h>
 
 #include <QFile>
@@ -19,40 +21,6 @@ namespace {
 
 void SetError(QString* error, const QString& text) {
   if (error) *error = text;
-}
-
-// Makes the file's contents (or a folder's entries) durable before the next step
-// relies on them; a no-op where the platform offers no such call.
-void SyncPath(const QString& path) {
-#ifdef Q_OS_UNIX
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-#else
-  Q_UNUSED(path);
-#endif
-}
-
-// Why a system call failed, in Portuguese, for the common cases of a catalogue folder.
-QString DescribeSystemError(int code) {
-  switch (code) {
-    case EACCES:
-    case EPERM: return QStringLiteral("sem permissão");
-    case EROFS: return QStringLiteral("o disco está protegido contra gravação");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("o disco está cheio");
-    case ENOENT: return QStringLiteral("o arquivo não existe");
-    case EXDEV: return QStringLiteral("o arquivo está em outro disco");
-    case EBUSY:
-    case ETXTBSY: return QStringLiteral("o arquivo está em uso");
-    case EISDIR: return QStringLiteral("o nome é de uma pasta");
-    case ENOTEMPTY:
-    case EEXIST: return QStringLiteral("o nome é de uma pasta que não está vazia");
-    case EIO: return QStringLiteral("erro de leitura ou gravação no disco");
-    default: return QStringLiteral("erro %1 do sistema").arg(code);
-  }
 }
 
 // Gives `copy` the mode and, where this process may set it, the owner of `original`
@@ -83,7 +51,7 @@ bool TakeOverFile(const QString& original, const QString& copy, QString* error) 
   return ok;
 #else
   QFile::setPermissions(copy, QFile::permissions(original));
-  SyncPath(copy);
+  SyncToDisk(copy);
   Q_UNUSED(error);
   return true;
 #endif
@@ -266,7 +234,7 @@ bool CompactDatabase(const QString& database, const QString& compacted, QString*
   std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy).toStdString()),
                           std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
   if (ec) return discard(QStringLiteral("não foi possível substituir %1: %2").arg(target, DescribeSystemError(ec.value())));
-  SyncPath(QFileInfo(target).absolutePath());
+  SyncFolderOf(target);
   return true;
 }
 

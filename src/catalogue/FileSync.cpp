@@ -15,14 +15,19 @@ namespace catalogue {
 QString DescribeSystemError(int code) {
   switch (code) {
     case EACCES:
-    case EPERM: return QStringLiteral("acesso negado");
-    case ENOSPC: return QStringLiteral("o disco está cheio");
-    case EROFS: return QStringLiteral("o disco só permite leitura");
-    case ENOENT: return QStringLiteral("o arquivo ou a pasta não existe");
+    case EPERM: return QStringLiteral("sem permissão");
+    case EROFS: return QStringLiteral("o disco está protegido contra gravação");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("o disco está cheio");
+    case ENOENT: return QStringLiteral("o arquivo não existe");
+    case EXDEV: return QStringLiteral("o arquivo está em outro disco");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("o arquivo está em uso");
+    case EISDIR: return QStringLiteral("o nome é de uma pasta");
+    case ENOTEMPTY:
+    case EEXIST: return QStringLiteral("o nome é de uma pasta que não está vazia");
     case EIO: return QStringLiteral("erro de leitura ou gravação no disco");
-    case EXDEV: return QStringLiteral("os arquivos estão em discos diferentes");
-    case EBUSY: return QStringLiteral("o arquivo está em uso");
-    default: return QStringLiteral("erro do sistema %1").arg(code);
+    default: return QStringLiteral("erro %1 do sistema").arg(code);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "Console.h"
+#include "CommandLine.h"
 #include "catalogue/Backup.h"
 #include "catalogue/RunLock.h"
 
@@ -20,12 +20,12 @@ int RestoreCommand(const QString& database) {
   // Neither an import nor a price save may write the catalogue while it is replaced.
   catalogue::RunLock lock(database);
   if (!lock.Acquire(catalogue::RunLock::kDefaultWaitMs, &why)) {
-    console::Err(QStringLiteral("cromavel: %1\n").arg(why));
+    cli::Err(QStringLiteral("cromavel: %1\n").arg(why));
     return 1;
   }
   catalogue::BackupSummary restored;
   if (!catalogue::RestoreBackup(database, &restored, &why)) {
-    console::Err(QStringLiteral("cromavel: o catálogo não foi restaurado: %1.\n").arg(why));
+    cli::Err(QStringLiteral("cromavel: o catálogo não foi restaurado: %1.\n").arg(why));
     return 1;
   }
   QString text = QStringLiteral("Catálogo %1 restaurado da cópia %2 de %3:\n")
@@ -35,6 +35,6 @@ int RestoreCommand(const QString& database) {
     text += QStringLiteral("  %1: %2 %3\n").arg(table).arg(rows).arg(rows == 1 ? QStringLiteral("registro")
                                                                                  : QStringLiteral("registros"));
   }
-  console::Out(text);
+  cli::Out(text);
   return 0;
 }

@@ -8,14 +8,9 @@
 #include <cstdio>
 #include <tevra/version.h>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <unistd.h>
-#endif
-
 #include "Check.h"
 #include "Report.h"
-#include "Console.h"
+#include "CommandLine.h"
 #include "Interrupt.h"
 #include "Restore.h"
 #include "TerminalView.h"
@@ -23,7 +18,6 @@
 #include "catalogue/ImportRun.h"
 #include "catalogue/RunMark.h"
 #include "catalogue/PackagingPrices.h"
-#include "catalogue/QuotedValue.h"
 #include "catalogue/Schema.h"
 #include "catalogue/SourceFolders.h"
 #include "catalogue/Texts.h"
@@ -33,12 +27,15 @@
 
 namespace {
 
-using console::Err;
-using console::Out;
-
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+using cli::AsFolder;
+using cli::Err;
+using cli::InteractiveStderr;
+using cli::kFailed;
+using cli::kOk;
+using cli::kUsage;
+using cli::Out;
+using cli::Usage;
+using cli::WantsHelp;
 
 const QString kDatabase = QStringLiteral("Cromavel.mdb");
 
@@ -88,38 +85,12 @@ const char* const kPricesHelp =
     "tabela Embalagem. Com dois valores (12,50 ou 12.50), grava-os no primeiro registro\n"
     "da tabela, criando-o quando a tabela está vazia.\n";
 
-int Usage(const QString& why, const char* help) {
-  Err(QStringLiteral("cromavel: %1\n\n").arg(why) + QString::fromUtf8(help));
-  return kUsage;
-}
-
-bool WantsHelp(const QStringList& args) {
-  return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
-}
-
 // The first argument that looks like an option, if any.
 QString UnknownOption(const QStringList& args) {
   for (const QString& a : args) {
     if (a.startsWith(u'-') && a.size() > 1) return a;
   }
   return {};
-}
-
-// A folder text gets a final separator, since file names are appended to it directly.
-QString AsFolder(const QString& dir) {
-  if (dir.endsWith(u'/')) return dir;
-#ifdef Q_OS_WIN
-  if (dir.endsWith(u'\\')) return dir;
-#endif
-  return dir + u'/';
-}
-
-bool InteractiveStderr() {
-#ifdef Q_OS_UNIX
-  return ::isatty(STDERR_FILENO) == 1;
-#else
-  return false;
-#endif
 }
 
 int Init(const QStringList& args) {
@@ -209,11 +180,9 @@ int Prices(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef Q_OS_UNIX
   // Output piped into a reader that stops early (`cromavel import | head -1`) must not
   // kill a run halfway: the writes fail instead, and the run goes to its end.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
+  cli::IgnoreBrokenPipe();
   // Before any application object: a PDF needs a GUI one.
   if (argc > 1 && qstrcmp(argv[1], "report") == 0) return cli::Report(argc, argv);
   QCoreApplication app(argc, argv);
