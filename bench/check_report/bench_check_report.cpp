@@ -8,13 +8,10 @@
 // Prints the best wall and processor time of ROUNDS rounds and the goals: check at most
 // half the import, report under a second.
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QString>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,37 +24,12 @@
 #include "catalogue/ImportView.h"
 #include "catalogue/Schema.h"
 #include "host/core/PrivateProfile.h"
+#include "Measuring.h"
+#include "QuietView.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-double Cpu() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-class NullView : public catalogue::ImportView {
- public:
-  NullView(QString c, QString n) : c_(std::move(c)), n_(std::move(n)) {}
-  void SetTitulo(const QString&) override {}
-  void SetLabel(const QString&) override {}
-  void ShowProgress() override {}
-  void SetMensagem(int) override {}
-  void SetMensagemVisible(bool) override {}
-  void SetBusy(bool) override {}
-  void ShowMessage(Icon icon, const QString& text) override {
-    if (icon == Icon::Error) std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-  }
-  void ProcessEvents() override {}
-  QString TxCromavel() const override { return c_; }
-  QString TxNuvarel() const override { return n_; }
-  void DisableAction() override {}
-
- private:
-  QString c_, n_;
-};
 
 QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
@@ -75,8 +47,7 @@ void Sql(const fs::path& db, const std::string& sql) {
 int Child(const std::string& kind, const fs::path& root) {
   const fs::path exports = root / "exports";
   const QString cromavel = Q(exports / "Cromavel") + "/", nuvarel = Q(exports / "Nuvarel") + "/";
-  const auto wall = std::chrono::steady_clock::now();
-  const double cpu = Cpu();
+  const bench::Clock start;
   long count = 0;
   if (kind == "import") {
     const fs::path dir = root / "import";
@@ -84,7 +55,7 @@ int Child(const std::string& kind, const fs::path& root) {
     fs::create_directories(dir);
     catalogue::CreateCatalogue(Q(dir / "Cromavel.mdb"));
     host::PrivateProfile settings(Q(dir / "Tevra.ini"));
-    NullView view(cromavel, nuvarel);
+    bench::QuietView view(cromavel, nuvarel);
     catalogue::ImportRun run(view, settings, {Q(dir / "Cromavel.mdb"), Q(dir / "CromNew.mdb")});
     if (!run.Run()) return 4;
   } else if (kind == "check") {
@@ -108,8 +79,8 @@ int Child(const std::string& kind, const fs::path& root) {
     }
     count = static_cast<long>(report.changes.size());
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-  std::printf("%.6f %.6f %ld\n", seconds, Cpu() - cpu, count);
+  const bench::Times t = bench::Elapsed(start);
+  std::printf("%.6f %.6f %ld\n", t.wall, t.cpu, count);
   return 0;
 }
 
@@ -119,27 +90,9 @@ struct Measure {
 };
 
 Measure InChild(const char* kind, const fs::path& root) {
-  int fds[2];
-  if (pipe(fds) != 0) std::exit(5);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    dup2(fds[1], STDOUT_FILENO);
-    execl("/proc/self/exe", "bench_check_report", "--child", kind, root.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char buf[128] = {};
-  const ssize_t got = read(fds[0], buf, sizeof buf - 1);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed (status %d)\n", kind, status);
-    std::exit(7);
-  }
+  const std::string line = bench::RunSelf({"bench_check_report", "--child", kind, root.string()}, kind);
   Measure m;
-  std::sscanf(buf, "%lf %lf %ld", &m.wall, &m.cpu, &m.count);
+  std::sscanf(line.c_str(), "%lf %lf %ld", &m.wall, &m.cpu, &m.count);
   return m;
 }
 

@@ -11,13 +11,10 @@
 //             same catalogue (both made durable), which is what the copy may cost.
 // Prints the best time of ROUNDS rounds, rows per second, the ratios, and peak RSS.
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QString>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,31 +30,16 @@
 #include "catalogue/Pricing.h"
 #include "catalogue/Schema.h"
 #include "host/core/PrivateProfile.h"
+#include "Measuring.h"
+#include "QuietView.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Wall-clock and processor time of the measured work, the latter being what a busy
-// shared machine disturbs least.
-struct Clock {
-  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-  double cpu = Cpu();
-  static double Cpu() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-  }
-};
-
-struct Times {
-  double wall;
-  double cpu;
-};
-
-Times Elapsed(const Clock& c) {
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - c.wall).count(), Clock::Cpu() - c.cpu};
-}
+using bench::Clock;
+using bench::Elapsed;
+using bench::Times;
 
 // ---- the generated export -------------------------------------------------------
 
@@ -163,27 +145,6 @@ void WriteBrand(const fs::path& folder, char brand, const std::vector<Product>& 
 }
 
 // ---- the two contenders -----------------------------------------------------------
-
-class NullView : public catalogue::ImportView {
- public:
-  NullView(QString c, QString n) : c_(std::move(c)), n_(std::move(n)) {}
-  void SetTitulo(const QString&) override {}
-  void SetLabel(const QString&) override {}
-  void ShowProgress() override {}
-  void SetMensagem(int) override {}
-  void SetMensagemVisible(bool) override {}
-  void SetBusy(bool) override {}
-  void ShowMessage(Icon icon, const QString& text) override {
-    if (icon == Icon::Error) std::fprintf(stderr, "import: %s\n", text.toUtf8().constData());
-  }
-  void ProcessEvents() override {}
-  QString TxCromavel() const override { return c_; }
-  QString TxNuvarel() const override { return n_; }
-  void DisableAction() override {}
-
- private:
-  QString c_, n_;
-};
 
 // One converted row, ready to bind, as the import stores it.
 struct Row {
@@ -296,8 +257,8 @@ void StartingCatalogue(const fs::path& dir, const fs::path& root, bool previous)
 Times Import(const fs::path& dir, const fs::path& exports) {
   const QString db = QString::fromStdString((dir / "Cromavel.mdb").string());
   host::PrivateProfile settings(QString::fromStdString((dir / "Tevra.ini").string()));
-  NullView view(QString::fromStdString((exports / "Cromavel").string() + "/"),
-                QString::fromStdString((exports / "Nuvarel").string() + "/"));
+  bench::QuietView view(QString::fromStdString((exports / "Cromavel").string() + "/"),
+                        QString::fromStdString((exports / "Nuvarel").string() + "/"), "import: ");
   const Clock start;
   catalogue::ImportRun run(view, settings, {db, QString::fromStdString((dir / "CromNew.mdb").string())});
   if (!run.Run()) std::exit(4);
@@ -313,56 +274,20 @@ struct Measure {
 // Runs this program again as `bench_import --child KIND COUNT ROOT`, a fresh process
 // that reports its time and its peak resident memory.
 Measure InChild(const char* kind, int count, const fs::path& root) {
-  int fds[2];
-  if (pipe(fds) != 0) std::exit(5);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    dup2(fds[1], STDOUT_FILENO);
-    const std::string n = std::to_string(count);
-    execl("/proc/self/exe", "bench_import", "--child", kind, n.c_str(), root.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char buf[64] = {};
-  const ssize_t got = read(fds[0], buf, sizeof buf - 1);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s run failed (status %d)\n", kind, status);
-    std::exit(7);
-  }
+  const std::string line =
+      bench::RunSelf({"bench_import", "--child", kind, std::to_string(count), root.string()}, (kind + std::string(" run")).c_str());
   Measure m{};
-  std::sscanf(buf, "%lf %lf %ld", &m.seconds, &m.cpu, &m.maxRssKb);
+  std::sscanf(line.c_str(), "%lf %lf %ld", &m.seconds, &m.cpu, &m.maxRssKb);
   return m;
 }
 
 // The `copy` child's two times: the copy (seconds, cpu) and the VACUUM INTO (as maxRssKb
 // would not fit, they come back as two measures).
 std::pair<Measure, Measure> CopyInChild(int count, const fs::path& root) {
-  int fds[2];
-  if (pipe(fds) != 0) std::exit(5);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    dup2(fds[1], STDOUT_FILENO);
-    const std::string n = std::to_string(count);
-    execl("/proc/self/exe", "bench_import", "--child", "copy", n.c_str(), root.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char buf[128] = {};
-  const ssize_t got = read(fds[0], buf, sizeof buf - 1);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "copy run failed (status %d)\n", status);
-    std::exit(7);
-  }
+  const std::string line =
+      bench::RunSelf({"bench_import", "--child", "copy", std::to_string(count), root.string()}, "copy run");
   Measure copy{}, vacuum{};
-  std::sscanf(buf, "%lf %lf %lf %lf", &copy.seconds, &copy.cpu, &vacuum.seconds, &vacuum.cpu);
+  std::sscanf(line.c_str(), "%lf %lf %lf %lf", &copy.seconds, &copy.cpu, &vacuum.seconds, &vacuum.cpu);
   return {copy, vacuum};
 }
 
