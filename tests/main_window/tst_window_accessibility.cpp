@@ -327,31 +327,14 @@ void TestWindowAccessibility::importToldAsProgressWhileBusy() {
   QCOMPARE(counter->valueInterface()->currentValue(), values.last().value);
 }
 
-namespace {
-class QuietView : public catalogue::ImportView {
- public:
-  void SetTitulo(const QString&) override {}
-  void SetLabel(const QString&) override {}
-  void ShowProgress() override {}
-  void SetMensagem(int) override {}
-  void SetMensagemVisible(bool) override {}
-  void SetBusy(bool) override {}
-  void ShowMessage(Icon, const QString&) override {}
-  void ProcessEvents() override {}
-  QString TxCromavel() const override { return {}; }
-  QString TxNuvarel() const override { return {}; }
-  void DisableAction() override {}
-};
-}  // namespace
-
 // A counter set for every row is told at most four times a second; a new table's first
 // record is told at once.
 void TestWindowAccessibility::counterToldAFewTimesASecond() {
   AccessibleEventRecorder recorder;
   host::ScopedRecordingMessages messages;
   Converte w(Options());
-  QuietView quiet;
-  RunAnnouncer announcer(quiet, {&w, w.ABA, w.Botao_Importar, w.Mensagem});
+  testing::RecordingView shown;
+  RunAnnouncer announcer(shown, {&w, w.ABA, w.Botao_Importar, w.Mensagem});
   announcer.SetTitulo("Importando produtos A ...");
   QElapsedTimer clock;
   clock.start();
