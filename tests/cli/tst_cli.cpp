@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "CliSupport.h"
 #include "TestSupport.h"
 #include "catalogue/RunLock.h"
 #include "catalogue/Texts.h"
@@ -15,13 +16,7 @@
 
 using testing::Query;
 
-namespace {
-struct Result {
-  int status = -1;
-  QString out;
-  QString err;
-};
-}  // namespace
+using Result = testing::ToolResult;
 
 class TestCli : public QObject {
   Q_OBJECT
@@ -29,12 +24,7 @@ class TestCli : public QObject {
 
   // Starts the tool in the test's folder with the test's own settings folder.
   void Start(QProcess& p, const QStringList& args) {
-    p.setWorkingDirectory(dir_->path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("cfg")));
-    env.insert(QStringLiteral("HOME"), dir_->filePath(QStringLiteral("home")));
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
+    testing::PrepareTool(p, dir_->path());
     p.start(QStringLiteral(CROMAVEL_TOOL), args);
   }
   // A tool that did not end within `timeoutMs`, or ended by a signal, gives status -1.

@@ -4,35 +4,16 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "CliSupport.h"
 #include "TestSupport.h"
 
-namespace {
-struct Result {
-  int status = -1;
-  QString out;
-  QString err;
-};
-}  // namespace
+using Result = testing::ToolResult;
 
 class TestCliCheckReport : public QObject {
   Q_OBJECT
   std::unique_ptr<QTemporaryDir> dir_;
 
-  Result Run(const QStringList& args) {
-    QProcess p;
-    p.setWorkingDirectory(dir_->path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", dir_->filePath("cfg"));
-    env.insert("HOME", dir_->filePath("home"));
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral(CROMAVEL_TOOL), args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  }
+  Result Run(const QStringList& args) { return testing::RunTool(dir_->path(), args); }
   QString Path(const QString& name) const { return dir_->filePath(name); }
   void Copy(const QString& fixture) { testing::CopyFixture(fixture, Path(fixture)); }
   QStringList CsvRows(const QString& name) {
@@ -42,6 +23,10 @@ class TestCliCheckReport : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    // The tool runs without a display, as on a server: the report's PDF must not need one.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) qunsetenv(name);
+  }
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QCOMPARE(Run({"init"}).status, 0);
