@@ -8,17 +8,9 @@
 set -euo pipefail
 app=$1 cli=$2 make_exports=$3 screens=$4
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
+# shellcheck source=session.sh
+. "$here/session.sh"
 mkdir -p "$screens"
-# shellcheck source=xvfb.sh
-. "$here/xvfb.sh"
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_xvfb || fail "Xvfb did not start"

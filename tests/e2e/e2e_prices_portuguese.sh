@@ -9,17 +9,9 @@
 set -euo pipefail
 app=$1 cli=$2 screens=$3
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
+# shellcheck source=session.sh
+. "$here/session.sh"
 mkdir -p "$screens"
-# shellcheck source=xvfb.sh
-. "$here/xvfb.sh"
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; cat "$work/app.log" >&2 2>/dev/null; exit 1; }
 
 start_xvfb || fail "Xvfb did not start"

@@ -1,8 +1,13 @@
-# Sourced by the end-to-end tests: a virtual X display of the test's own. Xvfb picks a
-# free display number itself (-displayfd) and holds it by its lock file, so tests run
-# side by side (ctest -j) or beside other X servers never meet on one display.
+# Sourced by the end-to-end tests: their frame. A temporary folder `work`, a virtual X
+# display of the test's own, and the program the test starts (its pid in `app_pid`); all
+# three are ended when the script exits, whichever way.
+#
+# Xvfb picks a free display number itself (-displayfd) and holds it by its lock file, so
+# tests run side by side (ctest -j) or beside other X servers never meet on one display.
 #   start_xvfb  starts it, exports DISPLAY and returns once the display answers;
-#   stop_xvfb   ends it (for the test's cleanup; harmless when it never started).
+#   stop_xvfb   ends it (harmless when it never started).
+work=$(mktemp -d)
+app_pid=
 xvfb_pid=
 
 start_xvfb() {
@@ -30,3 +35,10 @@ stop_xvfb() {
   # Waits for it too, so that its display is free again when the test ends.
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
 }
+
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
