@@ -14,16 +14,19 @@
 
 namespace bench {
 
+// Processor time (user + system) of this process (RUSAGE_SELF) or of its finished
+// children (RUSAGE_CHILDREN).
+inline double CpuSeconds(int who = RUSAGE_SELF) {
+  rusage u{};
+  getrusage(who, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 // Wall-clock and processor time of the measured work, the latter being what a busy
 // shared machine disturbs least.
 struct Clock {
   std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-  double cpu = Cpu();
-  static double Cpu() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-  }
+  double cpu = CpuSeconds();
 };
 
 struct Times {
@@ -32,7 +35,7 @@ struct Times {
 };
 
 inline Times Elapsed(const Clock& c) {
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - c.wall).count(), Clock::Cpu() - c.cpu};
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - c.wall).count(), CpuSeconds() - c.cpu};
 }
 
 // Runs this program again with `args` (args[0] is the name it is given) and returns the

@@ -33,6 +33,7 @@
 #include "catalogue/Schema.h"
 #include "host/Messages.h"
 #include "main_window/Converte.h"
+#include "Measuring.h"
 
 namespace {
 
@@ -85,13 +86,6 @@ double ThreadCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-// Processor time of this process's finished children (user + system).
-double CpuSeconds(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -178,13 +172,13 @@ double ImportWithTool(const QString& work, const QString& exports, bool* ok, dou
   tool.setProcessEnvironment(env);
   tool.setStandardOutputFile(QProcess::nullDevice());
   tool.setStandardErrorFile(QProcess::nullDevice());
-  const double cpu = CpuSeconds(RUSAGE_CHILDREN);
+  const double cpu = bench::CpuSeconds(RUSAGE_CHILDREN);
   const auto start = SteadyClock::now();
   tool.start(QStringLiteral(TEVRA_CLI), {QStringLiteral("import"), exports + QStringLiteral("/Cromavel/"),
                                          exports + QStringLiteral("/Nuvarel/")});
   tool.waitForFinished(-1);
   const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
-  *cpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - cpu;
+  *cpuSeconds = bench::CpuSeconds(RUSAGE_CHILDREN) - cpu;
   *ok = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
   return seconds;
 }
