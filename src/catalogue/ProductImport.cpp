@@ -92,7 +92,6 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
     return false;
   };
   counter_ = 1;
-  ProductRowNotes notes;
   QByteArrayView line;
   for (;;) {
     if (StopRequested()) return false;
@@ -100,9 +99,8 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
     // error of the disk does not.
     if (!reader.ReadLine(&line)) return !reader.HasError() || readError();
     table.AddNew();
-    notes.Clear();
-    WriteProductRow(table, fields, file.tipo, !limpar, factors, line, &notes);
-    if (notes.refused) NoteRefused(table, fields, notes.refused);
+    if (const std::uint32_t refused = WriteProductRow(table, fields, file.tipo, !limpar, factors, line))
+      NoteRefused(table, fields, refused);
     // The rows after a refused one are never imported, so the run must not look complete.
     if (!table.Update(&why)) {
       *message = QStringLiteral("Erro na linha %1 do arquivo %2: %3.").arg(counter_).arg(path, why);

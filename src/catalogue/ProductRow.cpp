@@ -51,13 +51,22 @@ ProductFields ProductFields::Find(const Table& table) {
   return f;
 }
 
-void WriteProductRow(Table& table, const ProductFields& f, QByteArrayView tipo, bool applyFactors,
-                     const LineFactors& factors, QByteArrayView line, ProductRowNotes* notes) {
+namespace {
+// The refused fields of a row, also kept in the caller's notes when it keeps them.
+std::uint32_t Finish(std::uint32_t refused, ProductRowNotes* notes) {
+  if (notes) notes->refused = refused;
+  return refused;
+}
+}  // namespace
+
+std::uint32_t WriteProductRow(Table& table, const ProductFields& f, QByteArrayView tipo, bool applyFactors,
+                              const LineFactors& factors, QByteArrayView line, ProductRowNotes* notes) {
   const bool special = tipo == "E";
   // A refusal is only described for a caller that keeps notes; the import's hot path
-  // passes no message to fill.
+  // passes no message to fill and counts the refused fields from the result.
+  std::uint32_t refused = 0;
   auto noted = [&](ProductField field, bool ok) {
-    if (!ok && notes) notes->refused |= 1u << field;
+    if (!ok) refused |= 1u << field;
     return ok;
   };
   auto why = [&](ProductField field) { return notes ? &notes->why[static_cast<size_t>(field)] : nullptr; };
@@ -84,7 +93,7 @@ void WriteProductRow(Table& table, const ProductFields& f, QByteArrayView tipo, 
   if (price) setPrice(*price);
   // Each pricing step reads the price back from the row, as the database holds it.
   if (const auto read = table.Number(f[kPreco])) setPrice(BasePrice(*read));
-  if (!applyFactors || !linhaSet) return;
+  if (!applyFactors || !linhaSet) return Finish(refused, notes);
   const auto entry = factors.constFind(LineKey(linha));
   if (entry == factors.cend()) {
     if (notes) notes->factor = ProductRowNotes::Factor::NoEntry;
@@ -94,6 +103,7 @@ void WriteProductRow(Table& table, const ProductFields& f, QByteArrayView tipo, 
     if (notes) notes->factor = ProductRowNotes::Factor::Applied;
     if (const auto base = table.Number(f[kPreco])) setPrice(FactorPrice(*base, *entry.value()));
   }
+  return Finish(refused, notes);
 }
 
 }  // namespace catalogue

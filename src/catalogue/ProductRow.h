@@ -81,7 +81,8 @@ struct ProductRowNotes {
 // Every step may fail on its own: a field that the table refuses stays unset and the
 // next step runs. The price is R(0.9 x P), and, with `applyFactors`, R(F x base) when the
 // row's line code has a factor that is a number.
-void WriteProductRow(Table& table, const ProductFields& fields, QByteArrayView tipo, bool applyFactors,
-                     const LineFactors& factors, QByteArrayView line, ProductRowNotes* notes = nullptr);
+// Returns a bit per ProductField that the table refused (also in `notes`).
+std::uint32_t WriteProductRow(Table& table, const ProductFields& fields, QByteArrayView tipo, bool applyFactors,
+                              const LineFactors& factors, QByteArrayView line, ProductRowNotes* notes = nullptr);
 
 }  // namespace catalogue
