@@ -17,7 +17,7 @@ namespace testing {
 
 inline QString FixturePath(const QString& name) { return QStringLiteral(TEVRA_CATALOGUE_FIXTURES "/") + name; }
 
-// The specials file is kept in the fixtures as "Produtos-E.txt" and copied back under
+// The product file of type E (short layout) is kept in the fixtures as "Produtos-E.txt" and copied back under
 // the name the exports use.
 inline QString ExportFileName(const QString& storedName) {
   return storedName == QLatin1String("Produtos-E.txt") ? QStringLiteral("Especial.txt") : storedName;

@@ -327,7 +327,7 @@ class TestImport : public QObject {
         << columns + "Codigo TEXT, Pais TEXT, Preco DOUBLE CONSTRAINT preco_limite CHECK (Preco < 50)"
         << "Importa.txt" << 1 << "(CHECK constraint failed: preco_limite)"
         << QStringList{"AX1", "AX2", "AX1", "AX4"};
-    QTest::newRow("specials without a country")
+    QTest::newRow("type E rows without a country")
         << columns + "Codigo TEXT, Pais TEXT NOT NULL, Preco DOUBLE" << "Especial.txt" << 1
         << "deixa vazio um campo que a tabela exige (NOT NULL constraint failed: Produtos.Pais)"
         << QStringList{"AX1", "AX2", "AX1", "AX4", "II0000001"};
