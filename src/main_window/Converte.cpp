@@ -48,8 +48,6 @@ constexpr int kPanelTopTwips = 315;
 // During an import the counter is shown, and the window paints and answers the window
 // system, this often (30 times a second).
 constexpr qint64 kCounterRepaintMs = 33;
-// How often a run lets the window see a request to close it.
-constexpr qint64 kClosePollMs = 50;
 
 const QString kTitleFolder = QStringLiteral("Selecione a pasta onde está o arquivo da Cromavel.");
 const QString kTitleCatalogue = QStringLiteral("Selecione a pasta onde está o catálogo %1.");
@@ -80,7 +78,7 @@ PictureBox* MakePictureBox(QWidget* parent, int left, int top, int width, int he
   return box;
 }
 
-// While the run looks for a request to close the window, clicks and keys meant for the
+// While the run lets the window handle its events, clicks and keys meant for the
 // window are dropped, so nothing else starts or changes in the middle of a run; the
 // close request itself, paint and the boxes the run shows still get through.
 class InputBlocker : public QObject {
@@ -183,15 +181,8 @@ class Converte::RunView : public catalogue::ImportView {
   QString TxCromavel() const override { return w_.TxCromavel->text(); }
   QString TxNuvarel() const override { return w_.TxNuvarel->text(); }
   void DisableAction() override { w_.Botao_Importar->setEnabled(false); }
-  bool CancelRequested() override {
-    // Polled for every row: the window's events are looked at only now and then.
-    if (!w_.cancelRun_ && (!polled_.isValid() || polled_.elapsed() >= kClosePollMs)) {
-      polled_.start();
-      InputBlocker blocker(w_);
-      QCoreApplication::processEvents();
-    }
-    return w_.cancelRun_;
-  }
+  // Set by closeEvent, which a close request reaches through Answer().
+  bool CancelRequested() override { return w_.cancelRun_; }
 
  private:
   void ShowCounter() {
@@ -202,11 +193,15 @@ class Converte::RunView : public catalogue::ImportView {
   }
   // The run holds the window's only thread. Here the window paints what changed (a
   // label that was just shown is painted only by the event loop, not by a repaint of
-  // the window) and answers the window system (expose, move, the window manager's
-  // questions), while the user's input waits for the run's next file probe, as it
-  // always did.
+  // the window), answers the window system (expose, move, the window manager's
+  // questions) and sees a request to close it, while clicks and keys meant for the
+  // window are dropped. Excluding the user's input altogether would hold back the close
+  // request too: the X11 platform counts the window manager's WM_DELETE_WINDOW as input.
   void Answer() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    {
+      InputBlocker blocker(w_);
+      QCoreApplication::processEvents();
+    }
     // The database's flushes (each file's commit, the compaction's copy) are single
     // calls that cannot answer anyone; pages written early leave them little to wait for.
     for (const QString& file : {w_.options_.files.database, w_.options_.files.database + QStringLiteral("-journal"),
@@ -227,7 +222,6 @@ class Converte::RunView : public catalogue::ImportView {
   std::unique_ptr<QFile> oldCatalogue_;
   // A single long statement (the compaction above all) keeps the same rhythm.
   statement_pulse::Scope pulse_{[this] { Pulse(); }};
-  QElapsedTimer polled_;
 };
 
 ImageButton::ImageButton(int index, QWidget* parent) : QLabel(parent), index_(index) {

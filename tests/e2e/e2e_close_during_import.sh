@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# End to end: the user closes the window while an import runs, the way a window
+# manager's close button asks (WM_DELETE_WINDOW), and answers "Sim" to the question.
+# The import stops, the catalogue is put back as it was before the run, the user is
+# told so, and the program ends.
+#
+# Usage: e2e_close_during_import.sh TEVRA_CROMAVEL CROMAVEL MAKE_DEMO_EXPORTS
+set -euo pipefail
+app=$1 cli=$2 make_exports=$3
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=session.sh
+. "$here/session.sh"
+fail() { echo "FAIL: $*" >&2; cat "$work/app.log" >&2 2>/dev/null; exit 1; }
+
+start_xvfb || fail "Xvfb did not start"
+
+# A catalogue of an earlier import of a small export, and a large export to import now.
+mkdir -p "$work/loja" "$work/config" "$work/small" "$work/large"
+python3 "$make_exports" "$work/small" 600 >/dev/null
+python3 "$make_exports" "$work/large" 500000 >/dev/null
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work
+(cd "$work/loja" && "$cli" init >/dev/null && "$cli" import "$work/small/Cromavel" "$work/small/Nuvarel" >/dev/null 2>&1) ||
+  fail "the earlier import failed"
+before=$(sqlite3 "$work/loja/Cromavel.mdb" "SELECT count(*) FROM Produtos")
+printf '[Tintas]\r\nArquivo Cromavel=%s/large/Cromavel/\r\nArquivo Nuvarel=%s/large/Nuvarel/\r\n' \
+  "$work" "$work" >"$work/config/Tevra.ini"
+
+(cd "$work/loja" && exec "$app") >"$work/app.log" 2>&1 &
+app_pid=$!
+
+main=
+for _ in $(seq 100); do
+  main=$(xdotool search --onlyvisible --name '^Tevra - Cromavel - v' 2>/dev/null | head -n 1 || true)
+  [ -n "$main" ] && break
+  sleep 0.1
+done
+[ -n "$main" ] || fail "the window did not open"
+sleep 0.5
+other_box() {  # the id of a visible box of the program other than its window, if any
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Tevra - Cromavel$' 2>/dev/null || true); do
+    [ "$id" != "$main" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
+# "Importar" at (255, 240), 106 x 24; the close request follows once the run is under way.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 308)) $((Y + 252)) click 1
+sleep 0.3
+python3 "$here/close_window.py" "$main"
+
+question=
+for _ in $(seq 100); do question=$(other_box) && break; sleep 0.1; done
+[ -n "$question" ] || fail "closing during the import asked nothing"
+xdotool windowfocus --sync "$question" 2>/dev/null || true
+xdotool key alt+s  # "Sim"
+
+# The run stops at its next row, puts the catalogue back and says so.
+told=
+for _ in $(seq 300); do
+  box=$(other_box) || box=
+  [ -n "$box" ] && [ "$box" != "$question" ] && { told=$box; break; }
+  sleep 0.1
+done
+[ -n "$told" ] || fail "no message after the import was stopped"
+xdotool windowfocus --sync "$told" 2>/dev/null || true
+xdotool key Return
+
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after the import was stopped"
+wait "$app_pid" || fail "the program ended with status $?"
+app_pid=
+
+after=$(sqlite3 "$work/loja/Cromavel.mdb" "SELECT count(*) FROM Produtos")
+[ "$after" = "$before" ] || fail "the catalogue holds $after products, not the $before it had before the run"
+[ "$(sqlite3 "$work/loja/Cromavel.mdb" "PRAGMA integrity_check")" = ok ] || fail "the catalogue is damaged"
+[ ! -e "$work/loja/Cromavel.mdb.importando" ] || fail "the mark of an unfinished run was left"
+echo "ok: the import was stopped and the catalogue holds its $before products again"
