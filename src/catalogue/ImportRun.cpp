@@ -107,8 +107,9 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
   }
   if (!ultimo) return true;
 
-  // A settings write that fails loses only the remembered folders; the run goes on.
-  WriteSourceFolders(settings_, {view_.TxCromavel(), view_.TxNuvarel()});
+  // A cancel that came after the last row, or during the compaction (a single long
+  // statement the window keeps answering through), still puts the catalogue back.
+  if (StopRequested()) return EndCancelled();
   view_.SetMensagemVisible(false);
   view_.SetLabel(texts::kCompacting);
   if (!CompactDatabase(files_.database, files_.compacted, &why)) {
@@ -118,6 +119,10 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
                           .arg(DatabaseName(), why));
     return false;
   }
+  if (StopRequested()) return EndCancelled();
+  // Only a run that completed remembers its folders; a settings write that fails loses
+  // only them, and the run goes on.
+  WriteSourceFolders(settings_, {view_.TxCromavel(), view_.TxNuvarel()});
   FinishWayBack();
   view_.SetMensagemVisible(false);
   view_.SetLabel(texts::kSuccess);

@@ -87,6 +87,8 @@ class TestImportWayBack : public QObject {
     QTest::newRow("first pass, products") << 10;
     QTest::newRow("second pass, first product") << 16;
     QTest::newRow("second pass, last product") << 20;
+    QTest::newRow("after the last row") << 21;
+    QTest::newRow("during the compaction") << 22;
   }
   void cancelPutsTheCatalogueBack() {
     QFETCH(int, poll);
