@@ -27,14 +27,6 @@
 namespace catalogue {
 namespace {
 
-// Whether `path` names a file the import's probe would accept. Only a regular file: a
-// pipe or a device of that name would leave the check waiting.
-bool Readable(const QString& path) {
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly);
-}
-
 qsizetype FirstControlByte(QByteArrayView bytes) {
   static const auto kControl = [] {
     std::array<bool, 256> table{};
@@ -299,7 +291,7 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
 bool ExportCheck::State::CheckFactors(const QString& folder, LineFactors* factors) {
   const QString shown = folder + QStringLiteral("v_preco.txt");
   StartFile(shown);
-  if (!Readable(shown)) {
+  if (!IsReadableFile(shown)) {
     Report(0, 0, 0, FindingKind::MissingFile, {},
            QStringLiteral("sem este arquivo os produtos da Nuvarel ficariam com o preço base, sem fator de linha"),
            false);
@@ -509,7 +501,7 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
     if (first) probed.prepend(QStringLiteral("Tipos.txt"));
     QStringList missing;
     for (const QString& name : probed) {
-      if (Readable(folder + name)) continue;
+      if (IsReadableFile(folder + name)) continue;
       missing << name;
       s.StartFile(folder + name);
       s.Report(

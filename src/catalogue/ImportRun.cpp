@@ -3,12 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "catalogue/ImportView.h"
 #include "catalogue/LineReader.h"
 #include "catalogue/Schema.h"
@@ -45,22 +39,7 @@ bool ImportRun::Importar(const QString& caminho, bool ultimo) {
 
 bool ImportRun::ExisteArquivo(const QString& path) {
   view_.ProcessEvents();
-  if (path.isEmpty()) return false;
-#ifdef Q_OS_UNIX
-  // Only a regular file counts. Opening a FIFO for reading waits for a writer and a
-  // device may never end, so the file is opened without waiting and checked on the
-  // open descriptor (the name may have changed since any earlier look).
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
-  return regular;
-#else
-  if (!QFileInfo(path).isFile()) return false;
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly);
-#endif
+  return IsReadableFile(path);
 }
 
 QString ImportRun::DatabaseName() const { return QFileInfo(files_.database).fileName(); }

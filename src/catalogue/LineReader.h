@@ -51,4 +51,9 @@ class LineReader {
   QString error_;
 };
 
+// True when `path` is a regular file that can be opened for reading: the probe of an
+// export file before anything is touched. A pipe or a device of that name is refused
+// without waiting on it.
+bool IsReadableFile(const QString& path);
+
 }  // namespace catalogue
