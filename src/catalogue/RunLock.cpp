@@ -1,5 +1,6 @@
 #include "catalogue/RunLock.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -22,9 +23,32 @@ QString RunLock::LockPath(const QString& database) {
   return info.absolutePath() + u'/' + info.fileName() + QStringLiteral(".lock");
 }
 
+namespace {
+
+// A holder killed between creating the lock file and writing its process id into it
+// leaves a file that names nobody, which QLockFile never finds stale when locks do not
+// go stale by age. A holder writes its id at once, so such a file older than this is
+// left by a run that is gone.
+constexpr qint64 kUnnamedLockMs = 2000;
+
+bool LeftUnnamed(QLockFile& lock, const QString& path) {
+  qint64 pid = 0;
+  QString host, app;
+  if (lock.getLockInfo(&pid, &host, &app)) return false;
+  const QFileInfo info(path);
+  return info.exists() && info.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnnamedLockMs;
+}
+
+}  // namespace
+
 bool RunLock::Acquire(int waitMs, QString* error) {
   if (lock_->isLocked()) return true;
-  if (lock_->tryLock(waitMs)) return true;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (lock_->tryLock(attempt == 0 ? 0 : waitMs)) return true;
+    if (lock_->error() == QLockFile::LockFailedError && LeftUnnamed(*lock_, LockPath(database_)) &&
+        lock_->removeStaleLockFile() && lock_->tryLock(0))
+      return true;
+  }
   if (!error) return false;
   const QString file = QFileInfo(database_).fileName();
   switch (lock_->error()) {

@@ -464,6 +464,23 @@ class TestImport : public QObject {
     QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
   }
 
+  void lockFileThatNamesNobody() {
+    // A holder killed between creating the lock file and writing its process id leaves
+    // it empty: taken over once it is older than a holder needs to write its id, and
+    // respected while it is fresh.
+    const QString lockPath = RunLock::LockPath(db_);
+    testing::WriteFile(lockPath, QByteArray());
+    RunLock fresh(db_);
+    QVERIFY(!fresh.Acquire(0));
+    QFile lockFile(lockPath);
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    lockFile.close();
+    RunLock late(db_);
+    QString error;
+    QVERIFY2(late.Acquire(0, &error), qPrintable(error));
+  }
+
   void priceSaveDuringTheRunIsRefused() {
     // A save while the run compacts would be lost when the compacted copy replaces the
     // file: it must wait for the run or be refused, never be reported as saved.
