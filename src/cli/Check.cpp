@@ -81,7 +81,6 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
 }  // namespace
 
 int Check(QStringList args) {
-  IgnoreBrokenPipe();
   if (WantsHelp(args)) return Out(QString::fromUtf8(kCheckHelp)), kOk;
   QString csvPath;
   if (!TakeOption(args, QStringLiteral("--report"), &csvPath)) {

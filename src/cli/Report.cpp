@@ -77,7 +77,6 @@ void Quiet(QtMsgType type, const QMessageLogContext&, const QString& text) {
 }  // namespace
 
 int Report(int argc, char** argv) {
-  IgnoreBrokenPipe();
   QStringList args;
   for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   if (WantsHelp(args)) return Out(QString::fromUtf8(kReportHelp)), kOk;
