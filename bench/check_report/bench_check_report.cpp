@@ -17,12 +17,12 @@
 #include <filesystem>
 #include <string>
 
-#include "catalogue/ChangeReport.h"
-#include "catalogue/Csv.h"
-#include "catalogue/ExportCheck.h"
-#include "catalogue/ImportRun.h"
-#include "catalogue/ImportView.h"
-#include "catalogue/Schema.h"
+#include "catalogue/changes/ChangeReport.h"
+#include "catalogue/reporting/Csv.h"
+#include "catalogue/check/ExportCheck.h"
+#include "catalogue/run/ImportRun.h"
+#include "catalogue/run/ImportView.h"
+#include "catalogue/store/Schema.h"
 #include "host/core/PrivateProfile.h"
 #include "Measuring.h"
 #include "QuietView.h"

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "catalogue/ImportView.h"
+#include "catalogue/run/ImportView.h"
 
 namespace bench {
 

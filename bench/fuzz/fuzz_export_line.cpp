@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "catalogue/BrLocale.h"
-#include "catalogue/ExportLine.h"
-#include "catalogue/LineReader.h"
-#include "catalogue/Pricing.h"
+#include "catalogue/pricing/BrLocale.h"
+#include "catalogue/exports/ExportLine.h"
+#include "catalogue/exports/LineReader.h"
+#include "catalogue/pricing/Pricing.h"
 #include "host/core/Cp1252.h"
 
 using namespace catalogue;

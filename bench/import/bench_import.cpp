@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Backup.h"
-#include "catalogue/Database.h"
-#include "catalogue/FileSync.h"
-#include "catalogue/ImportRun.h"
-#include "catalogue/ImportView.h"
-#include "catalogue/Pricing.h"
-#include "catalogue/Schema.h"
+#include "catalogue/run/Backup.h"
+#include "catalogue/store/Database.h"
+#include "catalogue/store/FileSync.h"
+#include "catalogue/run/ImportRun.h"
+#include "catalogue/run/ImportView.h"
+#include "catalogue/pricing/Pricing.h"
+#include "catalogue/store/Schema.h"
 #include "host/core/PrivateProfile.h"
 #include "Measuring.h"
 #include "QuietView.h"

@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/Schema.h"
+#include "catalogue/store/Schema.h"
 #include "host/Messages.h"
 #include "main_window/Converte.h"
 #include "Measuring.h"

@@ -5,10 +5,10 @@
 
 #include "CommandLine.h"
 #include "TerminalView.h"
-#include "catalogue/BrFormat.h"
-#include "catalogue/Csv.h"
-#include "catalogue/ExportCheck.h"
-#include "catalogue/SourceFolders.h"
+#include "catalogue/pricing/BrFormat.h"
+#include "catalogue/reporting/Csv.h"
+#include "catalogue/check/ExportCheck.h"
+#include "catalogue/exports/SourceFolders.h"
 #include "host/core/PrivateProfile.h"
 
 namespace cli {

@@ -8,10 +8,10 @@
 #include <QGuiApplication>
 
 #include "CommandLine.h"
-#include "catalogue/Backup.h"
-#include "catalogue/BrFormat.h"
-#include "catalogue/ChangeReport.h"
-#include "catalogue/Csv.h"
+#include "catalogue/run/Backup.h"
+#include "catalogue/pricing/BrFormat.h"
+#include "catalogue/changes/ChangeReport.h"
+#include "catalogue/reporting/Csv.h"
 #include "reports/ChangesPdf.h"
 
 namespace cli {

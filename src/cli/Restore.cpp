@@ -3,8 +3,8 @@
 #include <QFileInfo>
 
 #include "CommandLine.h"
-#include "catalogue/Backup.h"
-#include "catalogue/RunLock.h"
+#include "catalogue/run/Backup.h"
+#include "catalogue/run/RunLock.h"
 
 const char* const kRestoreHelp =
     "Uso: cromavel restore\n"

@@ -1,7 +1,7 @@
 #include "TerminalView.h"
 
 #include "Interrupt.h"
-#include "catalogue/Texts.h"
+#include "catalogue/run/Texts.h"
 
 namespace {
 void Print(FILE* stream, const QString& text) {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "catalogue/ImportView.h"
+#include "catalogue/run/ImportView.h"
 
 class TerminalView : public catalogue::ImportView {
  public:

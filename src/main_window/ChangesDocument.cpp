@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "catalogue/Backup.h"
-#include "catalogue/ChangeReport.h"
+#include "catalogue/run/Backup.h"
+#include "catalogue/changes/ChangeReport.h"
 #include "host/Messages.h"
 #include "reports/ChangesPdf.h"
 

@@ -16,11 +16,11 @@
 #include <algorithm>
 #include <tevra/version.h>
 
-#include "catalogue/ImportView.h"
-#include "catalogue/PackagingPrices.h"
-#include "catalogue/RunMark.h"
-#include "catalogue/SourceFolders.h"
-#include "catalogue/Texts.h"
+#include "catalogue/run/ImportView.h"
+#include "catalogue/store/PackagingPrices.h"
+#include "catalogue/run/RunMark.h"
+#include "catalogue/exports/SourceFolders.h"
+#include "catalogue/run/Texts.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "controls/tab_strip/TabStripAccessible.h"
 #include "controls/tab_strip/xpFolioTab.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "catalogue/ImportRun.h"
+#include "catalogue/run/ImportRun.h"
 #include "host/ControlHost.h"
 #include "host/FormDesign.h"
 #include "host/core/PrivateProfile.h"

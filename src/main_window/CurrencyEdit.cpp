@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "catalogue/TypedAmount.h"
+#include "catalogue/pricing/TypedAmount.h"
 #include "host/Messages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "catalogue/Currency.h"
+#include "catalogue/pricing/Currency.h"
 
 class QLineEdit;
 

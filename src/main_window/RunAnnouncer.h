@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
-#include "catalogue/ImportView.h"
+#include "catalogue/run/ImportView.h"
 
 class QLabel;
 class QWidget;

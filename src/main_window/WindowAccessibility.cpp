@@ -6,7 +6,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include "catalogue/Texts.h"
+#include "catalogue/run/Texts.h"
 #include "main_window/Converte.h"
 
 namespace window_accessibility {

@@ -7,7 +7,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 
-#include "catalogue/BrFormat.h"
+#include "catalogue/pricing/BrFormat.h"
 
 namespace reports {
 namespace {

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "catalogue/ChangeReport.h"
+#include "catalogue/changes/ChangeReport.h"
 
 namespace reports {
 

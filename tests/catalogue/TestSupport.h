@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "catalogue/ImportView.h"
+#include "catalogue/run/ImportView.h"
 
 namespace testing {
 

@@ -10,8 +10,8 @@
 
 #include "CliSupport.h"
 #include "TestSupport.h"
-#include "catalogue/RunLock.h"
-#include "catalogue/Texts.h"
+#include "catalogue/run/RunLock.h"
+#include "catalogue/run/Texts.h"
 #include "host/core/PrivateProfile.h"
 
 using testing::Query;

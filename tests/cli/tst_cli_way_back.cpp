@@ -6,9 +6,9 @@
 
 #include "CliSupport.h"
 #include "TestSupport.h"
-#include "catalogue/Backup.h"
-#include "catalogue/RunLock.h"
-#include "catalogue/RunMark.h"
+#include "catalogue/run/Backup.h"
+#include "catalogue/run/RunLock.h"
+#include "catalogue/run/RunMark.h"
 
 using testing::Dump;
 using testing::RunTool;

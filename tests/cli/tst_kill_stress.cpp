@@ -12,7 +12,7 @@
 
 #include "CliSupport.h"
 #include "TestSupport.h"
-#include "catalogue/RunMark.h"
+#include "catalogue/run/RunMark.h"
 
 namespace {
 

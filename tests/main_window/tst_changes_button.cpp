@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "catalogue/Schema.h"
+#include "catalogue/store/Schema.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "host/Messages.h"
 #include "main_window/ChangesDocument.h"

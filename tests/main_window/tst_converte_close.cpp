@@ -4,9 +4,9 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "catalogue/Backup.h"
-#include "catalogue/RunMark.h"
-#include "catalogue/Schema.h"
+#include "catalogue/run/Backup.h"
+#include "catalogue/run/RunMark.h"
+#include "catalogue/store/Schema.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "host/Messages.h"
 #include "main_window/Converte.h"

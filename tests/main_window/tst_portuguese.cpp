@@ -12,7 +12,7 @@
 
 #include "EnglishWords.h"
 #include "TestSupport.h"
-#include "catalogue/Schema.h"
+#include "catalogue/store/Schema.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/core/Portuguese.h"
 #include "main_window/Converte.h"

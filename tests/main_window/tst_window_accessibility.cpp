@@ -5,7 +5,7 @@
 
 #include "AccessibleEvents.h"
 #include "TestSupport.h"
-#include "catalogue/Schema.h"
+#include "catalogue/store/Schema.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Messages.h"

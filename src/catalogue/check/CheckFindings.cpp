@@ -1,0 +1,63 @@
+#include "catalogue/check/CheckFindings.h"
+
+namespace catalogue {
+
+QString FindingKindName(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::MissingFile:
+      return QStringLiteral("arquivo ausente");
+    case FindingKind::EmptyFile:
+      return QStringLiteral("arquivo vazio");
+    case FindingKind::ReadError:
+      return QStringLiteral("erro de leitura");
+    case FindingKind::UnusableCatalogue:
+      return QStringLiteral("catálogo inutilizável");
+    case FindingKind::ShortLine:
+      return QStringLiteral("linha curta");
+    case FindingKind::ControlBytes:
+      return QStringLiteral("caractere de controle");
+    case FindingKind::RepeatedCode:
+      return QStringLiteral("código repetido");
+    case FindingKind::PriceNotNumber:
+      return QStringLiteral("preço não numérico");
+    case FindingKind::PriceZero:
+      return QStringLiteral("preço zero");
+    case FindingKind::InvalidDate:
+      return QStringLiteral("data inválida");
+    case FindingKind::NoFactor:
+      return QStringLiteral("linha sem fator");
+    case FindingKind::FactorNotNumber:
+      return QStringLiteral("fator não numérico");
+    case FindingKind::RepeatedFactor:
+      return QStringLiteral("fator repetido");
+    case FindingKind::RefusedField:
+      return QStringLiteral("campo recusado");
+    case FindingKind::RefusedRow:
+      return QStringLiteral("registro recusado");
+  }
+  return {};
+}
+
+QString Finding::Columns() const {
+  if (firstColumn <= 0) return {};
+  return lastColumn > 0 ? QStringLiteral("%1-%2").arg(firstColumn).arg(lastColumn)
+                        : QStringLiteral("%1-").arg(firstColumn);
+}
+
+QStringList FindingCsvHeader() {
+  return {QStringLiteral("arquivo"), QStringLiteral("linha"), QStringLiteral("colunas"),
+          QStringLiteral("tipo"),    QStringLiteral("valor"), QStringLiteral("mensagem")};
+}
+
+QStringList FindingCsvRow(const Finding& f) {
+  return {f.file,   f.line > 0 ? QString::number(f.line) : QString(), f.Columns(), FindingKindName(f.kind), f.value,
+          f.message};
+}
+
+void FileSummary::Add(const Finding& finding) {
+  const auto k = static_cast<size_t>(finding.kind);
+  ++counts[k];
+  if (finding.line > 0 && firstLines[k].size() < kFirstLines) firstLines[k].push_back(finding.line);
+}
+
+}  // namespace catalogue

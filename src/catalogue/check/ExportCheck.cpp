@@ -1,0 +1,528 @@
+#include "catalogue/check/ExportCheck.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <array>
+#include <optional>
+
+#include "catalogue/pricing/BrLocale.h"
+#include "catalogue/store/Database.h"
+#include "catalogue/exports/ExportLine.h"
+#include "catalogue/run/ImportView.h"
+#include "catalogue/exports/LineReader.h"
+#include "catalogue/pricing/Pricing.h"
+#include "catalogue/exports/ProductRow.h"
+#include "catalogue/exports/ReferenceRow.h"
+#include "catalogue/store/Schema.h"
+#include "catalogue/exports/ShownValue.h"
+#include "catalogue/store/Table.h"
+#include "catalogue/run/Texts.h"
+#include "host/core/Cp1252.h"
+
+namespace catalogue {
+namespace {
+
+qsizetype FirstControlByte(QByteArrayView bytes) {
+  static const auto kControl = [] {
+    std::array<bool, 256> table{};
+    for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = IsControlByte(static_cast<unsigned char>(b));
+    return table;
+  }();
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (kControl[static_cast<unsigned char>(bytes[i])]) return i;
+  }
+  return -1;
+}
+
+// A product code (at most eight bytes) as a number; nothing for a code with a NUL byte,
+// which would read like a shorter one.
+std::optional<quint64> CodeKey(QByteArrayView code) {
+  quint64 key = 0;
+  for (const char c : code) {
+    if (c == 0) return std::nullopt;
+    key = (key << 8) | static_cast<unsigned char>(c);
+  }
+  return key;
+}
+
+QString Reason(const QString& why) { return ShownValue(why, -1); }
+
+// The statements that make the tables, indexes and triggers of the database at `path`,
+// read without changing the file.
+bool ReadSchema(const QString& path, QStringList* statements, QString* error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+                            "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, rowid",
+                            -1, &st, nullptr);
+  }
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) *statements << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  }
+  const bool ok = rc == SQLITE_DONE;
+  if (!ok && error) *error = DescribeSqliteError(rc, db ? sqlite3_errmsg(db) : nullptr);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ok;
+}
+
+// Whether an insert into `table` can be refused by something other than the field
+// conversions that Table already applies: NOT NULL, primary keys, unique indexes,
+// foreign keys, CHECK clauses or triggers. Without any, the check needs no insert.
+bool CanRefuseRows(Database& db, const QString& table) {
+  sqlite3_stmt* st = nullptr;
+  const QByteArray name = table.toUtf8();
+  auto any = [&](const char* sql) {
+    bool found = false;
+    if (sqlite3_prepare_v2(db.Handle(), sql, -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+      found = sqlite3_step(st) == SQLITE_ROW;
+    } else {
+      found = true;  // when in doubt, insert
+    }
+    sqlite3_finalize(st);
+    return found;
+  };
+  static const QRegularExpression check(QStringLiteral("\\bCHECK\\b"), QRegularExpression::CaseInsensitiveOption);
+  QString sql;
+  if (sqlite3_prepare_v2(db.Handle(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &st,
+                         nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW)
+      sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  }
+  sqlite3_finalize(st);
+  return sql.contains(check) || sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive) ||
+         any("SELECT 1 FROM pragma_table_info(?1) WHERE \"notnull\" OR pk") ||
+         any("SELECT 1 FROM pragma_index_list(?1) WHERE \"unique\"") ||
+         any("SELECT 1 FROM pragma_foreign_key_list(?1)") ||
+         any("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1");
+}
+
+struct ProductFile {
+  QByteArray tipo;
+  QString name;
+};
+
+}  // namespace
+
+struct ExportCheck::State {
+  QString database;
+  ImportView* progress = nullptr;
+  Sink sink;
+  CheckSummary* summary = nullptr;
+  Database scratch;
+
+  // The file being checked: the last one started.
+  FileSummary& Current() { return summary->files.back(); }
+
+  void Report(Finding f) {
+    FileSummary& file = Current();
+    f.file = file.file;
+    ++summary->findings;
+    if (f.losesData) ++summary->losing;
+    file.Add(f);
+    if (sink) sink(f);
+  }
+  void Report(qint64 line, qsizetype first, qsizetype last, FindingKind kind, QString value, QString message,
+              bool loses) {
+    Report(Finding{{}, line, first, last, kind, std::move(value), std::move(message), loses});
+  }
+  FileSummary& StartFile(const QString& shown) {
+    summary->files.push_back(FileSummary{});
+    summary->files.back().file = shown;
+    return summary->files.back();
+  }
+  void Title(const QString& shown) {
+    if (!progress) return;
+    progress->SetTitulo(QStringLiteral("Verificando %1 ...").arg(shown));
+    progress->SetLabel(texts::kLendoRegistro);
+    progress->ShowProgress();
+  }
+
+  // Starts the summary of a file whose rows go to `tableName`, shows its title and opens the file
+  // and the scratch table. False when either cannot be opened: the probe of the folder has
+  // reported the file as missing already, so nothing more is said about it.
+  bool OpenRowFile(const QString& shown, const QString& tableName, LineReader& reader, Table& table) {
+    StartFile(shown).read = true;
+    Title(shown);
+    QString why;
+    return reader.Open(shown, &why) && table.Open(scratch, tableName, &why);
+  }
+
+  bool PrepareScratch(QString* error);
+  bool LoadSchema(const QStringList& statements, QString* error);
+  void CheckReference(const QString& folder, const ReferenceFile& ref);
+  bool CheckFactors(const QString& folder, LineFactors* factors);
+  void CheckProducts(const QString& folder, const ProductFile& pf, bool applyFactors, bool factorsKnown,
+                     const LineFactors& factors);
+  void ReadFailed(LineReader& reader, qint64 line) {
+    Report(line, 0, 0, FindingKind::ReadError, {}, QStringLiteral("erro de leitura: %1").arg(reader.ErrorString()),
+           true);
+  }
+  void ControlBytes(qint64 line, ColumnRange columns, QStringView field, QByteArrayView value) {
+    const qsizetype at = FirstControlByte(value);
+    if (at < 0) return;
+    Report(line, columns.start, columns.length < 0 ? 0 : columns.start + columns.length - 1, FindingKind::ControlBytes,
+           ShownCp1252(value),
+           QStringLiteral("o campo %1 tem um caractere de controle (%2) que seria gravado no catálogo")
+               .arg(field.toString(),
+                    ShownValue(QString(QChar(host::Cp1252::ToUnicode(static_cast<unsigned char>(value[at])))))),
+           false);
+  }
+};
+
+ExportCheck::ExportCheck(QString database, ImportView* progress) : state_(std::make_unique<State>()) {
+  state_->database = std::move(database);
+  state_->progress = progress;
+}
+
+ExportCheck::~ExportCheck() = default;
+
+void ExportCheck::SetSink(Sink sink) { state_->sink = std::move(sink); }
+
+bool ExportCheck::State::LoadSchema(const QStringList& statements, QString* error) {
+  scratch.Close();
+  if (!scratch.Open(QStringLiteral(":memory:"), error)) return false;
+  for (const QString& sql : statements) {
+    // A statement the engine here cannot run (a virtual table, say) is left out; the
+    // tables the import needs are checked right after.
+    scratch.Execute(sql.toUtf8().constData());
+  }
+  return CheckImportTables(scratch, error);
+}
+
+bool ExportCheck::State::PrepareScratch(QString* error) {
+  StartFile(QFileInfo(database).fileName());
+  QStringList statements;
+  QString why;
+  if (!QFileInfo(database).isFile()) {
+    Report(0, 0, 0, FindingKind::MissingFile, {},
+           texts::DatabaseMissing(QFileInfo(database).fileName()) +
+               QStringLiteral(" Os registros foram verificados com as tabelas de um catálogo novo."),
+           true);
+  } else if (!ReadSchema(database, &statements, &why) || !LoadSchema(statements, &why)) {
+    Report(0, 0, 0, FindingKind::UnusableCatalogue, {},
+           QStringLiteral("Não foi possível usar o banco de dados %1: %2. Os registros foram verificados com as "
+                          "tabelas de um catálogo novo.")
+               .arg(QFileInfo(database).fileName(), Reason(why)),
+           true);
+    statements.clear();
+  }
+  if (statements.isEmpty()) {
+    // The tables that `cromavel init` makes stand in for a catalogue that is missing or
+    // unusable.
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("Cromavel.mdb"));
+    if (!dir.isValid() || !CreateCatalogue(fresh, error) || !ReadSchema(fresh, &statements, error) ||
+        !LoadSchema(statements, error)) {
+      return false;
+    }
+  }
+  // Only the rows of this check ever live here; nothing is committed anywhere.
+  return scratch.Begin(error);
+}
+
+void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFile& ref) {
+  const QString shown = folder + ref.file;
+  LineReader reader;
+  Table table;
+  if (!OpenRowFile(shown, ref.table, reader, table)) return;
+  QString why;
+  const int codigo = table.FieldIndex(u"Codigo");
+  const int descricao = table.FieldIndex(u"Descricao");
+  if (reader.AtEnd()) {
+    if (reader.HasError()) return ReadFailed(reader, 0);
+    Report(0, 0, 0, FindingKind::EmptyFile, {},
+           QStringLiteral("o arquivo está vazio; a tabela %1 ficaria vazia").arg(ref.table), false);
+    return;
+  }
+  const bool insert = CanRefuseRows(scratch, ref.table);
+  bool stopped = false;  // the import stops at its first refused row
+  qint64 number = 0;
+  QByteArrayView line;
+  do {
+    if (!reader.ReadLine(&line)) return ReadFailed(reader, number + 1);
+    ++number;
+    ++Current().linesRead;
+    if (progress) progress->SetMensagem(static_cast<int>(number));
+    const QByteArrayView code = ReferenceCode(line, ref.codeWidth);
+    const QByteArrayView text = ReferenceDescription(line, ref.codeWidth);
+    if (line.size() <= ref.codeWidth) {
+      Report(number, line.size() + 1, 0, FindingKind::ShortLine, ShownCp1252(line),
+             QStringLiteral("a linha tem %1 caracteres; a descrição ficaria vazia").arg(line.size()), false);
+    }
+    ControlBytes(number, {1, ref.codeWidth}, QStringLiteral("Codigo"), code);
+    ControlBytes(number, {ref.codeWidth + 1, -1}, QStringLiteral("Descricao"), text);
+    table.AddNew();
+    bool ok = true;
+    for (const auto& [field, name, value, columns] :
+         {std::tuple{codigo, QStringLiteral("Codigo"), code, ColumnRange{1, ref.codeWidth}},
+          std::tuple{descricao, QStringLiteral("Descricao"), text, ColumnRange{ref.codeWidth + 1, -1}}}) {
+      if (table.SetCp1252(field, value, &why)) continue;
+      ok = false;
+      Report(number, columns.start, columns.length < 0 ? 0 : columns.start + columns.length - 1,
+             FindingKind::RefusedField, ShownCp1252(value),
+             QStringLiteral("o catálogo recusaria o campo %1: %2; a importação pararia nesta linha")
+                 .arg(name, Reason(why)),
+             true);
+    }
+    if (ok && insert && !table.Update(&why)) {
+      ok = false;
+      Report(number, 0, 0, FindingKind::RefusedRow, ShownCp1252(line),
+             QStringLiteral("o catálogo recusaria o registro: %1; a importação pararia nesta linha").arg(Reason(why)),
+             true);
+    }
+    stopped = stopped || !ok;
+    if (!stopped) ++Current().rowsWritten;
+  } while (!reader.AtEnd());
+  if (reader.HasError()) ReadFailed(reader, number + 1);
+}
+
+bool ExportCheck::State::CheckFactors(const QString& folder, LineFactors* factors) {
+  const QString shown = folder + QStringLiteral("v_preco.txt");
+  StartFile(shown);
+  if (!IsReadableFile(shown)) {
+    Report(0, 0, 0, FindingKind::MissingFile, {},
+           QStringLiteral("sem este arquivo os produtos da Nuvarel ficariam com o preço base, sem fator de linha"),
+           false);
+    return false;
+  }
+  Current().read = true;
+  Current().writesRows = false;
+  Title(shown);
+  LineReader reader;
+  if (!reader.Open(shown)) return false;
+  QHash<quint64, std::pair<qint64, QByteArray>> first;  // line code -> its first line and factor text
+  qint64 number = 0;
+  QByteArrayView line;
+  while (!reader.AtEnd()) {
+    if (!reader.ReadLine(&line)) break;
+    ++number;
+    ++Current().linesRead;
+    const FactorLine entry = ReadFactorLine(line);
+    const quint64 key = LineKey(entry.code);
+    const QString code = ShownCp1252(entry.code);
+    ControlBytes(number, {2, 4}, QStringLiteral("código da linha"), entry.code);
+    ControlBytes(number, {22, 5}, QStringLiteral("fator"), entry.text);
+    if (const auto seen = first.constFind(key); seen != first.cend()) {
+      const bool same = TrimSpaces(entry.text) == TrimSpaces(seen->second);
+      Report(number, 2, 5, FindingKind::RepeatedFactor, code,
+             QStringLiteral("a linha de produto %1 já tem fator na linha %2; vale o primeiro (%3)%4")
+                 .arg(code)
+                 .arg(seen->first)
+                 .arg(ShownCp1252(TrimSpaces(seen->second)),
+                      same ? QStringLiteral(", igual a este") : QStringLiteral(" e este é ignorado")),
+             !same);
+      continue;
+    }
+    const auto factor = ParseLineFactor(AsStringView(entry.text));
+    first.insert(key, {number, entry.text.toByteArray()});
+    factors->insert(key, factor);
+    if (line.size() < 22) {
+      Report(number, line.size() + 1, 26, FindingKind::ShortLine, ShownCp1252(line),
+             QStringLiteral("a linha tem %1 caracteres e termina antes do fator (colunas 22-26); os produtos da "
+                            "linha %2 ficariam com o preço base")
+                 .arg(line.size())
+                 .arg(code),
+             false);
+    } else if (!factor) {
+      const bool blank = TrimSpaces(entry.text).isEmpty();
+      Report(number, 22, 26, FindingKind::FactorNotNumber, ShownCp1252(entry.text),
+             QStringLiteral("o fator da linha de produto %1 %2; os produtos dessa linha ficariam com o preço base")
+                 .arg(code, blank ? QStringLiteral("está em branco") : QStringLiteral("não é um número")),
+             !blank);
+    }
+  }
+  if (reader.HasError()) ReadFailed(reader, number + 1);
+  return true;
+}
+
+void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile& pf, bool applyFactors,
+                                       bool factorsKnown, const LineFactors& factors) {
+  const QString shown = folder + pf.name;
+  LineReader reader;
+  Table table;
+  if (!OpenRowFile(shown, QStringLiteral("Produtos"), reader, table)) return;
+  QString why;
+  const ProductFields fields = ProductFields::Find(table);
+  const bool special = pf.tipo == "E";
+  const bool insert = CanRefuseRows(scratch, QStringLiteral("Produtos"));
+  const qsizetype priceStart = ProductColumns(kPreco, special).start;
+  QHash<quint64, qint64> codes;        // product code -> its first line
+  QHash<QByteArray, qint64> oddCodes;  // the same for codes with a NUL byte
+  // About one code a line: room for all of them from the start.
+  codes.reserve(static_cast<qsizetype>(QFileInfo(shown).size() / (special ? 64 : 400)) + 16);
+  ProductRowNotes notes;
+  bool stopped = false;
+  qint64 number = 0;
+  QByteArrayView line;
+  auto columnsOf = [&](ProductField f) {
+    const ColumnRange r = ProductColumns(f, special);
+    return std::pair{r.start, r.length < 0 ? qsizetype{0} : r.start + r.length - 1};
+  };
+  auto valueOf = [&](ProductField f) {
+    const ColumnRange r = ProductColumns(f, special);
+    return Column(line, r.start, r.length);
+  };
+  for (;;) {
+    if (!reader.ReadLine(&line)) {
+      if (reader.HasError()) return ReadFailed(reader, number + 1);
+      if (number == 0) {
+        Report(0, 0, 0, FindingKind::EmptyFile, {},
+               QStringLiteral("o arquivo está vazio; nenhum produto seria gravado a partir dele"), false);
+      }
+      return;
+    }
+    ++number;
+    ++Current().linesRead;
+    if (progress) progress->SetMensagem(static_cast<int>(number));
+
+    if (line.size() < priceStart) {
+      // The first field that the line does not reach.
+      ProductField missing = kPreco;
+      for (int f = kLinha; f <= kPreco; ++f) {
+        const ColumnRange r = ProductColumns(ProductField(f), special);
+        if (r.start > line.size()) {
+          missing = ProductField(f);
+          break;
+        }
+      }
+      Report(number, line.size() + 1, special ? 0 : columnsOf(kPreco).second, FindingKind::ShortLine, ShownCp1252(line),
+             QStringLiteral("a linha tem %1 caracteres e termina antes da coluna %2 (%3); os campos a partir daí "
+                            "ficariam vazios e o preço 0")
+                 .arg(line.size())
+                 .arg(ProductColumns(missing, special).start)
+                 .arg(ProductFieldName(missing)),
+             false);
+    }
+    for (const ProductField f : {kLinha, kMontadora, kDescricao, kCodigo, kPais, kAno, kObservacao}) {
+      if (ProductColumns(f, special).start == 0) continue;
+      const auto [first, last] = columnsOf(f);
+      ControlBytes(number, {first, last - first + 1}, ProductFieldName(f), TrimSpaces(valueOf(f)));
+    }
+    const QByteArrayView code = TrimSpaces(valueOf(kCodigo));
+    if (!code.isEmpty()) {
+      const auto key = CodeKey(code);
+      qint64& first = key ? codes[*key] : oddCodes[code.toByteArray()];
+      if (first != 0) {
+        Report(number, 53, 60, FindingKind::RepeatedCode, ShownCp1252(code),
+               QStringLiteral("o código %1 já aparece na linha %2 deste arquivo").arg(ShownCp1252(code)).arg(first),
+               false);
+      } else {
+        first = number;
+      }
+    }
+
+    table.AddNew();
+    notes.Clear();
+    WriteProductRow(table, fields, pf.tipo, applyFactors, factors, line, &notes);
+
+    for (int f = 0; f < kProductFieldCount; ++f) {
+      if (!(notes.refused & (1u << f))) continue;
+      const auto [first, last] = columnsOf(ProductField(f));
+      Report(number, first, last, FindingKind::RefusedField,
+             f == kTipo ? ShownCp1252(pf.tipo) : ShownCp1252(TrimSpaces(valueOf(ProductField(f)))),
+             QStringLiteral("o catálogo recusaria o campo %1: %2; o campo ficaria vazio")
+                 .arg(ProductFieldName(ProductField(f)), Reason(notes.why[static_cast<size_t>(f)])),
+             true);
+    }
+    if (!special) {
+      const QByteArrayView date = valueOf(kDataUltima);
+      if (!notes.dateRead && !TrimSpaces(date).isEmpty()) {
+        Report(number, 106, 115, FindingKind::InvalidDate, ShownCp1252(date),
+               QStringLiteral("\"%1\" não é uma data válida (dia/mês/ano); o campo DataUltima ficaria vazio")
+                   .arg(ShownCp1252(TrimSpaces(date))),
+               true);
+      }
+    }
+    const QByteArrayView priceText = valueOf(kPreco);
+    const auto [priceFirst, priceLast] = columnsOf(kPreco);
+    const bool blankPrice =
+        std::all_of(priceText.begin(), priceText.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+    if (!notes.read) {
+      Report(number, priceFirst, priceLast, FindingKind::PriceNotNumber, ShownCp1252(priceText),
+             QStringLiteral("o preço não cabe em um número; o campo Preco ficaria vazio"), true);
+    } else if (!blankPrice && !IsWholeNumber(AsStringView(priceText))) {
+      Report(number, priceFirst, priceLast, FindingKind::PriceNotNumber, ShownCp1252(priceText),
+             QStringLiteral("o preço não é um número; seria lido como %1 e o resto ignorado")
+                 .arg(QString::fromStdString(FormatBrNumber(*notes.read))),
+             true);
+    } else if (const auto price = table.Number(fields[kPreco]); price && *price == 0) {
+      Report(number, priceFirst, priceLast, FindingKind::PriceZero, ShownCp1252(priceText),
+             blankPrice ? QStringLiteral("sem preço; o produto ficaria com preço R$ 0,00")
+                        : QStringLiteral("o produto ficaria com preço R$ 0,00"),
+             false);
+    }
+    if (factorsKnown && notes.factor == ProductRowNotes::Factor::NoEntry) {
+      const QByteArrayView linha = TrimSpaces(valueOf(kLinha));
+      Report(number, 1, 4, FindingKind::NoFactor, ShownCp1252(linha),
+             QStringLiteral("a linha de produto %1 não tem fator em v_preco.txt; o produto ficaria com o preço base")
+                 .arg(ShownCp1252(linha)),
+             false);
+    }
+    if (insert && !table.Update(&why)) {
+      Report(number, 0, 0, FindingKind::RefusedRow, ShownCp1252(line),
+             QStringLiteral("o catálogo recusaria o registro: %1; a importação pararia nesta linha").arg(Reason(why)),
+             true);
+      stopped = true;
+    }
+    if (!stopped) ++Current().rowsWritten;
+    if (reader.AtEnd()) {
+      if (reader.HasError()) ReadFailed(reader, number + 1);
+      return;
+    }
+  }
+}
+
+bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSummary* summary, QString* error) {
+  State& s = *state_;
+  *summary = {};
+  s.summary = summary;
+  if (!s.PrepareScratch(error)) return false;
+
+  static const ProductFile kProducts[] = {{"A", QStringLiteral("America.txt")},
+                                          {"I", QStringLiteral("Importa.txt")},
+                                          {"E", QStringLiteral("Especial.txt")}};
+  for (const bool first : {true, false}) {
+    const QString& folder = first ? cromavel : nuvarel;
+    // The files the import probes before it touches anything; a missing one stops its pass.
+    QStringList probed = {QStringLiteral("Linhas.txt"), QStringLiteral("Montador.txt"), QStringLiteral("Importa.txt"),
+                          QStringLiteral("America.txt"), QStringLiteral("Especial.txt")};
+    if (first) probed.prepend(QStringLiteral("Tipos.txt"));
+    QStringList missing;
+    for (const QString& name : probed) {
+      if (IsReadableFile(folder + name)) continue;
+      missing << name;
+      s.StartFile(folder + name);
+      s.Report(
+          0, 0, 0, FindingKind::MissingFile, {},
+          QStringLiteral("o arquivo não existe ou não pode ser lido; a importação pararia sem gravar a etapa da %1")
+              .arg(first ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel")),
+          true);
+    }
+    if (first) {
+      for (const ReferenceFile* ref : {&kTiposFile, &kLinhasFile, &kMontadoraFile}) {
+        if (!missing.contains(ref->file)) s.CheckReference(folder, *ref);
+      }
+    }
+    LineFactors factors;
+    const bool factorsKnown = !first && s.CheckFactors(folder, &factors);
+    for (const ProductFile& pf : kProducts) {
+      if (!missing.contains(pf.name)) s.CheckProducts(folder, pf, !first, factorsKnown, factors);
+    }
+  }
+  s.scratch.Close();  // the scratch rows go with it
+  return true;
+}
+
+}  // namespace catalogue

@@ -1,0 +1,39 @@
+#pragma once
+// A dry run of an import over the two export folders: the same line reader, layouts,
+// field conversions and pricing as the import, every row written to a scratch copy of
+// the catalogue's schema in memory (so the catalogue's declared sizes and constraints
+// refuse as they would), and the catalogue file itself only read. Whatever the import
+// would refuse, lose or quietly change is a finding with its file, line and columns.
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "catalogue/check/CheckFindings.h"
+
+namespace catalogue {
+
+class ImportView;
+
+class ExportCheck {
+ public:
+  using Sink = std::function<void(const Finding&)>;
+
+  // `database`: the catalogue whose schema the rows are checked against (left as it is).
+  // `progress` (optional) shows a title per file and the running line number.
+  explicit ExportCheck(QString database, ImportView* progress = nullptr);
+  ~ExportCheck();
+
+  // Called with each finding as it is found, in file and line order.
+  void SetSink(Sink sink);
+
+  // Both passes over the folder texts (file names are appended to them as they are).
+  // False only when the check itself could not run (`error` says why); the findings
+  // and the per-file summary are in `summary`.
+  bool Run(const QString& cromavel, const QString& nuvarel, CheckSummary* summary, QString* error = nullptr);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace catalogue

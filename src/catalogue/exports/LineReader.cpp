@@ -1,0 +1,109 @@
+#include "catalogue/exports/LineReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace catalogue {
+bool LineReader::Open(const QString& path, QString* error) {
+  Close();
+  file_.setFileName(path);
+  if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (error) *error = file_.errorString();
+    return false;
+  }
+  buffer_.resize(kBufferBytes);
+  return true;
+}
+
+void LineReader::Close() {
+  file_.close();
+  pos_ = len_ = 0;
+  pendingLf_ = false;
+  carry_.clear();
+  error_.clear();
+}
+
+bool LineReader::Fill() {
+  if (pos_ < len_) return true;
+  if (!file_.isOpen() || HasError()) return false;
+  const qint64 n = file_.read(buffer_.data(), static_cast<qint64>(buffer_.size()));
+  if (n < 0) {
+    error_ = file_.errorString();
+    return false;
+  }
+  pos_ = 0;
+  len_ = n;
+  return n > 0;
+}
+
+void LineReader::SkipPendingLineFeed() {
+  if (pendingLf_ && Fill() && buffer_[pos_] == '\n') ++pos_;
+  pendingLf_ = false;
+}
+
+bool LineReader::AtEnd() {
+  SkipPendingLineFeed();
+  return !Fill();
+}
+
+bool LineReader::ReadLine(QByteArrayView* line) {
+  SkipPendingLineFeed();
+  if (!Fill()) return false;
+  carry_.clear();
+  bool carrying = false;
+  for (;;) {
+    const char* start = buffer_.data() + pos_;
+    const auto* cr = static_cast<const char*>(std::memchr(start, '\r', len_ - pos_));
+    const qsizetype take = cr ? cr - start : len_ - pos_;
+    if (cr && !carrying) {
+      // The whole line sits in the buffer: hand it out without copying.
+      *line = QByteArrayView(start, take);
+      pos_ += take + 1;
+      pendingLf_ = true;
+      return true;
+    }
+    const qsizetype room = kMaxLineBytes - static_cast<qsizetype>(carry_.size());
+    carry_.append(start, static_cast<size_t>(qMin(take, qMax<qsizetype>(room, 0))));
+    carrying = true;
+    pos_ += take;
+    if (cr) {
+      ++pos_;
+      pendingLf_ = true;
+      break;
+    }
+    if (!Fill()) {
+      if (HasError()) return false;
+      break;  // the last line has no break
+    }
+  }
+  *line = QByteArrayView(carry_.data(), static_cast<qsizetype>(carry_.size()));
+  return true;
+}
+
+bool IsReadableFile(const QString& path) {
+  if (path.isEmpty()) return false;
+#ifdef Q_OS_UNIX
+  // Opening a FIFO for reading waits for a writer and a device may never end, so the
+  // file is opened without waiting and checked on the open descriptor (the name may
+  // have changed since any earlier look).
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular;
+#else
+  if (!QFileInfo(path).isFile()) return false;
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly);
+#endif
+}
+
+}  // namespace catalogue

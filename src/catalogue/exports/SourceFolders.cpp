@@ -1,0 +1,34 @@
+#include "catalogue/exports/SourceFolders.h"
+
+#include <QDir>
+
+#include "host/core/PrivateProfile.h"
+
+namespace catalogue {
+namespace {
+const QString kSection = QStringLiteral("Tintas");
+const QString kCromavelKey = QStringLiteral("Arquivo Cromavel");
+const QString kNuvarelKey = QStringLiteral("Arquivo Nuvarel");
+constexpr int kBufferSize = 100;
+}  // namespace
+
+SourceFolders DefaultSourceFolders() {
+#ifdef Q_OS_WIN
+  return {QStringLiteral("C:\\Cromavel\\"), QStringLiteral("C:\\Nuvarel\\")};
+#else
+  const QString home = QDir::homePath();
+  return {home + QStringLiteral("/Cromavel/"), home + QStringLiteral("/Nuvarel/")};
+#endif
+}
+
+SourceFolders ReadSourceFolders(const host::PrivateProfile& profile) {
+  const SourceFolders defaults = DefaultSourceFolders();
+  return {profile.GetString(kSection, kCromavelKey, defaults.cromavel, kBufferSize),
+          profile.GetString(kSection, kNuvarelKey, defaults.nuvarel, kBufferSize)};
+}
+
+bool WriteSourceFolders(host::PrivateProfile& profile, const SourceFolders& folders, QString* error) {
+  return profile.WriteStrings(kSection, {{kCromavelKey, folders.cromavel}, {kNuvarelKey, folders.nuvarel}}, error);
+}
+
+}  // namespace catalogue

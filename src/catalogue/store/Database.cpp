@@ -1,0 +1,241 @@
+#include "catalogue/store/Database.h"
+
+#include "catalogue/store/FileSync.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace catalogue {
+namespace {
+
+void SetError(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+// Gives `copy` the mode and, where this process may set it, the owner of `original`
+// (the other programs of the suite open the catalogue under their own users), then
+// makes its contents durable.
+bool TakeOverFile(const QString& original, const QString& copy, QString* error) {
+#ifdef Q_OS_UNIX
+  struct stat before;
+  if (::stat(QFile::encodeName(original).constData(), &before) != 0) {
+    SetError(error, QStringLiteral("não foi possível ler as permissões de %1: %2").arg(original, DescribeSystemError(errno)));
+    return false;
+  }
+  const int fd = ::open(QFile::encodeName(copy).constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, QStringLiteral("não foi possível abrir %1: %2").arg(copy, DescribeSystemError(errno)));
+    return false;
+  }
+  // Only a privileged process may give a file away; one that may not still sets the
+  // group where it is a member of it, and otherwise the copy stays its own.
+  if (::fchown(fd, before.st_uid, before.st_gid) != 0 && errno == EPERM) {
+    (void)::fchown(fd, static_cast<uid_t>(-1), before.st_gid);
+  }
+  // After the owner: a change of owner may clear the set-id bits.
+  const bool ok = ::fchmod(fd, before.st_mode & 07777) == 0 && ::fsync(fd) == 0;
+  const int code = errno;
+  ::close(fd);
+  if (!ok) SetError(error, QStringLiteral("não foi possível gravar %1: %2").arg(copy, DescribeSystemError(code)));
+  return ok;
+#else
+  QFile::setPermissions(copy, QFile::permissions(original));
+  SyncToDisk(copy);
+  Q_UNUSED(error);
+  return true;
+#endif
+}
+
+// The engine's memory statistics take a global lock on every allocation; nothing here
+// reads them. This must be set before the engine starts, hence on the first open.
+void ConfigureEngine() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  Q_UNUSED(configured);
+}
+
+}  // namespace
+
+QString DescribeSqliteError(int code, const char* detail) {
+  // The engine's own English words are added only where they name something a support
+  // person needs (which rule of the table refused a row, an unexpected failure); the
+  // common failures read in Portuguese alone.
+  QString what;
+  bool withDetail = false;
+  switch (code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+      what = QStringLiteral("o registro foi recusado porque repete um valor que a tabela não aceita repetido");
+      withDetail = true;
+      break;
+    case SQLITE_CONSTRAINT_NOTNULL:
+      what = QStringLiteral("o registro foi recusado porque deixa vazio um campo que a tabela exige");
+      withDetail = true;
+      break;
+    default: break;
+  }
+  if (what.isEmpty()) {
+    switch (code & 0xFF) {
+      case SQLITE_NOTADB: what = QStringLiteral("o arquivo não é um banco de dados"); break;
+      case SQLITE_CORRUPT: what = QStringLiteral("o banco de dados está danificado"); break;
+      case SQLITE_CANTOPEN: what = QStringLiteral("o arquivo não pode ser aberto"); break;
+      case SQLITE_READONLY:
+        what = QStringLiteral("o banco de dados não pode ser alterado porque o arquivo ou a pasta dele não permite gravação");
+        break;
+      case SQLITE_PERM:
+      case SQLITE_AUTH: what = QStringLiteral("acesso negado"); break;
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED: what = QStringLiteral("o banco de dados está em uso por outro programa"); break;
+      case SQLITE_FULL: what = QStringLiteral("o disco está cheio"); break;
+      case SQLITE_IOERR: what = QStringLiteral("erro de leitura ou gravação no disco"); break;
+      case SQLITE_NOMEM: what = QStringLiteral("falta memória"); break;
+      case SQLITE_TOOBIG: what = QStringLiteral("valor grande demais"); break;
+      case SQLITE_INTERRUPT:
+      case SQLITE_ABORT: what = QStringLiteral("a operação foi interrompida"); break;
+      case SQLITE_MISMATCH: what = QStringLiteral("o valor não é do tipo do campo"); break;
+      case SQLITE_CONSTRAINT:
+        what = QStringLiteral("o registro foi recusado pelas regras da tabela");
+        withDetail = true;
+        break;
+      default:
+        what = QStringLiteral("erro do banco de dados");
+        withDetail = true;
+        break;
+    }
+  }
+  if (withDetail && detail && *detail) what += QStringLiteral(" (%1)").arg(QString::fromUtf8(detail));
+  return what;
+}
+
+QByteArray QuoteIdentifier(const QString& name) {
+  QByteArray q = name.toUtf8();
+  q.replace('"', "\"\"");
+  return '"' + q + '"';
+}
+
+bool Database::Open(const QString& path, QString* error) {
+  Close();
+  // No "create" flag: the converter works on the suite's file and never makes one.
+  // One connection serves one thread, so the engine's own locking is not needed.
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    SetError(error, DescribeSqliteError(rc, db_ ? sqlite3_errmsg(db_) : nullptr));
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+  }
+  path_ = path;
+  sqlite3_extended_result_codes(db_, 1);
+  // Another program of the suite may hold the file for a moment.
+  sqlite3_busy_timeout(db_, 5000);
+  // The file is only known to be a database once its first page has been read.
+  if (!Execute("SELECT count(*) FROM sqlite_master", error)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void Database::Close() {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+QString Database::LastError() const {
+  return db_ ? DescribeSqliteError(sqlite3_errcode(db_), sqlite3_errmsg(db_))
+             : QStringLiteral("o banco de dados não está aberto");
+}
+
+bool Database::Execute(const char* sql, QString* error) {
+  if (!db_) {
+    SetError(error, LastError());
+    return false;
+  }
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    SetError(error, LastError());
+    return false;
+  }
+  return true;
+}
+
+bool Database::Begin(QString* error) { return Execute("BEGIN IMMEDIATE", error); }
+
+bool Database::Commit(QString* error) {
+  if (!InTransaction()) {
+    SetError(error, QStringLiteral("a transação foi desfeita pelo banco de dados"));
+    return false;
+  }
+  return Execute("COMMIT", error);
+}
+
+bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+bool CompactDatabase(const QString& database, const QString& compacted, QString* error) {
+  // A catalogue named through a symbolic link stays a link: the file it resolves to gets
+  // the compacted data. The copy is then written beside that file, so that the final
+  // rename stays on one file system and replaces it in one step.
+  QString target = database;
+  QString copy = compacted;
+  if (const QFileInfo info(database); info.isSymLink()) {
+    const QString resolved = info.canonicalFilePath();
+    if (resolved.isEmpty()) {
+      SetError(error, QStringLiteral("o arquivo %1 aponta para um arquivo que não existe").arg(database));
+      return false;
+    }
+    target = resolved;
+    copy = QFileInfo(resolved).absolutePath() + u'/' + QFileInfo(compacted).fileName();
+  }
+  if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink()) {
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(QFile::encodeName(copy).toStdString()), ec);
+    if (ec) {
+      SetError(error, QStringLiteral("não foi possível apagar %1: %2").arg(copy, DescribeSystemError(ec.value())));
+      return false;
+    }
+  }
+  auto discard = [&](const QString& why) {
+    QFile::remove(copy);
+    SetError(error, why);
+    return false;
+  };
+  {
+    Database db;
+    QString why;
+    if (!db.Open(target, &why)) return discard(why);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db.Handle(), "VACUUM INTO ?1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      const QByteArray file = QFile::encodeName(copy);
+      sqlite3_bind_text(st, 1, file.constData(), static_cast<int>(file.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) return discard(db.LastError());
+  }
+  // The copy takes the old file's mode and owner, and must be on disk, before it takes
+  // the catalogue's name.
+  QString why;
+  if (!TakeOverFile(target, copy, &why)) return discard(why);
+  std::error_code ec;
+  std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy).toStdString()),
+                          std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
+  if (ec) return discard(QStringLiteral("não foi possível substituir %1: %2").arg(target, DescribeSystemError(ec.value())));
+  SyncFolderOf(target);
+  return true;
+}
+
+}  // namespace catalogue

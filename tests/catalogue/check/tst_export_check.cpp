@@ -1,0 +1,247 @@
+// The dry-run check of the exports: every planted fault found on its line with its
+// kind and columns, the rows that would be written, the catalogue file left as it was,
+// and the value and CSV rules of the report.
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "catalogue/check/CheckFindings.h"
+#include "catalogue/reporting/Csv.h"
+#include "catalogue/check/ExportCheck.h"
+#include "catalogue/pricing/Pricing.h"
+#include "catalogue/store/Schema.h"
+#include "catalogue/exports/ShownValue.h"
+
+namespace {
+
+// The suite's catalogue as a shop may have it: stricter than the one `init` makes.
+const char* const kStrictSchema = R"sql(
+CREATE TABLE Tipos (Codigo VARCHAR(1), Descricao VARCHAR(50));
+CREATE TABLE Linhas (Codigo VARCHAR(4), Descricao VARCHAR(50));
+CREATE TABLE Montadora (Codigo VARCHAR(3), Descricao VARCHAR(50));
+CREATE TABLE Produtos (Tipo VARCHAR(1), Linha VARCHAR(4), Montadora VARCHAR(3), Descricao VARCHAR(45),
+  Codigo VARCHAR(8), Pais VARCHAR(6), Ano VARCHAR(4), Observacao VARCHAR(34), DataUltima DATE, Preco DOUBLE,
+  CHECK (Preco IS NULL OR Preco < 1000));
+CREATE TABLE Embalagem (Lata CURRENCY, Galao CURRENCY);
+INSERT INTO Produtos (Tipo, Codigo, Preco) VALUES ('A', 'OLD', 1.5);
+)sql";
+
+// "file|line|columns|kind" of each finding.
+QStringList Brief(const std::vector<catalogue::Finding>& findings) {
+  QStringList out;
+  for (const auto& f : findings) {
+    out << QStringLiteral("%1|%2|%3|%4").arg(f.file).arg(f.line).arg(f.Columns(), catalogue::FindingKindName(f.kind));
+  }
+  return out;
+}
+
+}  // namespace
+
+class TestExportCheck : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+  QString Path(const QString& name) const { return dir_->filePath(name); }
+
+  // Runs the check over the copied fixture `name`, collecting its findings.
+  catalogue::CheckSummary Check(const QString& name, std::vector<catalogue::Finding>* findings) {
+    testing::CopyFixture(name, dir_->path());
+    catalogue::ExportCheck check(Path("Cromavel.mdb"));
+    check.SetSink([&](const catalogue::Finding& f) { findings->push_back(f); });
+    catalogue::CheckSummary summary;
+    QString error;
+    [&] { QVERIFY2(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary, &error), qPrintable(error)); }();
+    return summary;
+  }
+
+  const catalogue::FileSummary* File(const catalogue::CheckSummary& s, const QString& name) {
+    for (const auto& f : s.files) {
+      if (f.file == Path(name)) return &f;
+    }
+    return nullptr;
+  }
+
+ private slots:
+  void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+
+  void everyPlantedFaultOnItsLine() {
+    // A catalogue with the strict schema and one row of its own.
+    testing::Exec(Path("Cromavel.mdb"), QString::fromLatin1(kStrictSchema));
+    const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
+    const QDateTime modified = QFileInfo(Path("Cromavel.mdb")).lastModified();
+
+    std::vector<catalogue::Finding> findings;
+    const catalogue::CheckSummary summary = Check("faulty", &findings);
+    const QString c = Path("Cromavel/"), n = Path("Nuvarel/");
+    const QStringList expected = {
+        c + "Linhas.txt|3|5-|linha curta",
+        c + "America.txt|2|446-453|preço não numérico",
+        c + "America.txt|3|446-453|preço zero",
+        c + "America.txt|4|106-115|data inválida",
+        c + "America.txt|5|8-52|caractere de controle",
+        c + "America.txt|6|53-60|código repetido",
+        c + "America.txt|7|61-67|campo recusado",
+        c + "America.txt|8||registro recusado",
+        n + "Montador.txt|0||arquivo ausente",
+        n + "v_preco.txt|2|22-26|fator não numérico",
+        n + "v_preco.txt|3|2-5|fator repetido",
+        n + "America.txt|2|1-4|linha sem fator",
+        n + "Importa.txt|0||arquivo vazio",
+    };
+    QCOMPARE(Brief(findings).join("\n"), expected.join("\n"));
+    QCOMPARE(summary.findings, qint64(expected.size()));
+    // Refused or lost: the unread price part, the date, the refused field and row, the
+    // missing file, the factor that is not a number and the ignored second factor.
+    QCOMPARE(summary.losing, qint64(7));
+    QVERIFY(summary.WouldRefuseOrLose());
+
+    // The values and messages that explain them.
+    QCOMPARE(findings[1].value, QString("12,50   "));
+    QVERIFY2(findings[1].message.contains("seria lido como 12"), qPrintable(findings[1].message));
+    QCOMPARE(findings[4].value, QString("Azul\\x01Claro"));
+    QVERIFY(findings[5].message.contains("linha 1"));
+    QCOMPARE(findings[6].value, QString("Argent."));
+    QVERIFY2(findings[6].message.contains("Pais") && findings[6].message.contains("no máximo 6"),
+             qPrintable(findings[6].message));
+    QVERIFY2(findings[7].message.contains("pararia"), qPrintable(findings[7].message));
+    QVERIFY(findings[10].message.contains("vale o primeiro (1.10)"));
+
+    // The import stops at the refused row: nine lines read, seven rows written.
+    const catalogue::FileSummary* america = File(summary, "Cromavel/America.txt");
+    QVERIFY(america);
+    QCOMPARE(america->linesRead, qint64(9));
+    QCOMPARE(america->rowsWritten, qint64(7));
+    QCOMPARE(america->counts[static_cast<size_t>(catalogue::FindingKind::PriceZero)], qint64(1));
+    QCOMPARE(america->firstLines[static_cast<size_t>(catalogue::FindingKind::PriceZero)], std::vector<qint64>{3});
+    const catalogue::FileSummary* factors = File(summary, "Nuvarel/v_preco.txt");
+    QVERIFY(factors);
+    QCOMPARE(factors->linesRead, qint64(3));
+
+    // The catalogue is only read.
+    QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+    QCOMPARE(QFileInfo(Path("Cromavel.mdb")).lastModified(), modified);
+    QVERIFY(!QFile::exists(Path("Cromavel.mdb-journal")));
+  }
+
+  void soundExportsGiveOnlyNotices() {
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    std::vector<catalogue::Finding> findings;
+    const catalogue::CheckSummary summary = Check("after", &findings);
+    // Notices only: a code that the export repeats (on purpose: two rows of a key) and
+    // the Nuvarel export's two empty files.
+    QCOMPARE(Brief(findings).join("\n"),
+             QStringList({Path("Cromavel/America.txt|4|53-60|código repetido"),
+                          Path("Nuvarel/Importa.txt|0||arquivo vazio"), Path("Nuvarel/Especial.txt|0||arquivo vazio")})
+                 .join("\n"));
+    QVERIFY(!summary.WouldRefuseOrLose());
+    const catalogue::FileSummary* america = File(summary, "Cromavel/America.txt");
+    QVERIFY(america);
+    QCOMPARE(america->linesRead, qint64(6));
+    QCOMPARE(america->rowsWritten, qint64(6));
+  }
+
+  void missingCatalogueIsCheckedWithNewTables() {
+    std::vector<catalogue::Finding> findings;
+    const catalogue::CheckSummary summary = Check("after", &findings);
+    QVERIFY(!findings.empty());
+    QCOMPARE(findings[0].kind, catalogue::FindingKind::MissingFile);
+    QCOMPARE(findings[0].file, QString("Cromavel.mdb"));
+    QVERIFY(findings[0].message.startsWith("Banco de dados - Cromavel.mdb - não foi encontrado."));
+    QVERIFY(summary.WouldRefuseOrLose());
+    QVERIFY(!QFile::exists(Path("Cromavel.mdb")));
+    QCOMPARE(File(summary, "Cromavel/America.txt")->rowsWritten, qint64(6));
+  }
+
+  void catalogueWithoutTheTablesIsUnusable() {
+    testing::Exec(Path("Cromavel.mdb"), "CREATE TABLE Outra (x)");
+    std::vector<catalogue::Finding> findings;
+    const catalogue::CheckSummary summary = Check("after", &findings);
+    QCOMPARE(findings[0].kind, catalogue::FindingKind::UnusableCatalogue);
+    QVERIFY2(findings[0].message.contains("Tipos"), qPrintable(findings[0].message));
+    QVERIFY(summary.WouldRefuseOrLose());
+    QCOMPARE(testing::Query(Path("Cromavel.mdb"), "SELECT name FROM sqlite_master"), QStringList{"Outra"});
+  }
+
+  void withoutFactorFileOneNotice() {
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    testing::CopyFixture("faulty", dir_->path());
+    QVERIFY(QFile::remove(Path("Nuvarel/v_preco.txt")));
+    std::vector<catalogue::Finding> findings;
+    catalogue::ExportCheck check(Path("Cromavel.mdb"));
+    check.SetSink([&](const catalogue::Finding& f) { findings.push_back(f); });
+    catalogue::CheckSummary summary;
+    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    QStringList nuvarel;
+    for (const QString& line : Brief(findings)) {
+      if (line.startsWith(Path("Nuvarel/"))) nuvarel << line.mid(Path("Nuvarel/").size());
+    }
+    // No per-product "linha sem fator": the missing file says it once, as a notice.
+    QCOMPARE(nuvarel, QStringList({"Montador.txt|0||arquivo ausente", "v_preco.txt|0||arquivo ausente",
+                                   "Importa.txt|0||arquivo vazio"}));
+    QVERIFY(!findings[findings.size() - 2].losesData);
+  }
+
+  void wholeNumbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("plain") << "  12.50 " << true;
+    QTest::newRow("blanks inside") << "1 2.5\t" << true;
+    QTest::newRow("sign and exponent") << "-1.5D+2" << true;
+    QTest::newRow("point only") << "." << false;
+    QTest::newRow("comma") << "12,50" << false;
+    QTest::newRow("letters after") << "20.00 xyz" << false;
+    QTest::newRow("exponent without digits") << "12e" << false;
+    QTest::newRow("blank") << "   " << false;
+  }
+  void wholeNumbers() {
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    const QByteArray bytes = text.toLatin1();
+    QCOMPARE(catalogue::IsWholeNumber({bytes.constData(), static_cast<size_t>(bytes.size())}), whole);
+  }
+
+  void shownValue_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "Branco Ção €"
+                           << "Branco Ção €";
+    QTest::newRow("control bytes") << QString("a\rb\x1b\x7f") << "a\\x0Db\\x1B\\x7F";
+    QTest::newRow("C1 control") << QString(QChar(0x81)) << "\\x81";
+    QTest::newRow("backslash") << "a\\b"
+                               << "a\\\\b";
+    QTest::newRow("60 characters") << QString(60, u'x') << QString(60, u'x');
+    QTest::newRow("61 characters") << QString(61, u'x') << QString(59, u'x') + u'…';
+    QTest::newRow("escape not cut") << QString(57, u'x') + "\r\r" << QString(57, u'x') + u'…';
+  }
+  void shownValue() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(catalogue::ShownValue(text), shown);
+    QVERIFY(catalogue::ShownValue(text).size() <= catalogue::kShownValueChars);
+  }
+
+  void csvCells_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("plain") << "Cromavel/America.txt"
+                           << "Cromavel/America.txt";
+    QTest::newRow("comma") << "12,50"
+                           << "\"12,50\"";
+    QTest::newRow("quote") << "\"31/02\" não"
+                           << "\"\"\"31/02\"\" não\"";
+    QTest::newRow("spaces at the ends") << " 20.00 "
+                                        << "\" 20.00 \"";
+    QTest::newRow("negative number") << "-10,0"
+                                     << "\"-10,0\"";
+    QTest::newRow("formula") << "=HYPERLINK(1)"
+                             << "'=HYPERLINK(1)";
+    QTest::newRow("formula with comma") << "@SUM(1,2)"
+                                        << "\"'@SUM(1,2)\"";
+  }
+  void csvCells() {
+    QFETCH(QString, value);
+    QFETCH(QString, cell);
+    QCOMPARE(catalogue::CsvWriter::Cell(value), cell);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestExportCheck)
+#include "tst_export_check.moc"

@@ -1,0 +1,594 @@
+// The import run end to end through the library: both passes over fixture folders of
+// real fixed-width lines, checked against the rows in the database and what the view
+// was told.
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "TestSupport.h"
+#include "catalogue/run/ImportRun.h"
+#include "catalogue/store/PackagingPrices.h"
+#include "catalogue/run/RunLock.h"
+#include "catalogue/store/Schema.h"
+#include "catalogue/exports/SourceFolders.h"
+#include "catalogue/run/Texts.h"
+#include "host/core/PrivateProfile.h"
+
+using namespace catalogue;
+using testing::Exec;
+using testing::Query;
+
+namespace {
+
+const QString kProductColumns =
+    QStringLiteral("SELECT Tipo, Linha, Montadora, Descricao, Codigo, Pais, Ano, Observacao, DataUltima, Preco "
+                   "FROM Produtos ORDER BY rowid");
+
+const QStringList kCromavelProducts = {
+    "A|0012|FIA|Branco Ção €|A0000001|Brasil|2001|Obs um|2001-03-15|11.25",
+    "A|C001|VW|Prata|A0000002|Argent.|1999||NULL|10.8",
+    "A|C001|FIA|Short line|||||NULL|0",
+    "A|0012|CIT|Azul|A0000004|México|2005||2001-02-01|6.35",
+    "A|C001|FIA|Verde|A0000005||||NULL|2.41",
+    "I|0012|FIA|Importado|I0000001|Japão|2003||1999-12-01|90",
+    "E|0012|FIA|Especial um|E0000001|NULL|NULL|NULL|NULL|18",
+};
+const QStringList kNuvarelProducts = {
+    "A|0012|FIA|Nuvarel doze|N0000001|Brasil|2004||NULL|13.5",
+    "A|N01|VW|Nuvarel um|N0000002||||NULL|4.5",
+    "A|ZZZZ|VW|Sem fator|N0000003||||NULL|9",
+    "A|BAD|VW|Fator ruim|N0000004||||NULL|9",
+    "E|N01|FIA|Nuvarel especial|E0000002|NULL|NULL|NULL|NULL|1.35",
+};
+const QStringList kOldCatalogue = {"T|old", "L|old", "M|old", "A|OLD"};
+// The products table as `init` makes it, for catalogues whose other tables differ.
+const QString kInitProdutos =
+    QStringLiteral("CREATE TABLE Produtos (Tipo VARCHAR(1), Linha VARCHAR(4), Montadora VARCHAR(3),"
+                   " Descricao VARCHAR(45), Codigo VARCHAR(8), Pais VARCHAR(7), Ano VARCHAR(4),"
+                   " Observacao VARCHAR(34), DataUltima DATE, Preco DOUBLE);");
+
+}  // namespace
+
+class TestImport : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+  QString db_;
+  QString compacted_;
+  QString ini_;
+  QString cromavel_;
+  QString nuvarel_;
+
+  // The lock is waited for briefly: these runs are alone unless a test holds it.
+  bool RunImport(testing::RecordingView& view, int lockWaitMs = 200) {
+    view.cromavel = cromavel_;
+    view.nuvarel = nuvarel_;
+    host::PrivateProfile settings(ini_);
+    ImportRun run(view, settings, {db_, compacted_});
+    return run.Run(lockWaitMs);
+  }
+
+  // What a run that stopped in its first pass leaves: the old catalogue, no settings,
+  // no compaction, and no success text anywhere.
+  void CheckStoppedRun(const testing::RecordingView& view) {
+    QCOMPARE(Catalogue(), kOldCatalogue);
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Tipo || Linha FROM Produtos")), QStringList{"AOLD"});
+    QVERIFY(!QFile::exists(ini_));
+    QVERIFY(!QFile::exists(compacted_));
+    QVERIFY(!view.events.contains(QStringLiteral("label: ") + texts::kCompacting));
+    for (const QString& e : view.events) QVERIFY2(!e.contains(QStringLiteral("sucesso")), qPrintable(e));
+    QVERIFY(!QFile::exists(RunLock::LockPath(db_)));
+    QVERIFY(!view.busy);
+  }
+
+  void PutOldCatalogue() {
+    Exec(db_, QStringLiteral("INSERT INTO Tipos VALUES ('T', 'old'); INSERT INTO Linhas VALUES ('L', 'old');"
+                             "INSERT INTO Montadora VALUES ('M', 'old');"
+                             "INSERT INTO Produtos (Tipo, Linha) VALUES ('A', 'OLD');"));
+  }
+
+  QStringList Catalogue() {
+    return Query(db_, QStringLiteral("SELECT Codigo, Descricao FROM Tipos UNION ALL "
+                                     "SELECT Codigo, Descricao FROM Linhas UNION ALL "
+                                     "SELECT Codigo, Descricao FROM Montadora UNION ALL "
+                                     "SELECT Tipo, Linha FROM Produtos WHERE Linha = 'OLD'"));
+  }
+
+  void Write(const QString& path, const QByteArray& bytes) { testing::WriteFile(path, bytes); }
+
+  // A schema other than the one `init` makes, for the tests of refusals.
+  void ReplaceDatabase(const QString& produtos) {
+    QFile::remove(db_);
+    Exec(db_, QStringLiteral("CREATE TABLE Tipos (Codigo VARCHAR(1), Descricao VARCHAR(50));"
+                             "CREATE TABLE Linhas (Codigo VARCHAR(4), Descricao VARCHAR(50));"
+                             "CREATE TABLE Montadora (Codigo VARCHAR(3), Descricao VARCHAR(50));") +
+                  produtos);
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString root = dir_->path();
+    testing::CopyFixture(QStringLiteral("complete"), root);
+    db_ = root + QStringLiteral("/Cromavel.mdb");
+    compacted_ = root + QStringLiteral("/CromNew.mdb");
+    ini_ = root + QStringLiteral("/cfg/Tevra.ini");
+    cromavel_ = root + QStringLiteral("/Cromavel/");
+    nuvarel_ = root + QStringLiteral("/Nuvarel/");
+    QVERIFY(CreateCatalogue(db_));
+  }
+
+  void completeRun() {
+    PutOldCatalogue();
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Tipos")), (QStringList{"1|Poliéster", "2|Acrílica", "X|"}));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Linhas")), (QStringList{"0012|Linha doze", "C001|Básica"}));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Montadora")),
+             (QStringList{"FIA|Fiat", "VW|Volkswagen", "CIT|Citroën"}));
+    QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
+
+    QCOMPARE(view.messages, QStringList{QStringLiteral("info: ") + texts::kSuccess});
+    QVERIFY(!QFile::exists(compacted_));
+    QVERIFY(view.disabled > 0);
+    QVERIFY(!view.busy);
+    host::PrivateProfile settings(ini_);
+    QCOMPARE(settings.GetString(u"Tintas", u"Arquivo Cromavel", QString(), 100), cromavel_);
+    QCOMPARE(settings.GetString(u"Tintas", u"Arquivo Nuvarel", QString(), 100), nuvarel_);
+
+    // Titles in order, the rows of each table import counted 1..n; the second pass
+    // shows the reference titles without touching those tables.
+    const QStringList expected = {
+        "titulo: Importando tipos ...",
+        "label: Lendo registro",
+        "titulo: Importando linhas ...",
+        "label: Lendo registro",
+        "titulo: Importando montadoras ...",
+        "label: Lendo registro",
+        "titulo: Importando produtos América do Sul ...",
+        "label: Lendo registro",
+        "titulo: Importando produtos Importados ...",
+        "label: Lendo registro",
+        "titulo: Importando produtos Especiais ...",
+        "label: Lendo registro",
+    };
+    QStringList firstPass, secondPass;
+    for (const QString& e : expected) {
+      firstPass << e;
+      secondPass << e;
+    }
+    firstPass.insert(2, "rows: 3");
+    firstPass.insert(5, "rows: 2");
+    firstPass.insert(8, "rows: 3");
+    firstPass.insert(11, "rows: 5");
+    firstPass.insert(14, "rows: 1");
+    firstPass << "rows: 1";
+    secondPass.insert(8, "rows: 4");
+    secondPass << "rows: 1"
+               << "mensagem hidden"
+               << "label: Compactando a base de dados ..."
+               << "mensagem hidden"
+               << "label: Importação finalizada com sucesso !"
+               << "info: Importação finalizada com sucesso !";
+    QCOMPARE(view.events, firstPass + secondPass);
+    // Each pass probes its six (first) or five (second) export files and the database,
+    // and the second pass probes "v_preco.txt" once per product file.
+    QCOMPARE(view.processed, 7 + 6 + 3);
+  }
+
+  void missingExportFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("inFirstFolder");
+    QTest::newRow("Cromavel America.txt") << "America.txt" << true;
+    QTest::newRow("Cromavel Linhas.txt") << "Linhas.txt" << true;
+    QTest::newRow("Cromavel Tipos.txt") << "Tipos.txt" << true;
+    QTest::newRow("Cromavel Especial.txt") << "Especial.txt" << true;
+    QTest::newRow("Nuvarel Montador.txt") << "Montador.txt" << false;
+    QTest::newRow("Nuvarel Especial.txt") << "Especial.txt" << false;
+  }
+  void missingExportFile() {
+    QFETCH(QString, file);
+    QFETCH(bool, inFirstFolder);
+    PutOldCatalogue();
+    QVERIFY(QFile::remove((inFirstFolder ? cromavel_ : nuvarel_) + file));
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    const QString missing = QStringLiteral("error: ") + texts::kExportsMissing;
+    if (inFirstFolder) {
+      // The first pass stops before touching anything, and the run with it: the second
+      // pass would append its products to the uncleared catalogue.
+      QCOMPARE(view.messages, QStringList{missing});
+      CheckStoppedRun(view);
+      QCOMPARE(view.processed, 6);  // the probes of the first pass only
+    } else {
+      QCOMPARE(view.messages, QStringList{missing});
+      QCOMPARE(Query(db_, kProductColumns), kCromavelProducts);
+      QVERIFY(!QFile::exists(ini_));  // nothing saved after a stopped last pass
+    }
+    QVERIFY(!view.busy);
+  }
+
+  void folderWithoutSeparator() {
+    PutOldCatalogue();
+    cromavel_.chop(1);
+    nuvarel_.chop(1);
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing});
+    QCOMPARE(view.disabled, 0);
+    CheckStoppedRun(view);
+  }
+
+  void missingDatabase() {
+    QVERIFY(QFile::remove(db_));
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages, QStringList{QStringLiteral("error: Banco de dados - Cromavel.mdb - não foi encontrado.")});
+    QCOMPARE(view.disabled, 0);
+    QVERIFY(!QFile::exists(db_));
+    QVERIFY(!QFile::exists(ini_));
+  }
+
+  void unusableDatabase_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a database") << QByteArray("Standard Jet DB").leftJustified(4096, '\0')
+                                    << "não é um banco de dados";
+    QTest::newRow("empty database file") << QByteArray() << "a tabela Tipos não existe";
+  }
+  void unusableDatabase() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QFile::remove(db_);
+    Write(db_, content);
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages.size(), 1);
+    for (const QString& m : view.messages) {
+      QVERIFY2(m.startsWith(QStringLiteral("error: Não foi possível usar o banco de dados Cromavel.mdb")) &&
+                   m.contains(reason),
+               qPrintable(m));
+    }
+    QCOMPARE(testing::ReadFile(db_), content);
+    QVERIFY(!QFile::exists(ini_));
+  }
+
+  void referenceRowRefused() {
+    // A catalogue that declares 50 characters for Tipos.Descricao: the import enforces it.
+    ReplaceDatabase(kInitProdutos);
+    PutOldCatalogue();
+    Write(cromavel_ + "Tipos.txt", "1Um\r\n2" + QByteArray(51, 'd') + "\r\n3Tres\r\n");
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages.size(), 1);
+    const QString& error = view.messages[0];
+    QVERIFY2(error.startsWith(QStringLiteral("error: Erro na linha 2 do arquivo ") + cromavel_ + "Tipos.txt: ") &&
+                 error.contains(QStringLiteral("no máximo 50")),
+             qPrintable(error));
+    // The row before the failure stays; the rest of the run did not happen.
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Tipos")), QStringList{"1|Um"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Linhas")), QStringList{"L|old"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Tipo || Linha FROM Produtos")), QStringList{"AOLD"});
+    QVERIFY(!QFile::exists(ini_));
+  }
+
+  void refusedValueIsQuotedShort() {
+    ReplaceDatabase(kInitProdutos);
+    // A long description that starts with a terminal escape sequence.
+    Write(cromavel_ + "Linhas.txt", "0012\x1b[2J\x07" + QByteArray(2000, 'd') + "\r\n");
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages.size(), 1);
+    const QString& error = view.messages[0];
+    QVERIFY2(error.contains(QStringLiteral("o valor \"\\x1B[2J\\x07") + QString(55, u'd') + QChar(0x2026) +
+                            QStringLiteral("\" tem 2005 caracteres")),
+             qPrintable(error));
+    QVERIFY(!error.contains(QChar(0x1b)));
+    QVERIFY(error.size() < 300);
+  }
+
+  void longReferenceDescriptions() {
+    // The catalogue that `init` makes sets no size for the reference descriptions.
+    const QByteArray description = "Linha " + QByteArray(300, 'x');
+    Write(cromavel_ + "Linhas.txt", "0012" + description + "\r\n");
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Linhas")), QStringList{"0012|" + QString::fromLatin1(description)});
+  }
+
+  void emptyFiles() {
+    PutOldCatalogue();
+    Write(cromavel_ + "Tipos.txt", {});
+    Write(cromavel_ + "America.txt", {});
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    QCOMPARE(view.messages, QStringList{QStringLiteral("info: ") + texts::kSuccess});
+    QVERIFY(Query(db_, QStringLiteral("SELECT * FROM Tipos")).isEmpty());
+    // The "A" file empties Produtos even when it holds no line.
+    QCOMPARE(Query(db_, kProductColumns), kCromavelProducts.mid(5) + kNuvarelProducts);
+  }
+
+  void productRowRefusedEndsThePass_data() {
+    QTest::addColumn<QString>("produtos");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("kept");
+    const QString columns = QStringLiteral("Tipo TEXT, Linha TEXT, Montadora TEXT, Descricao TEXT, Observacao TEXT,"
+                                           " DataUltima DATE, Ano TEXT, ");
+    QTest::newRow("repeated code")
+        << columns + "Codigo TEXT UNIQUE, Pais TEXT, Preco DOUBLE" << "America.txt" << 3
+        << "repete um valor que a tabela não aceita repetido (UNIQUE constraint failed: Produtos.Codigo)"
+        << QStringList{"AX1", "AX2"};
+    QTest::newRow("price over a limit")
+        << columns + "Codigo TEXT, Pais TEXT, Preco DOUBLE CONSTRAINT preco_limite CHECK (Preco < 50)"
+        << "Importa.txt" << 1 << "(CHECK constraint failed: preco_limite)"
+        << QStringList{"AX1", "AX2", "AX1", "AX4"};
+    QTest::newRow("type E rows without a country")
+        << columns + "Codigo TEXT, Pais TEXT NOT NULL, Preco DOUBLE" << "Especial.txt" << 1
+        << "deixa vazio um campo que a tabela exige (NOT NULL constraint failed: Produtos.Pais)"
+        << QStringList{"AX1", "AX2", "AX1", "AX4", "II0000001"};
+  }
+  void productRowRefusedEndsThePass() {
+    QFETCH(QString, produtos);
+    QFETCH(QString, file);
+    QFETCH(int, line);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, kept);
+    ReplaceDatabase(QStringLiteral("CREATE TABLE Produtos (%1);").arg(produtos));
+    QByteArray america;
+    for (const char* code : {"X1", "X2", "X1", "X4"}) {
+      america += QByteArray("0012FIA") + QByteArray("Item").leftJustified(45) + QByteArray(code).leftJustified(8) +
+                 "Brasil\r\n";
+    }
+    Write(cromavel_ + "America.txt", america);
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages.size(), 1);
+    const QString expected = QStringLiteral("error: Erro na linha %1 do arquivo %2: o registro foi recusado")
+                                 .arg(line)
+                                 .arg(cromavel_ + file);
+    QVERIFY2(view.messages[0].startsWith(expected) && view.messages[0].endsWith(reason + u'.'),
+             qPrintable(view.messages[0]));
+    // The rows before the refused one stay, nothing after it was imported.
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Tipo || Codigo FROM Produtos ORDER BY rowid")), kept);
+    QVERIFY(!QFile::exists(ini_));
+    QVERIFY(!view.events.contains(QStringLiteral("label: ") + texts::kCompacting));
+  }
+
+  void otherSchema() {
+    // Fields in another order, an extra field with a default, a text date, a currency
+    // price, and a country field too short for "Brasil" (refused, so left unset).
+    ReplaceDatabase(QStringLiteral("CREATE TABLE Produtos (Id INTEGER PRIMARY KEY, Preco CURRENCY,"
+                                   " DataUltima VARCHAR(10), Pais VARCHAR(3), Ano TEXT, Observacao TEXT,"
+                                   " Codigo TEXT, Descricao TEXT, Montadora TEXT, Linha TEXT, Tipo TEXT,"
+                                   " Origem TEXT DEFAULT 'conversor');"));
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    // The refused countries are counted and reported after the success message.
+    QCOMPARE(view.messages, (QStringList{QStringLiteral("info: ") + texts::kSuccess,
+                                         QStringLiteral("info: ") + texts::RefusedValues(5, QStringLiteral("Pais (5)"))}));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Codigo, Pais, DataUltima, Preco, Origem FROM Produtos"
+                                       " WHERE Codigo IN ('A0000001', 'A0000004', 'N0000001')")),
+             (QStringList{"A0000001|NULL|15/03/2001|11.25|conversor", "A0000004|NULL|1/2/01    |6.35|conversor",
+                          "N0000001|NULL|NULL|13.5|conversor"}));
+  }
+
+  void withoutFactorFile() {
+    QVERIFY(QFile::remove(nuvarel_ + "v_preco.txt"));
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Preco FROM Produtos WHERE Codigo LIKE 'N%' OR Codigo = 'E0000002'")),
+             (QStringList{"11.25", "9", "9", "9", "2.7"}));
+  }
+
+  void leftoverCompactionFile() {
+    Write(compacted_, "left over from an interrupted run");
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    QVERIFY(!QFile::exists(compacted_));
+    QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
+  }
+
+  void sourceFolderSettings() {
+    host::PrivateProfile settings(ini_);
+    // No settings file: the default folders.
+    SourceFolders folders = ReadSourceFolders(settings);
+    QCOMPARE(folders.cromavel, QDir::homePath() + "/Cromavel/");
+    QCOMPARE(folders.nuvarel, QDir::homePath() + "/Nuvarel/");
+    // A stored value of 120 characters reads as its first 99.
+    const QString longFolder = "/" + QString(119, u'p');
+    QVERIFY(WriteSourceFolders(settings, {longFolder, QStringLiteral("/nuv/")}));
+    folders = ReadSourceFolders(settings);
+    QCOMPARE(folders.cromavel, longFolder.left(99));
+    QCOMPARE(folders.nuvarel, QStringLiteral("/nuv/"));
+    QCOMPARE(testing::ReadFile(ini_),
+             QByteArray("[Tintas]\r\nArquivo Cromavel=" + longFolder.toLatin1() + "\r\nArquivo Nuvarel=/nuv/\r\n"));
+  }
+
+  void compactionFails() {
+    // A folder where the copy must go cannot be cleared away.
+    QVERIFY(QDir().mkpath(compacted_ + "/inside"));
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages.size(), 1);
+    QVERIFY2(view.messages[0].startsWith(QStringLiteral("error: Não foi possível compactar o banco de dados Cromavel.mdb")),
+             qPrintable(view.messages[0]));
+    // The imported rows are in the untouched database file.
+    QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
+  }
+
+  void probeTakesRegularFilesOnly_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("device") << "device";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+  }
+  void probeTakesRegularFilesOnly() {
+    QFETCH(QString, kind);
+    PutOldCatalogue();
+    const QString america = cromavel_ + "America.txt";
+    QVERIFY(QFile::remove(america));
+    // A FIFO would hold a reader that opens it until a writer comes; a device may never end.
+    if (kind == "device") QVERIFY(QFile::link(QStringLiteral("/dev/null"), america));
+    if (kind == "folder") QVERIFY(QDir().mkdir(america));
+    if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(america).constData(), 0600), 0);
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing});
+    CheckStoppedRun(view);
+  }
+
+  void runWaitsForTheLockThenStops() {
+    PutOldCatalogue();
+    RunLock other(db_);
+    QVERIFY(other.Acquire(0));
+    testing::RecordingView view;
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY(!RunImport(view, 300));
+    QVERIFY(waited.elapsed() >= 250);
+    QCOMPARE(view.messages.size(), 1);
+    QVERIFY2(view.messages[0].startsWith(QStringLiteral("error: O banco de dados Cromavel.mdb está em uso")),
+             qPrintable(view.messages[0]));
+    QCOMPARE(Catalogue(), kOldCatalogue);
+    QVERIFY(!QFile::exists(ini_));
+    QCOMPARE(view.disabled, 0);
+    // Once the holder is done, the next run goes ahead.
+    other.Release();
+    testing::RecordingView next;
+    QVERIFY(RunImport(next));
+    QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
+  }
+
+  void lockFileThatNamesNobody() {
+    // A holder killed between creating the lock file and writing its process id leaves
+    // it empty: taken over once it is older than a holder needs to write its id, and
+    // respected while it is fresh.
+    const QString lockPath = RunLock::LockPath(db_);
+    testing::WriteFile(lockPath, QByteArray());
+    RunLock fresh(db_);
+    QVERIFY(!fresh.Acquire(0));
+    QFile lockFile(lockPath);
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    lockFile.close();
+    RunLock late(db_);
+    QString error;
+    QVERIFY2(late.Acquire(0, &error), qPrintable(error));
+  }
+
+  void priceSaveDuringTheRunIsRefused() {
+    // A save while the run compacts would be lost when the compacted copy replaces the
+    // file: it must wait for the run or be refused, never be reported as saved.
+    struct SavingView : testing::RecordingView {
+      QString database;
+      bool saved = true;
+      QString error;
+      void SetLabel(const QString& text) override {
+        RecordingView::SetLabel(text);
+        if (text == texts::kCompacting) saved = SavePackagingPrices(database, Currency{777700}, Currency{888800}, &error, 100);
+      }
+    } view;
+    view.database = db_;
+    QVERIFY(RunImport(view));
+    QVERIFY(!view.saved);
+    QVERIFY2(view.error.contains(QStringLiteral("em uso")), qPrintable(view.error));
+    QVERIFY(Query(db_, QStringLiteral("SELECT * FROM Embalagem")).isEmpty());
+    // After the run the same save goes through.
+    QVERIFY(SavePackagingPrices(db_, Currency{777700}, Currency{888800}, nullptr, 100));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Lata, Galao FROM Embalagem")), QStringList{"77.77|88.88"});
+  }
+
+  void priceSaveWaitsForTheLock() {
+    auto other = std::make_unique<RunLock>(db_);
+    QVERIFY(other->Acquire(0));
+    std::thread releaser([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      other->Release();
+    });
+    QString error;
+    const bool saved = SavePackagingPrices(db_, Currency{125000}, Currency{400000}, &error, 10000);
+    releaser.join();
+    QVERIFY2(saved, qPrintable(error));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Lata, Galao FROM Embalagem")), QStringList{"12.5|40"});
+    QVERIFY(!QFile::exists(RunLock::LockPath(db_)));
+  }
+
+  void compactionKeepsTheFile_data() {
+    QTest::addColumn<bool>("link");
+    QTest::newRow("plain file") << false;
+    QTest::newRow("symbolic link") << true;
+  }
+  void compactionKeepsTheFile() {
+    QFETCH(bool, link);
+    QString target = db_;
+    if (link) {
+      // The catalogue lives in another folder; its name here is a link to it.
+      target = dir_->filePath(QStringLiteral("suite/dados/Cromavel.mdb"));
+      QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+      QVERIFY(QFile::rename(db_, target));
+      QVERIFY(QFile::link(QStringLiteral("suite/dados/Cromavel.mdb"), db_));
+    }
+    const QByteArray name = QFile::encodeName(target);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    // Owned by someone else, as when the suite's own user keeps the catalogue; only a
+    // process that may give files away can set that up and keep it.
+    const bool privileged = ::geteuid() == 0;
+    if (privileged) QCOMPARE(::chown(name.constData(), 4321, 4322), 0);
+    if (link) {
+      // A run that names the catalogue by its own path holds it against the link too.
+      RunLock byOwnName(target);
+      QVERIFY(byOwnName.Acquire(0));
+      testing::RecordingView locked;
+      QVERIFY(!RunImport(locked, 100));
+      QVERIFY(locked.messages.value(0).contains(QStringLiteral("em uso")));
+    }
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    QCOMPARE(QFileInfo(db_).isSymLink(), link);
+    QCOMPARE(Query(target, kProductColumns), kCromavelProducts + kNuvarelProducts);
+    struct stat st;
+    QCOMPARE(::stat(name.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    if (privileged) {
+      QCOMPARE(st.st_uid, uid_t(4321));
+      QCOMPARE(st.st_gid, gid_t(4322));
+    }
+    QVERIFY(!QFile::exists(compacted_));
+    QVERIFY(!QFile::exists(QFileInfo(target).absolutePath() + QStringLiteral("/CromNew.mdb")));
+  }
+
+  void readOnlyCatalogueNeverReportsSuccess_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("read-only file") << false;
+  }
+  void readOnlyCatalogueNeverReportsSuccess() {
+    QFETCH(bool, folder);
+    if (::geteuid() == 0) QSKIP("permissions do not stop a privileged process");
+    PutOldCatalogue();
+    // The catalogue alone in its folder, so that the exports stay readable.
+    const QString home = dir_->filePath(QStringLiteral("catalogo"));
+    QVERIFY(QDir().mkdir(home));
+    QVERIFY(QFile::rename(db_, home + QStringLiteral("/Cromavel.mdb")));
+    db_ = home + QStringLiteral("/Cromavel.mdb");
+    compacted_ = home + QStringLiteral("/CromNew.mdb");
+    const QByteArray path = QFile::encodeName(folder ? home : db_);
+    QCOMPARE(::chmod(path.constData(), folder ? 0555 : 0444), 0);
+    testing::RecordingView view;
+    const bool ok = RunImport(view);
+    ::chmod(path.constData(), folder ? 0755 : 0644);
+    QVERIFY(!ok);
+    QCOMPARE(view.messages.size(), 1);
+    QVERIFY(view.messages[0].startsWith(QStringLiteral("error: ")));
+    QVERIFY2(!view.messages[0].contains(QStringLiteral("estão gravados")), qPrintable(view.messages[0]));
+    CheckStoppedRun(view);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestImport)
+#include "tst_import.moc"
