@@ -11,7 +11,8 @@ const char* const kRestoreHelp =
     "\n"
     "Desfaz a última importação: põe a cópia Cromavel.bak, guardada antes dela, no\n"
     "lugar de Cromavel.mdb (pasta atual), de uma só vez, e mostra a data da cópia e\n"
-    "quantos registros cada tabela tem. A cópia continua guardada.\n"
+    "quantos registros cada tabela tem. O catálogo substituído passa a ser a cópia\n"
+    "Cromavel.bak, de modo que executar restore de novo desfaz a restauração.\n"
     "\n"
     "Saída: 0 quando o catálogo foi restaurado, 1 quando não foi.\n";
 
@@ -24,7 +25,8 @@ int RestoreCommand(const QString& database) {
     return 1;
   }
   catalogue::BackupSummary restored;
-  if (!catalogue::RestoreBackup(database, &restored, &why)) {
+  bool replacedKept = false;
+  if (!catalogue::RestoreBackup(database, &restored, &why, &replacedKept)) {
     cli::Err(QStringLiteral("cromavel: o catálogo não foi restaurado: %1.\n").arg(why));
     return 1;
   }
@@ -35,6 +37,11 @@ int RestoreCommand(const QString& database) {
     text += QStringLiteral("  %1: %2 %3\n").arg(table).arg(rows).arg(rows == 1 ? QStringLiteral("registro")
                                                                                  : QStringLiteral("registros"));
   }
+  const QString backup = QFileInfo(catalogue::BackupPath(database)).fileName();
+  text += replacedKept ? QStringLiteral("O catálogo substituído foi guardado em %1; para voltar a ele, execute "
+                                       "cromavel restore de novo.\n")
+                             .arg(backup)
+                       : QStringLiteral("O arquivo substituído não era um banco de dados e não foi guardado.\n");
   cli::Out(text);
   return 0;
 }

@@ -123,18 +123,7 @@ class Converte::RunView : public catalogue::ImportView {
   void SetLabel(const QString& text) override {
     w_.Label->setText(text);
     w_.FitLabel(w_.Label);
-    // The compaction ends by renaming its copy over the catalogue, and the system frees
-    // the old file's disk space inside that rename, with nobody answering. Holding the
-    // old file open moves that work to the moment it is let go, between two answers.
-    // (Unix only: elsewhere an open file cannot be replaced.)
-    oldCatalogue_.reset();
-#ifdef Q_OS_UNIX
-    if (text == catalogue::texts::kCompacting) {
-      oldCatalogue_ = std::make_unique<QFile>(w_.options_.files.database);
-      oldCatalogue_->open(QIODevice::ReadOnly);
-    }
-#endif
-    Answer();  // "Compactando a base de dados ..." shows before the long compaction
+    Answer();  // "Compactando a base de dados ..." shows before the swap
   }
   void ShowProgress() override {
     for (QLabel* l : {w_.Titulo, w_.Label, w_.Mensagem}) l->show();
@@ -154,10 +143,6 @@ class Converte::RunView : public catalogue::ImportView {
     }
   }
   void SetMensagemVisible(bool visible) override {
-    if (oldCatalogue_) {
-      Answer();
-      oldCatalogue_.reset();
-    }
     ShowCounter();
     w_.Mensagem->setVisible(visible);
     Answer();
@@ -202,11 +187,6 @@ class Converte::RunView : public catalogue::ImportView {
       InputBlocker blocker(w_);
       QCoreApplication::processEvents();
     }
-    // The database's flushes (each file's commit, the compaction's copy) are single
-    // calls that cannot answer anyone; pages written early leave them little to wait for.
-    for (const QString& file : {w_.options_.files.database, w_.options_.files.database + QStringLiteral("-journal"),
-                                w_.options_.files.compacted})
-      statement_pulse::StartWriteback(file);
     tick_.start();
   }
   void Pulse() {
@@ -219,8 +199,7 @@ class Converte::RunView : public catalogue::ImportView {
   int counter_ = 0;
   int shown_ = -1;
   QElapsedTimer tick_;
-  std::unique_ptr<QFile> oldCatalogue_;
-  // A single long statement (the compaction above all) keeps the same rhythm.
+  // A single long statement (an index built after the rows) keeps the same rhythm.
   statement_pulse::Scope pulse_{[this] { Pulse(); }};
 };
 
@@ -577,8 +556,8 @@ void Converte::Botao_Importar_Click() {
     catalogue::ImportRun run(announced, settings_, options_.files);
     run.Run();
     importing_ = false;
-    // The user closed the window during the run: once the catalogue is back as it was
-    // and the user has read so, the window closes.
+    // The user closed the window during the run: once the user has read that the
+    // catalogue is as it was, the window closes.
     if (cancelRun_) close();
   } else {
     GravarPrecos();
@@ -626,14 +605,14 @@ void Converte::imgAbrir_Click(int Index) {
 
 void Converte::closeEvent(QCloseEvent* e) {
   if (importing_) {
-    // A run is never cut off: if the user confirms, it stops at its next row and puts
-    // the catalogue back as it was before the run; the window closes after that.
+    // A run is never cut off: if the user confirms, it stops at its next row and throws
+    // away the new catalogue it was building; the window closes after that.
     e->ignore();
     if (cancelRun_) return;
     cancelRun_ = host::Messages::Current().Ask(
         this,
         QStringLiteral("Uma importação está em andamento. Deseja interrompê-la e fechar o programa?\n\n"
-                       "O catálogo voltará a ser como estava antes da importação."),
+                       "O catálogo continuará como estava antes da importação."),
         host::ApplicationTitle());
     return;
   }

@@ -2,13 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QFile>
-
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace statement_pulse {
 namespace {
 
@@ -41,17 +34,6 @@ Scope::Scope(std::function<void()> pulse) {
 Scope::~Scope() {
   delete g_pulse;
   g_pulse = nullptr;
-}
-
-void StartWriteback(const QString& path) {
-#ifdef Q_OS_LINUX
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return;
-  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  ::close(fd);
-#else
-  (void)path;
-#endif
 }
 
 }  // namespace statement_pulse

@@ -1,6 +1,6 @@
 #pragma once
-// Keeps the window alive through a long single database statement (the compaction of a
-// large catalogue): while a pulse is installed, every SQLite statement of the process
+// Keeps the window alive through a long single database statement (an index built
+// after the rows of a large catalogue): while a pulse is installed, every SQLite statement of the process
 // calls it back every few thousand steps, on the thread that runs the statement.
 #include <QString>
 #include <functional>
@@ -15,10 +15,5 @@ class Scope {
   Scope(const Scope&) = delete;
   Scope& operator=(const Scope&) = delete;
 };
-
-// Asks the system to start writing the file's changed pages to disk now, without
-// waiting for them: a later flush of the file (a commit, the compaction's copy) then
-// has little left to wait for. Does nothing where the system has no such request.
-void StartWriteback(const QString& path);
 
 }  // namespace statement_pulse

@@ -169,10 +169,21 @@ class TestCli : public QObject {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("database");
     QTest::addColumn<QString>("message");
+    // Both folders are looked at before anything is touched; the lines under the
+    // message name each brand's folder and what it lacks.
+    const QString all = QStringLiteral("Tipos.txt, Linhas.txt, Montador.txt, Importa.txt, America.txt, Especial.txt");
+    const QString nuvarel = QStringLiteral("Linhas.txt, Montador.txt, Importa.txt, America.txt, Especial.txt");
     QTest::newRow("missing folders") << QStringList{"import", "nada", "nada"} << true
-                                     << catalogue::texts::kExportsMissing;
-    QTest::newRow("default folders that do not exist") << QStringList{"import"} << true
-                                                       << catalogue::texts::kExportsMissing;
+                                     << catalogue::texts::kExportsMissing +
+                                            QStringLiteral("\n\nPasta da Cromavel: nada/\nFaltam: %1"
+                                                           "\n\nPasta da Nuvarel: nada/\nFaltam: %2")
+                                                .arg(all, nuvarel);
+    QTest::newRow("default folders that do not exist")
+        << QStringList{"import"} << true
+        << catalogue::texts::kExportsMissing +
+               QStringLiteral("\n\nPasta da Cromavel: %3/home/Cromavel/\nFaltam: %1"
+                              "\n\nPasta da Nuvarel: %3/home/Nuvarel/\nFaltam: %2")
+                   .arg(all, nuvarel);
     QTest::newRow("no database") << QStringList{"import", "Cromavel", "Nuvarel"} << false
                                  << "Banco de dados - Cromavel.mdb - não foi encontrado.";
   }
@@ -184,8 +195,8 @@ class TestCli : public QObject {
     const Result r = Run(args);
     QCOMPARE(r.status, 1);
     QVERIFY(r.out.isEmpty());
-    // The first pass stops the run: its message once, no second pass.
-    QCOMPARE(r.err, message + u'\n');
+    // One message, no pass.
+    QCOMPARE(r.err, (message.contains(QLatin1String("%3")) ? message.arg(dir_->path()) : message) + u'\n');
     QVERIFY(!QFile::exists(Ini()));
   }
 
@@ -195,7 +206,7 @@ class TestCli : public QObject {
     const Result r = Run({"import", "Cromavel", "Nuvarel"});
     QCOMPARE(r.status, 1);
     QVERIFY(r.out.isEmpty());
-    QCOMPARE(r.err, catalogue::texts::kExportsMissing + u'\n');
+    QCOMPARE(r.err, catalogue::texts::kExportsMissing + QStringLiteral("\n\nPasta da Cromavel: Cromavel/\nFaltam: Tipos.txt\n"));
     QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*) FROM Produtos"), QStringList{"0"});
     QVERIFY(!QFile::exists(Ini()));
   }
@@ -251,7 +262,7 @@ class TestCli : public QObject {
     if (kind == "device") QVERIFY(QFile::link(QStringLiteral("/dev/zero"), importa));
     const Result r = Run({"import", "Cromavel", "Nuvarel"}, 20000);
     QCOMPARE(r.status, 1);
-    QCOMPARE(r.err, catalogue::texts::kExportsMissing + u'\n');
+    QCOMPARE(r.err, catalogue::texts::kExportsMissing + QStringLiteral("\n\nPasta da Cromavel: Cromavel/\nFaltam: Importa.txt\n"));
   }
 
   void lockedCatalogueStopsImportAndSave() {

@@ -1,5 +1,5 @@
 // `cromavel restore`, Ctrl-C and SIGTERM during `cromavel import`, and the warning of an
-// import that did not finish: the built tool in a folder of its own.
+// import of an older program that did not finish: the built tool in a folder of its own.
 #include <signal.h>
 
 #include <QtTest>
@@ -36,16 +36,21 @@ class TestCliWayBack : public QObject {
   void restoreUndoesTheLastImport() {
     const QStringList before = Dump(Db());
     QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
-    QVERIFY(Dump(Db()) != before);
+    const QStringList imported = Dump(Db());
+    QVERIFY(imported != before);
+    const QString date = catalogue::FormatBackupDate(QFileInfo(Path("Cromavel.bak")).lastModified());
     const ToolResult r = Run({"restore"});
     QCOMPARE(r.status, 0);
     QCOMPARE(Dump(Db()), before);
-    const QString date = catalogue::FormatBackupDate(QFileInfo(Path("Cromavel.bak")).lastModified());
+    QCOMPARE(Dump(Path("Cromavel.bak")), imported);
     QCOMPARE(r.out, QStringLiteral("Catálogo Cromavel.mdb restaurado da cópia Cromavel.bak de %1:\n"
                                    "  Tipos: 0 registros\n  Linhas: 0 registros\n  Montadora: 0 registros\n"
-                                   "  Produtos: 0 registros\n  Embalagem: 1 registro\n")
+                                   "  Produtos: 0 registros\n  Embalagem: 1 registro\n"
+                                   "O catálogo substituído foi guardado em Cromavel.bak; para voltar a ele, "
+                                   "execute cromavel restore de novo.\n")
                         .arg(date));
     QVERIFY(r.err.isEmpty());
+    QVERIFY(!QFile::exists(Path("CromNew.mdb")));
   }
 
   void restoreRefusals() {
@@ -85,7 +90,9 @@ class TestCliWayBack : public QObject {
   void signalStopsTheImport() {
     QFETCH(int, signal);
     QFETCH(int, status);
-    const QStringList before = Dump(Db());
+    QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
+    const QByteArray before = testing::ReadFile(Db());
+    const QByteArray copy = testing::ReadFile(Path("Cromavel.bak"));
     QProcess p;
     testing::PrepareTool(p, dir_->path());
     p.start(QStringLiteral(CROMAVEL_TOOL),
@@ -104,13 +111,13 @@ class TestCliWayBack : public QObject {
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), status);
-    QVERIFY2(out.startsWith("Importação cancelada. O catálogo foi restaurado como estava antes da importação (cópia de "),
-             qPrintable(out + QString::fromUtf8(err)));
+    QCOMPARE(out, QStringLiteral("Importação cancelada. O catálogo não foi alterado.\n"));
     QVERIFY(!err.contains("sucesso"));
-    QCOMPARE(Dump(Db()), before);
-    QVERIFY(!catalogue::HasRunMark(Db()));
+    // Byte for byte: nothing to restore, and the way back from the last import stays.
+    QCOMPARE(testing::ReadFile(Db()), before);
+    QCOMPARE(testing::ReadFile(Path("Cromavel.bak")), copy);
     QVERIFY(!QFile::exists(Path("CromNew.mdb")));
-    QVERIFY(!QFile::exists(Path("cfg/Tevra.ini")));
+    QVERIFY(QFile::exists(Path("cfg/Tevra.ini")));  // from the import before, untouched
   }
 
   void warnsOfAnUnfinishedImportUntilRestored() {

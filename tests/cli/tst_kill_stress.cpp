@@ -1,25 +1,24 @@
-// 50 imports of a generated export killed (SIGKILL) at random moments: while the copy is
-// taken, while the tables are written and during the compaction. After each kill the
-// catalogue opens and passes the engine's integrity check, and `cromavel restore` gives
-// back the catalogue as it was before the run, row for row.
+// Imports of a generated export that die midway: at chosen moments (a table half
+// written, the new catalogue written and flushed, between keeping the old catalogue and
+// putting the new one in its place) and, 30 times, killed (SIGKILL) at random moments.
+// After each, the catalogue is exactly the old one or exactly the new one, row for row,
+// with nothing to restore, and the next import completes and leaves nothing behind.
 #include <signal.h>
 #include <sqlite3.h>
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 
 #include "CliSupport.h"
 #include "TestSupport.h"
-#include "catalogue/run/RunMark.h"
 
 namespace {
 
-constexpr int kRuns = 50;
+constexpr int kRandomKills = 30;
 
 // Opened for writing, as the suite's programs open it: a transaction left by the killed
-// run is rolled back here, before the check.
+// run would be rolled back here, before the check.
 QString IntegrityCheck(const QString& database) {
   sqlite3* db = nullptr;
   QString result = QStringLiteral("<cannot open>");
@@ -42,82 +41,107 @@ QString IntegrityCheck(const QString& database) {
 class TestKillStress : public QObject {
   Q_OBJECT
   QTemporaryDir dir_;
+  QStringList before_;  // the catalogue before every run
+  QStringList after_;   // what a complete run makes of it
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString Db() const { return Path("Cromavel.mdb"); }
   QStringList ImportArgs(const QString& exports) const {
     return {"import", Path(exports + "/Cromavel"), Path(exports + "/Nuvarel")};
   }
 
+  // The catalogue after a run that died: whole, and the old or the new one. Back to
+  // the old one for the next try (a restore swaps the new one out again).
+  void ExpectOldOrNew(const QString& what, bool expectNew, bool eitherWay) {
+    const QString check = IntegrityCheck(Db());
+    QVERIFY2(check == u"ok", qPrintable(what + QStringLiteral(": ") + check));
+    const QStringList now = testing::Dump(Db());
+    const bool isNew = now == after_;
+    QVERIFY2(isNew || now == before_, qPrintable(what + QStringLiteral(": neither the old nor the new catalogue")));
+    if (!eitherWay) QVERIFY2(isNew == expectNew, qPrintable(what + (isNew ? QStringLiteral(": new") : QStringLiteral(": old"))));
+    if (isNew) {
+      QCOMPARE(testing::RunTool(dir_.path(), {"restore"}).status, 0);
+      QCOMPARE(testing::Dump(Db()), before_);
+    }
+  }
+
  private slots:
-  void killedRunsLeaveARestorableCatalogue() {
-    // The catalogue before every run: a complete import of one export, taken twice so
-    // that the copy beside it holds the same rows. The killed runs import another one.
+  void initTestCase() {
+    // The catalogue before every run: a complete import of one export, prices included.
+    // The runs that die import another one.
     QVERIFY(testing::MakeExports(Path("antes"), 2000));
     QVERIFY(testing::MakeExports(Path("novo"), 8000));
-    const QString db = Path("Cromavel.mdb");
     QCOMPARE(testing::RunTool(dir_.path(), {"init"}).status, 0);
     QCOMPARE(testing::RunTool(dir_.path(), {"prices", "12,50", "40,00"}).status, 0);
-    for (int i = 0; i < 2; ++i) QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("antes")).status, 0);
-    const QStringList before = testing::Dump(db);
-    QCOMPARE(testing::Dump(Path("Cromavel.bak")), before);
-
-    // How long a whole run takes, and when its compaction starts.
-    QElapsedTimer clock;
-    qint64 compactionStart = -1;
-    {
-      QProcess p;
-      testing::PrepareTool(p, dir_.path());
-      clock.start();
-      p.start(QStringLiteral(CROMAVEL_TOOL), ImportArgs("novo"));
-      QByteArray err;
-      while (!p.waitForFinished(2)) {
-        err += p.readAllStandardError();
-        if (compactionStart < 0 && err.contains("Compactando")) compactionStart = clock.elapsed();
-      }
-      QCOMPARE(p.exitCode(), 0);
-    }
-    const qint64 whole = clock.elapsed();
-    QVERIFY(compactionStart > 0);
+    QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("antes")).status, 0);
+    before_ = testing::Dump(Db());
+    QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("novo")).status, 0);
+    after_ = testing::Dump(Db());
+    QVERIFY(after_ != before_);
     QCOMPARE(testing::RunTool(dir_.path(), {"restore"}).status, 0);
-    QCOMPARE(testing::Dump(db), before);
+    QCOMPARE(testing::Dump(Db()), before_);
+  }
+
+  void deathAtChosenMoments_data() {
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<bool>("expectNew");
+    QTest::newRow("reference table half written") << "Linhas:5" << false;
+    QTest::newRow("first pass, products half written") << "Produtos:1500" << false;
+    QTest::newRow("second pass, products half written") << "Produtos-Nuvarel:700" << false;
+    QTest::newRow("new catalogue written and flushed") << "arquivo-novo-gravado" << false;
+    QTest::newRow("old catalogue linked, not yet the copy") << "copia-ligada" << false;
+    QTest::newRow("between keeping the old and the rename") << "antes-da-troca" << false;
+    QTest::newRow("right after the rename") << "depois-da-troca" << true;
+  }
+  void deathAtChosenMoments() {
+    QFETCH(QString, moment);
+    QFETCH(bool, expectNew);
+    QProcess p;
+    testing::PrepareTool(p, dir_.path());
+    QProcessEnvironment env = p.processEnvironment();
+    env.insert(QStringLiteral("TEVRA_CRASH_AT"), moment);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(CROMAVEL_TOOL), ImportArgs("novo"));
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 137);  // it died where it was told to
+    ExpectOldOrNew(moment, expectNew, false);
+    if (moment == u"antes-da-troca") {
+      // The old catalogue was kept before the new one took its place.
+      QCOMPARE(testing::Dump(Path("Cromavel.bak")), before_);
+    }
+    // The next run clears what the dead one left and completes.
+    QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("novo")).status, 0);
+    QCOMPARE(testing::Dump(Db()), after_);
+    QVERIFY(!QFile::exists(Path("CromNew.mdb")));
+    QVERIFY(!QFile::exists(Path("Cromavel.bak.tmp")));
+    QCOMPARE(testing::RunTool(dir_.path(), {"restore"}).status, 0);
+    QCOMPARE(testing::Dump(Db()), before_);
+  }
+
+  void killsAtRandomMoments() {
+    // How long a whole run takes.
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("novo")).status, 0);
+    const qint64 whole = qMax<qint64>(clock.elapsed(), 1);
+    QCOMPARE(testing::RunTool(dir_.path(), {"restore"}).status, 0);
 
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
-    qInfo("seed %u; a whole run takes %lld ms, its compaction starts at %lld ms", seed, whole, compactionStart);
-    int duringCompaction = 0, completed = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    qInfo("seed %u; a whole run takes %lld ms", seed, whole);
+    int completed = 0;
+    for (int run = 0; run < kRandomKills; ++run) {
       QProcess p;
       testing::PrepareTool(p, dir_.path());
       p.start(QStringLiteral(CROMAVEL_TOOL), ImportArgs("novo"));
       QVERIFY(p.waitForStarted());
-      const pid_t pid = static_cast<pid_t>(p.processId());
-      QByteArray err;
-      // A third of the kills aim at the compaction, the others at any moment of the run.
-      if (run % 3 == 0) {
-        while (!err.contains("Compactando") && p.state() == QProcess::Running) {
-          p.waitForReadyRead(1);
-          err += p.readAllStandardError();
-        }
-        QThread::usleep(random.bounded(quint32(qMax<qint64>(1, whole - compactionStart) * 1000)));
-      } else {
-        QThread::usleep(random.bounded(quint32(whole * 1000)));
-      }
-      ::kill(pid, SIGKILL);
+      QThread::usleep(random.bounded(quint32(whole * 1100)));
+      ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
       QVERIFY(p.waitForFinished(60000));
-      err += p.readAllStandardError();
-      const bool killed = p.exitStatus() == QProcess::CrashExit;
-      if (!killed) ++completed;
-      if (killed && err.contains("Compactando")) ++duringCompaction;
-
-      const QString check = IntegrityCheck(db);
-      QVERIFY2(check == u"ok", qPrintable(QStringLiteral("run %1: %2\n%3").arg(run).arg(check, QString::fromUtf8(err))));
-      const testing::ToolResult restored = testing::RunTool(dir_.path(), {"restore"});
-      QVERIFY2(restored.status == 0, qPrintable(QStringLiteral("run %1: %2").arg(run).arg(restored.err)));
-      QVERIFY2(testing::Dump(db) == before, qPrintable(QStringLiteral("run %1 differs after restore").arg(run)));
-      QVERIFY(!catalogue::HasRunMark(db));
+      if (p.exitStatus() != QProcess::CrashExit) ++completed;
+      ExpectOldOrNew(QStringLiteral("run %1").arg(run), false, true);
     }
-    qInfo("%d runs killed during the compaction, %d completed before the kill", duringCompaction, completed);
-    QVERIFY(duringCompaction > 0);
+    qInfo("%d of %d runs completed before the kill", completed, kRandomKills);
   }
 };
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the user closes the window while an import runs, the way a window
 # manager's close button asks (WM_DELETE_WINDOW), and answers "Sim" to the question.
-# The import stops, the catalogue is put back as it was before the run, the user is
-# told so, and the program ends.
+# The import stops, the catalogue is left as it was before the run (the new one was being
+# built beside it), the user is told so, and the program ends.
 #
 # Usage: e2e_close_during_import.sh TEVRA_CROMAVEL CROMAVEL MAKE_DEMO_EXPORTS
 set -euo pipefail
@@ -44,10 +44,11 @@ other_box() {  # the id of a visible box of the program other than its window, i
   return 1
 }
 
-# "Importar" at (255, 240), 106 x 24; the close request follows once the run is under way.
+# "Importar" at (255, 240), 106 x 24; the close request follows at once, and reaches the
+# window while the run is under way (the run takes about two seconds).
 eval "$(xdotool getwindowgeometry --shell "$main")"
+before_bytes=$(md5sum <"$work/loja/Cromavel.mdb")
 xdotool mousemove $((X + 308)) $((Y + 252)) click 1
-sleep 0.3
 python3 "$here/close_window.py" "$main"
 
 question=
@@ -56,7 +57,7 @@ for _ in $(seq 100); do question=$(other_box) && break; sleep 0.1; done
 xdotool windowfocus --sync "$question" 2>/dev/null || true
 xdotool key alt+s  # "Sim"
 
-# The run stops at its next row, puts the catalogue back and says so.
+# The run stops at its next row, throws its work file away and says so.
 told=
 for _ in $(seq 300); do
   box=$(other_box) || box=
@@ -75,5 +76,6 @@ app_pid=
 after=$(sqlite3 "$work/loja/Cromavel.mdb" "SELECT count(*) FROM Produtos")
 [ "$after" = "$before" ] || fail "the catalogue holds $after products, not the $before it had before the run"
 [ "$(sqlite3 "$work/loja/Cromavel.mdb" "PRAGMA integrity_check")" = ok ] || fail "the catalogue is damaged"
-[ ! -e "$work/loja/Cromavel.mdb.importando" ] || fail "the mark of an unfinished run was left"
-echo "ok: the import was stopped and the catalogue holds its $before products again"
+[ "$(md5sum <"$work/loja/Cromavel.mdb")" = "$before_bytes" ] || fail "the catalogue's file changed"
+[ ! -e "$work/loja/CromNew.mdb" ] || fail "the work file of the stopped run was left"
+echo "ok: the import was stopped and the catalogue is as it was, with its $before products"

@@ -50,6 +50,7 @@ class TestConverteClose : public QObject {
   void closingDuringImport() {
     QFETCH(bool, confirm);
     const QStringList before = testing::Dump(Db());
+    const QByteArray beforeBytes = testing::ReadFile(Db());
     messages_->answer = confirm;
     Converte w(Options());
     w.show();
@@ -75,12 +76,10 @@ class TestConverteClose : public QObject {
     QCOMPARE(messages_->shown.size(), 1);
     QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Information);
     if (confirm) {
-      QVERIFY2(messages_->shown[0].text.startsWith("Importação cancelada. O catálogo foi restaurado como estava "
-                                                   "antes da importação"),
-               qPrintable(messages_->shown[0].text));
-      QCOMPARE(testing::Dump(Db()), before);
-      QVERIFY(!catalogue::HasRunMark(Db()));
-      QVERIFY(!w.isVisible());  // the window closes once the catalogue is back
+      QCOMPARE(messages_->shown[0].text, QString("Importação cancelada. O catálogo não foi alterado."));
+      QCOMPARE(testing::ReadFile(Db()), beforeBytes);
+      QVERIFY(!QFile::exists(dir_->filePath("CromNew.mdb")));
+      QVERIFY(!w.isVisible());  // the window closes once the user has read so
     } else {
       QCOMPARE(messages_->shown[0].text, QString("Importação finalizada com sucesso !"));
       QVERIFY(testing::Dump(Db()) != before);

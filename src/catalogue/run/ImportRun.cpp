@@ -5,6 +5,7 @@
 
 #include "catalogue/run/ImportView.h"
 #include "catalogue/exports/LineReader.h"
+#include "catalogue/store/CatalogueSwap.h"
 #include "catalogue/store/Schema.h"
 #include "catalogue/exports/SourceFolders.h"
 #include "catalogue/store/Table.h"
@@ -16,25 +17,72 @@ ImportRun::ImportRun(ImportView& view, host::PrivateProfile& settings, ImportFil
     : view_(view), settings_(settings), files_(std::move(files)) {}
 
 bool ImportRun::Run(int lockWaitMs) {
+  refused_.clear();
+  said_.clear();
+  const bool ok = RunLocked(lockWaitMs);
+  view_.SetBusy(false);
+  // The catalogue is free again: a price save or a run in another window goes on while
+  // these wait for the user.
+  for (const auto& [icon, text] : said_) view_.ShowMessage(icon, text);
+  said_.clear();
+  return ok;
+}
+
+bool ImportRun::RunLocked(int lockWaitMs) {
   // One run at a time on a catalogue, against other windows, tools and price saves,
-  // from the first table emptied until the compacted file is in place.
+  // until the new catalogue is in place and the folders are saved.
   RunLock lock(files_.database);
   QString why;
   view_.SetBusy(true);
   const bool locked = lock.Acquire(lockWaitMs, &why);
   view_.SetBusy(false);
   if (!locked) {
-    view_.ShowMessage(ImportView::Icon::Error, why);
+    Say(ImportView::Icon::Error, why);
     return false;
   }
-  refused_.clear();
-  return Importar(view_.TxCromavel(), false) && Importar(view_.TxNuvarel(), true);
-}
+  if (!ProbeFiles()) return false;
+  view_.DisableAction();
 
-bool ImportRun::Importar(const QString& caminho, bool ultimo) {
-  const bool ok = RunPass(caminho, ultimo);
-  view_.SetBusy(false);
-  return ok;
+  QString message;
+  if (!StartWorkFile(&message)) {
+    if (cancelled_) {
+      EndCancelled();
+      return false;
+    }
+    Say(ImportView::Icon::Error, message);
+    return false;
+  }
+  const bool complete = RunPass(false, &message) && RunPass(true, &message);
+  if (cancelled_ || (complete && StopRequested())) {
+    work_.Discard();
+    EndCancelled();
+    return false;
+  }
+  if (complete) {
+    view_.SetMensagemVisible(false);
+    view_.SetLabel(texts::kCompacting);
+  }
+  // A pass that stopped on a refused row or an unreadable file leaves what it wrote, as
+  // a pass always has: the new catalogue goes in with the rows before the failure.
+  QString swapWhy;
+  if (!SwapWorkFile(&swapWhy)) {
+    work_.Discard();
+    if (!complete) message += QStringLiteral("\n\n") + swapWhy;
+    Say(ImportView::Icon::Error, complete ? swapWhy : message);
+    return false;
+  }
+  if (!complete) {
+    Say(ImportView::Icon::Error, message);
+    return false;
+  }
+  // Only a run that completed remembers its folders; a settings write that fails loses
+  // only them, and the run goes on.
+  WriteSourceFolders(settings_, {view_.TxCromavel(), view_.TxNuvarel()});
+  view_.SetMensagemVisible(false);
+  view_.SetLabel(texts::kSuccess);
+  Say(ImportView::Icon::Information, texts::kSuccess);
+  ReportRefused();
+  return true;
 }
 
 bool ImportRun::ExisteArquivo(const QString& path) {
@@ -44,70 +92,49 @@ bool ImportRun::ExisteArquivo(const QString& path) {
 
 QString ImportRun::DatabaseName() const { return QFileInfo(files_.database).fileName(); }
 
-bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
-  if (cancelled_) return false;
-  const bool limpar = !ultimo;
-  // Every file the pass reads is probed before any table is touched, so a missing
-  // file never leaves an emptied catalogue behind.
-  QStringList names = {QStringLiteral("Linhas.txt"), QStringLiteral("Montador.txt"), QStringLiteral("Importa.txt"),
-                       QStringLiteral("America.txt"), QStringLiteral("Especial.txt")};
-  if (limpar) names.prepend(QStringLiteral("Tipos.txt"));
-  bool all = true;
-  for (const QString& name : names) all = ExisteArquivo(caminho + name) && all;
-  if (!all) {
-    view_.ShowMessage(ImportView::Icon::Error, texts::kExportsMissing);
+bool ImportRun::ProbeFiles() {
+  // The files each pass reads; the second pass also looks for the reference files of
+  // its folder, as it always has.
+  const QStringList reference = {QStringLiteral("Linhas.txt"), QStringLiteral("Montador.txt")};
+  const QStringList products = {QStringLiteral("Importa.txt"), QStringLiteral("America.txt"),
+                                QStringLiteral("Especial.txt")};
+  const struct {
+    QString brand;
+    QString folder;
+    QStringList names;
+  } folders[] = {
+      {QStringLiteral("Cromavel"), view_.TxCromavel(), QStringList{QStringLiteral("Tipos.txt")} + reference + products},
+      {QStringLiteral("Nuvarel"), view_.TxNuvarel(), reference + products},
+  };
+  QStringList lines;
+  for (const auto& f : folders) {
+    QStringList missing;
+    for (const QString& name : f.names) {
+      if (!ExisteArquivo(f.folder + name)) missing << name;
+    }
+    if (missing.isEmpty()) continue;
+    lines << QStringLiteral("Pasta da %1: %2\nFaltam: %3")
+                 .arg(f.brand, f.folder.isEmpty() ? QStringLiteral("(nenhuma)") : f.folder, missing.join(QStringLiteral(", ")));
+  }
+  if (!lines.isEmpty()) {
+    Say(ImportView::Icon::Error, texts::kExportsMissing + QStringLiteral("\n\n") + lines.join(QStringLiteral("\n\n")));
     return false;
   }
-  if (!ExisteArquivo(files_.database)) {
-    view_.ShowMessage(ImportView::Icon::Error, texts::DatabaseMissing(DatabaseName()));
+  // Looked at, not opened: only the database engine ever opens the catalogue's file.
+  view_.ProcessEvents();
+  if (!IsCatalogueFile(files_.database)) {
+    Say(ImportView::Icon::Error, texts::DatabaseMissing(DatabaseName()));
     return false;
   }
-  view_.DisableAction();
-
-  QString why;
-  if (!db_.Open(files_.database, &why) || !CheckImportTables(db_, &why)) {
-    db_.Close();
-    view_.ShowMessage(ImportView::Icon::Error,
-                      QStringLiteral("Não foi possível usar o banco de dados %1: %2.").arg(DatabaseName(), why));
-    return false;
-  }
-  // A larger page cache lets a table's rows reach the file mostly at its commit rather
-  // than in many small spills, each of which flushes the journal to disk first.
-  db_.Execute("PRAGMA cache_size = -8192");
-  QString message;
-  const bool ok = EndPassWrites(KeepWayBack(&message) && BeginPassWrites(&message) &&
-                                    ImportReferenceTables(limpar, &message) && ImportProductFiles(limpar, &message),
-                                &message);
-  db_.Close();
-  if (cancelled_) return EndCancelled();
-  if (!ok) {
-    view_.ShowMessage(ImportView::Icon::Error, message);
-    return false;
-  }
-  if (!ultimo) return true;
-
-  // A cancel that came after the last row, or during the compaction (a single long
-  // statement the window keeps answering through), still puts the catalogue back.
-  if (StopRequested()) return EndCancelled();
-  view_.SetMensagemVisible(false);
-  view_.SetLabel(texts::kCompacting);
-  if (!CompactDatabase(files_.database, files_.compacted, &why)) {
-    view_.ShowMessage(ImportView::Icon::Error,
-                      QStringLiteral("Não foi possível compactar o banco de dados %1: %2. "
-                                     "Os dados importados estão gravados e o arquivo não foi substituído.")
-                          .arg(DatabaseName(), why));
-    return false;
-  }
-  if (StopRequested()) return EndCancelled();
-  // Only a run that completed remembers its folders; a settings write that fails loses
-  // only them, and the run goes on.
-  WriteSourceFolders(settings_, {view_.TxCromavel(), view_.TxNuvarel()});
-  FinishWayBack();
-  view_.SetMensagemVisible(false);
-  view_.SetLabel(texts::kSuccess);
-  view_.ShowMessage(ImportView::Icon::Information, texts::kSuccess);
-  ReportRefused();
   return true;
+}
+
+bool ImportRun::RunPass(bool ultimo, QString* message) {
+  // The table imports take their folder from the boxes as they read now.
+  const bool limpar = !ultimo;
+  return EndPassWrites(BeginPassWrites(message) && ImportReferenceTables(limpar, message) &&
+                           ImportProductFiles(limpar, message),
+                       message);
 }
 
 bool ImportRun::ImportFile(const QString& path, const QString& table, const std::function<bool(LineReader&)>& fill,

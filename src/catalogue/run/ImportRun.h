@@ -3,13 +3,16 @@
 // empties the catalogue tables and fills them again), the second over the Nuvarel folder
 // (it appends that brand's products with its line factors), then the settings write, the
 // compaction and the success message. It talks to the user only through ImportView.
+// The passes write a new catalogue in a work file beside the catalogue; the catalogue is
+// replaced by it in one step at the end, so it is always either the old or the new one.
 #include <QHash>
 #include <QMap>
 #include <QString>
 #include <functional>
 #include <optional>
 
-#include "catalogue/store/Database.h"
+#include "catalogue/run/ImportView.h"
+#include "catalogue/store/WorkCatalogue.h"
 #include "catalogue/exports/ProductRow.h"
 #include "catalogue/run/RunLock.h"
 
@@ -23,7 +26,8 @@ class ImportView;
 class LineReader;
 class Table;
 
-// The database file and its compacted copy; bare names resolve in the working directory.
+// The database file and the work file its new contents are built in ("CromNew.mdb", the
+// name of the compaction's copy); bare names resolve in the working directory.
 struct ImportFiles {
   QString database = QStringLiteral("Cromavel.mdb");
   QString compacted = QStringLiteral("CromNew.mdb");
@@ -34,16 +38,13 @@ class ImportRun {
   ImportRun(ImportView& view, host::PrivateProfile& settings, ImportFiles files = {});
 
   // Both passes, as the import button runs them: the text of `TxCromavel` first, then
-  // the text of `TxNuvarel`. A first pass that stops ends the run: the second pass would
-  // append to a catalogue that was not cleared. The whole run holds the catalogue's
-  // RunLock, waiting up to `lockWaitMs` for another run or price save to end. True when
-  // both passes ran to their end.
+  // the text of `TxNuvarel`. Every file of both folders is probed before anything is
+  // touched. A first pass that stops ends the run: the second pass would append to a
+  // catalogue that was not cleared. The run holds the catalogue's RunLock (waiting up to
+  // `lockWaitMs` for another run or price save to end) up to the swap and the settings
+  // write; its messages wait for the user only after the lock is let go. True when both
+  // passes ran to their end.
   bool Run(int lockWaitMs = RunLock::kDefaultWaitMs);
-
-  // One pass over `caminho` (a folder text that file names are appended to as they
-  // are). `ultimo` marks the last pass. True when the pass ran to its end, including,
-  // on the last pass, the compaction.
-  bool Importar(const QString& caminho, bool ultimo);
 
   // True when `path` is a regular file that can be opened for reading (a folder, a FIFO
   // or a device is not); lets the view handle pending events first.
@@ -56,7 +57,13 @@ class ImportRun {
   struct ReferenceTable;
   struct ProductFile;
 
-  bool RunPass(const QString& caminho, bool ultimo);
+  bool RunLocked(int lockWaitMs);
+  // Probes every file of both folders and the catalogue; a missing one is reported and
+  // ends the run before anything is touched.
+  bool ProbeFiles();
+  bool RunPass(bool ultimo, QString* message);
+  // A message for the user, shown once the run has let the catalogue go.
+  void Say(ImportView::Icon icon, const QString& text) { said_.append({icon, text}); }
   // Tipos, Linhas and Montadora, then the three product files, in order; the first
   // failure ends the pass with `message`.
   bool ImportReferenceTables(bool limpar, QString* message);
@@ -81,25 +88,26 @@ class ImportRun {
   void ShowTitle(const QString& title);
   QString DatabaseName() const;
 
-  // The way back (ImportWayBack.cpp): the copy of the catalogue and the run's mark before
-  // the first table is touched, the pass's writes in one transaction, the cancel poll of
-  // every row, the restore after a cancel and the removal of the mark when the run
-  // completes.
-  bool KeepWayBack(QString* message);
+  // The new catalogue and the swap (ImportWayBack.cpp): the work file made from the
+  // catalogue's schema, the pass's writes in one transaction, the cancel poll of every
+  // row, and the swap that puts the work file in the catalogue's place, the catalogue it
+  // replaces kept as the copy "Cromavel.bak".
+  bool StartWorkFile(QString* message);
   bool BeginPassWrites(QString* message);
   bool EndPassWrites(bool ok, QString* message);
-  bool SettleEmptiedTable(QString* why);
+  // The import has emptied `table` and refills it.
+  void NoteEmptied(const QString& table) { work_.NoteRefilled(table); }
+  bool SwapWorkFile(QString* message);
   bool StopRequested();
-  bool EndCancelled();
-  void FinishWayBack();
-  bool wayBackKept_ = false;    // the copy is in place and the mark left, in this run
-  bool olderCopyKept_ = false;  // the copy is the one from before an unfinished run
+  void EndCancelled();
   bool cancelled_ = false;
+  WorkCatalogue work_;
+  Database& db_ = work_.Db();  // the work file, where the passes write
+  QList<std::pair<ImportView::Icon, QString>> said_;
 
   ImportView& view_;
   host::PrivateProfile& settings_;
   ImportFiles files_;
-  Database db_;
   qint32 counter_ = 0;  // record counter of the running table import
   QMap<QString, int> refused_;  // field name to the number of values refused in the run
 };

@@ -1,69 +1,47 @@
-// The import run's way back: before its first table is touched the run keeps a copy of
-// the catalogue and leaves its mark beside it; a cancel (polled once per row) puts the
-// copy back; a completed run removes the mark. With the copy in place each pass writes
-// its tables in one transaction. A run that is killed keeps the mark, so
-// the next start can say that the catalogue may be half imported and how to restore it.
+// The import run's new catalogue and its swap: the passes write into a work file made
+// from the catalogue's schema; a cancel (polled once per row) throws the work file away
+// and leaves the catalogue as it was, byte for byte; at the end the work file takes the
+// catalogue's place in one step and the catalogue it replaces becomes the copy
+// "Cromavel.bak", the way back from this import. A kill at any moment leaves the old
+// catalogue or the new one, whole, and at worst a work file that the next run removes.
 #include <QFileInfo>
 
 #include "catalogue/run/Backup.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/run/ImportView.h"
 #include "catalogue/run/RunMark.h"
+#include "catalogue/store/CatalogueSwap.h"
+#include "catalogue/store/CrashPoint.h"
+#include "catalogue/store/Schema.h"
 
 namespace catalogue {
 
-bool ImportRun::KeepWayBack(QString* message) {
-  if (wayBackKept_) return true;
-  // After a run that did not finish the catalogue may be half imported: the copy from
-  // before that run stays the way back instead of being replaced by a copy of the half.
-  olderCopyKept_ = HasRunMark(files_.database) && QFileInfo(BackupPath(files_.database)).isFile();
-  QString why;
-  if (!olderCopyKept_ && !MakeBackup(files_.database, &why)) {
-    *message = QStringLiteral("Não foi possível guardar a cópia do banco de dados %1 antes da importação: %2. "
-                              "O catálogo não foi alterado.")
-                   .arg(DatabaseName(), why);
-    return false;
-  }
-  // A cancel that came while the copy was made stops the run before anything changes.
-  if (StopRequested()) return false;
-  if (!PutRunMark(files_.database, &why)) {
-    *message = QStringLiteral("Não foi possível marcar o início da importação: %1. O catálogo não foi alterado.")
-                   .arg(why);
-    return false;
-  }
-  wayBackKept_ = true;
-  return true;
+namespace {
+const QStringList kRefilledTables = {QStringLiteral("Tipos"), QStringLiteral("Linhas"), QStringLiteral("Montadora"),
+                                     QStringLiteral("Produtos")};
 }
 
-// One transaction for all the tables of a pass rather than one per table: a commit costs
-// about five flushes to the disk (journal, catalogue, folder), and nine of them were most
-// of what the run paid over a plain bulk load. The catalogue stays as safe as before, the
-// engine's rollback journal (synchronous FULL) still guards every page it overwrites,
-// so a kill or a power loss at any moment leaves it whole: as it was before the pass.
-// What a kill may now undo is the whole pass instead of the table being written, and
-// that state was never a complete catalogue anyway: the mark says so and the copy taken
-// before the run puts back the one that was. The rows written before a refusal still
-// stay: the transaction is committed on every way out.
+bool ImportRun::StartWorkFile(QString* message) {
+  QString why;
+  const QString work = WorkFilePath(files_.database, files_.compacted);
+  // A copy left half made by a run killed during the swap belongs to nobody.
+  QFile::remove(BackupPath(files_.database) + QStringLiteral(".tmp"));
+  if (!work_.Create(files_.database, work, kRefilledTables, &why) || !CheckImportTables(db_, &why)) {
+    work_.Discard();
+    *message = QStringLiteral("Não foi possível usar o banco de dados %1: %2.").arg(DatabaseName(), why);
+    return false;
+  }
+  return !StopRequested();
+}
+
+// One transaction for all the tables of a pass: the work file has no journal on disk
+// and no flush per commit, and a transaction lets its pages reach the file in long runs.
+// The rows written before a refusal stay: the transaction is committed on every way out.
 bool ImportRun::BeginPassWrites(QString* message) {
   QString why;
-  // The engine as packaged here overwrites every freed page with zeros, which makes the
-  // emptying of a large `Produtos` copy each of its pages to the journal first. The old
-  // rows are no secret (the copy beside the catalogue holds them all) and the compaction
-  // at the end of the run leaves no free page behind.
-  db_.Execute("PRAGMA secure_delete = OFF");
   if (db_.Begin(&why)) return true;
   *message = QStringLiteral("Não foi possível gravar no banco de dados %1: %2.").arg(DatabaseName(), why);
   return false;
-}
-
-// The emptied `Produtos` is committed before it is filled again: pages freed by an
-// earlier transaction are reused without a copy in the journal (they hold nothing the
-// catalogue needs), where pages freed in the same transaction must be copied first. A
-// kill after this commit leaves a whole catalogue with an empty `Produtos`: not one to
-// keep, but the mark is on disk and the copy puts back the catalogue from before the run.
-bool ImportRun::SettleEmptiedTable(QString* why) {
-  if (!db_.InTransaction()) return true;
-  return db_.Commit(why) && db_.Begin(why);
 }
 
 bool ImportRun::EndPassWrites(bool ok, QString* message) {
@@ -75,35 +53,34 @@ bool ImportRun::EndPassWrites(bool ok, QString* message) {
   return ok;
 }
 
+bool ImportRun::SwapWorkFile(QString* message) {
+  QString why;
+  // No other program may write the catalogue between the copy of the tables the import
+  // leaves alone and the swap; readers go on reading the old catalogue meanwhile.
+  CatalogueHold hold;
+  bool ok = hold.Take(files_.database, &why) && work_.Finish(&why);
+  if (ok) {
+    CrashPoint("arquivo-novo-gravado");
+    ok = SwapIn(files_.database, work_.Path(), BackupPath(files_.database), &hold, &why);
+  }
+  hold.Release();
+  if (ok) ClearRunMark(files_.database);  // the mark of a run of an older program, if any
+  if (!ok) {
+    *message = QStringLiteral("O banco de dados %1 não foi substituído pelo novo e continua como estava: %2.")
+                   .arg(DatabaseName(), why);
+  }
+  return ok;
+}
+
 bool ImportRun::StopRequested() {
   if (!cancelled_ && view_.CancelRequested()) cancelled_ = true;
   return cancelled_;
 }
 
-bool ImportRun::EndCancelled() {
+void ImportRun::EndCancelled() {
+  work_.Discard();
   view_.SetMensagemVisible(false);
-  if (!wayBackKept_) {
-    view_.ShowMessage(ImportView::Icon::Information, QStringLiteral("Importação cancelada. O catálogo não foi alterado."));
-    return false;
-  }
-  BackupSummary restored;
-  QString why;
-  if (!RestoreBackup(files_.database, &restored, &why)) {
-    view_.ShowMessage(ImportView::Icon::Error,
-                      QStringLiteral("Importação cancelada, mas o catálogo não pôde ser restaurado: %1. "
-                                     "Para restaurá-lo, execute na pasta do catálogo: cromavel restore")
-                          .arg(why));
-    return false;
-  }
-  view_.ShowMessage(ImportView::Icon::Information,
-                    QStringLiteral("Importação cancelada. O catálogo foi restaurado como estava antes %1 "
-                                   "(cópia de %2).")
-                        .arg(olderCopyKept_ ? QStringLiteral("da importação que não terminou")
-                                            : QStringLiteral("da importação"),
-                             FormatBackupDate(restored.made)));
-  return false;
+  Say(ImportView::Icon::Information, QStringLiteral("Importação cancelada. O catálogo não foi alterado."));
 }
-
-void ImportRun::FinishWayBack() { ClearRunMark(files_.database); }
 
 }  // namespace catalogue

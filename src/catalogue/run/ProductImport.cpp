@@ -11,6 +11,7 @@
 #include "catalogue/exports/LineReader.h"
 #include "catalogue/pricing/Pricing.h"
 #include "catalogue/exports/ProductRow.h"
+#include "catalogue/store/CrashPoint.h"
 #include "catalogue/store/Table.h"
 #include "catalogue/run/Texts.h"
 
@@ -80,11 +81,12 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
   QString why;
   Table table;
   // The first pass empties the table before its first file only.
-  if ((file.tipo == "A" && limpar && !(db_.Execute("DELETE FROM \"Produtos\"", &why) && SettleEmptiedTable(&why))) ||
-      !table.Open(db_, QStringLiteral("Produtos"), &why)) {
+  const bool empties = file.tipo == "A" && limpar;
+  if ((empties && !db_.Execute("DELETE FROM \"Produtos\"", &why)) || !table.Open(db_, QStringLiteral("Produtos"), &why)) {
     *message = QStringLiteral("Não foi possível gravar a tabela Produtos: %1.").arg(why);
     return false;
   }
+  if (empties) NoteEmptied(QStringLiteral("Produtos"));
   const ProductFields fields = ProductFields::Find(table);
 
   auto readError = [&]() {
@@ -107,6 +109,7 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
       return false;
     }
     view_.SetMensagem(counter_);
+    CrashPoint(limpar ? "Produtos" : "Produtos-Nuvarel", counter_);
     ++counter_;
     if (reader.AtEnd()) return !reader.HasError() || readError();
   }
@@ -127,7 +130,7 @@ void ImportRun::ReportRefused() {
     total += it.value();
     fields << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
   }
-  view_.ShowMessage(ImportView::Icon::Information, texts::RefusedValues(total, fields.join(QStringLiteral(", "))));
+  Say(ImportView::Icon::Information, texts::RefusedValues(total, fields.join(QStringLiteral(", "))));
 }
 
 }  // namespace catalogue

@@ -7,6 +7,7 @@
 #include "catalogue/run/ImportView.h"
 #include "catalogue/exports/LineReader.h"
 #include "catalogue/exports/ReferenceRow.h"
+#include "catalogue/store/CrashPoint.h"
 #include "catalogue/store/Table.h"
 
 namespace catalogue {
@@ -47,6 +48,7 @@ bool ImportRun::FillReference(const ReferenceTable& ref, LineReader& reader, con
     *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(ref.table, why);
     return false;
   }
+  NoteEmptied(ref.table);
   const int codigo = table.FieldIndex(u"Codigo");
   const int descricao = table.FieldIndex(u"Descricao");
   counter_ = 1;
@@ -66,6 +68,7 @@ bool ImportRun::FillReference(const ReferenceTable& ref, LineReader& reader, con
       return lineError(why);
     }
     view_.SetMensagem(counter_);
+    CrashPoint(ref.table.toLatin1().constData(), counter_);
     ++counter_;
   } while (!reader.AtEnd());
   return !reader.HasError() || lineError(reader.ErrorString());

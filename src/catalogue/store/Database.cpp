@@ -23,40 +23,6 @@ void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
 
-// Gives `copy` the mode and, where this process may set it, the owner of `original`
-// (the other programs of the suite open the catalogue under their own users), then
-// makes its contents durable.
-bool TakeOverFile(const QString& original, const QString& copy, QString* error) {
-#ifdef Q_OS_UNIX
-  struct stat before;
-  if (::stat(QFile::encodeName(original).constData(), &before) != 0) {
-    SetError(error, QStringLiteral("não foi possível ler as permissões de %1: %2").arg(original, DescribeSystemError(errno)));
-    return false;
-  }
-  const int fd = ::open(QFile::encodeName(copy).constData(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    SetError(error, QStringLiteral("não foi possível abrir %1: %2").arg(copy, DescribeSystemError(errno)));
-    return false;
-  }
-  // Only a privileged process may give a file away; one that may not still sets the
-  // group where it is a member of it, and otherwise the copy stays its own.
-  if (::fchown(fd, before.st_uid, before.st_gid) != 0 && errno == EPERM) {
-    (void)::fchown(fd, static_cast<uid_t>(-1), before.st_gid);
-  }
-  // After the owner: a change of owner may clear the set-id bits.
-  const bool ok = ::fchmod(fd, before.st_mode & 07777) == 0 && ::fsync(fd) == 0;
-  const int code = errno;
-  ::close(fd);
-  if (!ok) SetError(error, QStringLiteral("não foi possível gravar %1: %2").arg(copy, DescribeSystemError(code)));
-  return ok;
-#else
-  QFile::setPermissions(copy, QFile::permissions(original));
-  SyncToDisk(copy);
-  Q_UNUSED(error);
-  return true;
-#endif
-}
-
 // The engine's memory statistics take a global lock on every allocation; nothing here
 // reads them. This must be set before the engine starts, hence on the first open.
 void ConfigureEngine() {
@@ -120,6 +86,11 @@ QString DescribeSqliteError(int code, const char* detail) {
   return what;
 }
 
+bool IsCatalogueFile(const QString& path) {
+  const QFileInfo info(path);
+  return !path.isEmpty() && info.isFile() && info.isReadable();
+}
+
 QByteArray QuoteIdentifier(const QString& name) {
   QByteArray q = name.toUtf8();
   q.replace('"', "\"\"");
@@ -133,6 +104,7 @@ bool Database::Open(const QString& path, QString* error) {
   const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
+    failure_ = rc;
     SetError(error, DescribeSqliteError(rc, db_ ? sqlite3_errmsg(db_) : nullptr));
     sqlite3_close(db_);
     db_ = nullptr;
@@ -147,6 +119,24 @@ bool Database::Open(const QString& path, QString* error) {
     Close();
     return false;
   }
+  return true;
+}
+
+bool Database::Create(const QString& path, QString* error) {
+  Close();
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  if (rc != SQLITE_OK || QFileInfo(path).size() != 0) {
+    failure_ = rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
+    SetError(error, QStringLiteral("não foi possível criar %1: %2")
+                        .arg(path, DescribeSqliteError(failure_, db_ ? sqlite3_errmsg(db_) : nullptr)));
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+  }
+  path_ = path;
+  sqlite3_extended_result_codes(db_, 1);
   return true;
 }
 
@@ -166,6 +156,7 @@ bool Database::Execute(const char* sql, QString* error) {
     return false;
   }
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    failure_ = sqlite3_extended_errcode(db_);
     SetError(error, LastError());
     return false;
   }
@@ -184,58 +175,35 @@ bool Database::Commit(QString* error) {
 
 bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
-bool CompactDatabase(const QString& database, const QString& compacted, QString* error) {
-  // A catalogue named through a symbolic link stays a link: the file it resolves to gets
-  // the compacted data. The copy is then written beside that file, so that the final
-  // rename stays on one file system and replaces it in one step.
-  QString target = database;
-  QString copy = compacted;
-  if (const QFileInfo info(database); info.isSymLink()) {
-    const QString resolved = info.canonicalFilePath();
-    if (resolved.isEmpty()) {
-      SetError(error, QStringLiteral("o arquivo %1 aponta para um arquivo que não existe").arg(database));
-      return false;
-    }
-    target = resolved;
-    copy = QFileInfo(resolved).absolutePath() + u'/' + QFileInfo(compacted).fileName();
-  }
-  if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink()) {
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(QFile::encodeName(copy).toStdString()), ec);
-    if (ec) {
-      SetError(error, QStringLiteral("não foi possível apagar %1: %2").arg(copy, DescribeSystemError(ec.value())));
-      return false;
-    }
-  }
-  auto discard = [&](const QString& why) {
-    QFile::remove(copy);
-    SetError(error, why);
+bool TakeOverFile(const QString& original, const QString& copy, QString* error) {
+#ifdef Q_OS_UNIX
+  struct stat before;
+  if (::stat(QFile::encodeName(original).constData(), &before) != 0) {
+    SetError(error, QStringLiteral("não foi possível ler as permissões de %1: %2").arg(original, DescribeSystemError(errno)));
     return false;
-  };
-  {
-    Database db;
-    QString why;
-    if (!db.Open(target, &why)) return discard(why);
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db.Handle(), "VACUUM INTO ?1", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-      const QByteArray file = QFile::encodeName(copy);
-      sqlite3_bind_text(st, 1, file.constData(), static_cast<int>(file.size()), SQLITE_TRANSIENT);
-      rc = sqlite3_step(st);
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE && rc != SQLITE_OK) return discard(db.LastError());
   }
-  // The copy takes the old file's mode and owner, and must be on disk, before it takes
-  // the catalogue's name.
-  QString why;
-  if (!TakeOverFile(target, copy, &why)) return discard(why);
-  std::error_code ec;
-  std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy).toStdString()),
-                          std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
-  if (ec) return discard(QStringLiteral("não foi possível substituir %1: %2").arg(target, DescribeSystemError(ec.value())));
-  SyncFolderOf(target);
+  const int fd = ::open(QFile::encodeName(copy).constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, QStringLiteral("não foi possível abrir %1: %2").arg(copy, DescribeSystemError(errno)));
+    return false;
+  }
+  // Only a privileged process may give a file away; one that may not still sets the
+  // group where it is a member of it, and otherwise the copy stays its own.
+  if (::fchown(fd, before.st_uid, before.st_gid) != 0 && errno == EPERM) {
+    (void)::fchown(fd, static_cast<uid_t>(-1), before.st_gid);
+  }
+  // After the owner: a change of owner may clear the set-id bits.
+  const bool ok = ::fchmod(fd, before.st_mode & 07777) == 0 && ::fsync(fd) == 0;
+  const int code = errno;
+  ::close(fd);
+  if (!ok) SetError(error, QStringLiteral("não foi possível gravar %1: %2").arg(copy, DescribeSystemError(code)));
+  return ok;
+#else
+  QFile::setPermissions(copy, QFile::permissions(original));
+  SyncToDisk(copy);
+  Q_UNUSED(error);
   return true;
+#endif
 }
 
 }  // namespace catalogue

@@ -1,7 +1,7 @@
 #pragma once
-// The catalogue database file on SQLite: opening an existing file (never creating one),
-// plain statements, transactions, and the compaction that replaces the file by a
-// compacted copy. Failures come back as false with a Portuguese reason.
+// The catalogue database file on SQLite: opening an existing file (the catalogue is
+// never created by opening it), plain statements and transactions. Failures come back as
+// false with a Portuguese reason.
 #include <QString>
 
 struct sqlite3;
@@ -18,6 +18,9 @@ class Database {
   // Opens an existing database file for reading and writing; a missing file or one that
   // is not a database is an error.
   bool Open(const QString& path, QString* error = nullptr);
+  // Makes a new, empty database file at `path` (an import's work file); refuses a file
+  // that is already there.
+  bool Create(const QString& path, QString* error = nullptr);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   const QString& Path() const { return path_; }
@@ -35,11 +38,18 @@ class Database {
 
   // The Portuguese reason of the database's last failure.
   QString LastError() const;
+  // The engine's result code of the last failure of Open, Create or Execute.
+  int FailureCode() const { return failure_; }
 
  private:
   sqlite3* db_ = nullptr;
   QString path_;
+  int failure_ = 0;
 };
+
+// True when `path` leads to a regular file that this process may read and write: the
+// catalogue is looked at here, never opened outside the database engine.
+bool IsCatalogueFile(const QString& path);
 
 // A column name or table name quoted for SQL.
 QByteArray QuoteIdentifier(const QString& name);
@@ -48,9 +58,9 @@ QByteArray QuoteIdentifier(const QString& name);
 // only where they help support (the rule that refused a row, an unexpected failure).
 QString DescribeSqliteError(int code, const char* detail);
 
-// Writes a compacted copy of `database` to `compacted` and moves it over `database` in
-// one step. A `compacted` file left from an interrupted run is removed first. On any
-// failure `database` stays as it was and no partial copy is left behind.
-bool CompactDatabase(const QString& database, const QString& compacted, QString* error = nullptr);
+// Gives `copy` the mode and, where this process may set it, the owner of `original`
+// (the other programs of the suite open the catalogue under their own users), then
+// makes its contents durable. `copy` must not be open in the engine.
+bool TakeOverFile(const QString& original, const QString& copy, QString* error = nullptr);
 
 }  // namespace catalogue

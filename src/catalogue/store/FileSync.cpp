@@ -62,4 +62,19 @@ bool RenameOver(const QString& from, const QString& to, QString* error) {
   return true;
 }
 
+bool MakeHardLink(const QString& existing, const QString& link, QString* error) {
+#ifdef Q_OS_UNIX
+  if (::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) == 0) return true;
+  if (error) {
+    *error = QStringLiteral("não foi possível criar %1 como outro nome de %2 (%3)")
+                 .arg(link, existing, DescribeSystemError(errno));
+  }
+  return false;
+#else
+  if (error) *error = QStringLiteral("o sistema não cria outro nome para %1").arg(existing);
+  Q_UNUSED(link);
+  return false;
+#endif
+}
+
 }  // namespace catalogue

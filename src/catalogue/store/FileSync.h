@@ -19,6 +19,11 @@ bool SyncFolderOf(const QString& path);
 // folder's entries durable. On failure `error` says why, in Portuguese.
 bool RenameOver(const QString& from, const QString& to, QString* error = nullptr);
 
+// Gives the file `existing` the second name `link` (a hard link): both names then lead
+// to the same bytes. False where the volume or the system has no hard links, or `link`
+// exists; `error` says why.
+bool MakeHardLink(const QString& existing, const QString& link, QString* error = nullptr);
+
 // What a system error number means, in Portuguese.
 QString DescribeSystemError(int code);
 

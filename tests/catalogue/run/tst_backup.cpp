@@ -63,7 +63,8 @@ class TestBackup : public QObject {
     QVERIFY(!QFile::exists(BackupPath(db_) + QStringLiteral(".tmp")));
 
     ChangeEverything(db_);
-    QVERIFY(Dump(db_) != before);
+    const QStringList changed = Dump(db_);
+    QVERIFY(changed != before);
     QVERIFY(PutRunMark(db_));
     BackupSummary restored;
     QVERIFY2(RestoreBackup(db_, &restored, &error), qPrintable(error));
@@ -74,12 +75,14 @@ class TestBackup : public QObject {
         {"Tipos", 2}, {"Linhas", 1}, {"Montadora", 0}, {"Produtos", 2}, {"Embalagem", 1}};
     QCOMPARE(restored.tables, expected);
     QVERIFY(qAbs(restored.made.secsTo(QDateTime::currentDateTime())) < 60);
-    // The copy stays, so the same import can be undone again; the mark is gone.
-    QVERIFY(QFile::exists(BackupPath(db_)));
+    // The catalogue the restore replaced is the copy now, so the restore can be undone
+    // too; the mark is gone.
+    QCOMPARE(Dump(BackupPath(db_)), changed);
     QVERIFY(!HasRunMark(db_));
-    ChangeEverything(db_);
+    QVERIFY(!QFile::exists(Path(QStringLiteral("CromNew.mdb"))));
     QVERIFY(RestoreBackup(db_, nullptr, &error));
-    QCOMPARE(Dump(db_), before);
+    QCOMPARE(Dump(db_), changed);
+    QCOMPARE(Dump(BackupPath(db_)), before);
   }
 
   void newCopyReplacesTheOldOne() {

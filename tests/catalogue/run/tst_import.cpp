@@ -174,9 +174,10 @@ class TestImport : public QObject {
                << "label: Importação finalizada com sucesso !"
                << "info: Importação finalizada com sucesso !";
     QCOMPARE(view.events, firstPass + secondPass);
-    // Each pass probes its six (first) or five (second) export files and the database,
-    // and the second pass probes "v_preco.txt" once per product file.
-    QCOMPARE(view.processed, 7 + 6 + 3);
+    // The run probes the six export files of the first folder and the five of the
+    // second one, then looks at the database; the second pass probes "v_preco.txt"
+    // once per product file.
+    QCOMPARE(view.processed, 6 + 5 + 1 + 3);
   }
 
   void missingExportFile_data() {
@@ -196,19 +197,15 @@ class TestImport : public QObject {
     QVERIFY(QFile::remove((inFirstFolder ? cromavel_ : nuvarel_) + file));
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
-    const QString missing = QStringLiteral("error: ") + texts::kExportsMissing;
-    if (inFirstFolder) {
-      // The first pass stops before touching anything, and the run with it: the second
-      // pass would append its products to the uncleared catalogue.
-      QCOMPARE(view.messages, QStringList{missing});
-      CheckStoppedRun(view);
-      QCOMPARE(view.processed, 6);  // the probes of the first pass only
-    } else {
-      QCOMPARE(view.messages, QStringList{missing});
-      QCOMPARE(Query(db_, kProductColumns), kCromavelProducts);
-      QVERIFY(!QFile::exists(ini_));  // nothing saved after a stopped last pass
-    }
-    QVERIFY(!view.busy);
+    // Both folders are probed before anything is touched: the catalogue stays as it
+    // was whichever folder lacks the file, and the message names the folder and the file.
+    QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing +
+                                        QStringLiteral("\n\nPasta da %1: %2\nFaltam: %3")
+                                            .arg(inFirstFolder ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel"),
+                                                 inFirstFolder ? cromavel_ : nuvarel_, file)});
+    CheckStoppedRun(view);
+    QCOMPARE(view.processed, 6 + 5);  // the probes of the export files only
+    QCOMPARE(view.disabled, 0);
   }
 
   void folderWithoutSeparator() {
@@ -217,7 +214,9 @@ class TestImport : public QObject {
     nuvarel_.chop(1);
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
-    QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing});
+    QCOMPARE(view.messages.size(), 1);
+    QVERIFY(view.messages[0].startsWith(QStringLiteral("error: ") + texts::kExportsMissing +
+                                        QStringLiteral("\n\nPasta da Cromavel: ") + cromavel_ + u'\n'));
     QCOMPARE(view.disabled, 0);
     CheckStoppedRun(view);
   }
@@ -409,16 +408,19 @@ class TestImport : public QObject {
              QByteArray("[Tintas]\r\nArquivo Cromavel=" + longFolder.toLatin1() + "\r\nArquivo Nuvarel=/nuv/\r\n"));
   }
 
-  void compactionFails() {
-    // A folder where the copy must go cannot be cleared away.
+  void workFileCannotBeMade() {
+    // A folder where the new catalogue must be built cannot be cleared away.
+    PutOldCatalogue();
+    const QByteArray before = testing::ReadFile(db_);
     QVERIFY(QDir().mkpath(compacted_ + "/inside"));
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
     QCOMPARE(view.messages.size(), 1);
-    QVERIFY2(view.messages[0].startsWith(QStringLiteral("error: Não foi possível compactar o banco de dados Cromavel.mdb")),
+    QVERIFY2(view.messages[0].startsWith(QStringLiteral("error: Não foi possível usar o banco de dados Cromavel.mdb: "
+                                                        "não foi possível criar ")),
              qPrintable(view.messages[0]));
-    // The imported rows are in the untouched database file.
-    QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
+    QCOMPARE(testing::ReadFile(db_), before);
+    QVERIFY(QFileInfo(compacted_).isDir());
   }
 
   void probeTakesRegularFilesOnly_data() {
@@ -438,7 +440,9 @@ class TestImport : public QObject {
     if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(america).constData(), 0600), 0);
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
-    QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing});
+    QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing +
+                                        QStringLiteral("\n\nPasta da Cromavel: ") + cromavel_ +
+                                        QStringLiteral("\nFaltam: America.txt")});
     CheckStoppedRun(view);
   }
 

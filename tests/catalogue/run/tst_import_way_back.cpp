@@ -1,30 +1,44 @@
-// The import run's way back, through the library: the copy taken before the first table
-// is touched, the mark that lives while the run does, and a cancel at any row that puts
-// the catalogue back as it was, row for row.
+// The import run's new catalogue, through the library: built in a work file beside the
+// catalogue and swapped in whole, the catalogue it replaces kept as the copy; a cancel at
+// any moment leaves the catalogue as it was, byte for byte; the tables the import does
+// not refill, and the catalogue's schema, come over as they stand.
+#include <sqlite3.h>
+
 #include <QtTest>
 
 #include "TestSupport.h"
 #include "catalogue/run/Backup.h"
 #include "catalogue/run/ImportRun.h"
-#include "catalogue/run/RunMark.h"
-#include "catalogue/store/Schema.h"
+#include "catalogue/run/RunLock.h"
 #include "catalogue/run/Texts.h"
+#include "catalogue/pricing/TypedAmount.h"
+#include "catalogue/store/PackagingPrices.h"
+#include "catalogue/store/Schema.h"
 #include "host/core/PrivateProfile.h"
 
 using namespace catalogue;
 using testing::Dump;
 using testing::Exec;
+using testing::Query;
+using testing::ReadFile;
 
 namespace {
 
-// Also notes, at each row, whether the run's mark is on disk.
-class MarkWatchingView : public testing::RecordingView {
+// A view that, at each message box, tries what a second window would do meanwhile.
+class BusyNeighbourView : public testing::RecordingView {
  public:
   QString database;
-  QList<bool> markSeen;
-  void SetMensagem(int counter) override {
-    RecordingView::SetMensagem(counter);
-    markSeen << HasRunMark(database);
+  QStringList freeAtMessage;  // per message: whether the run's lock was free
+  bool savedAtSuccess = false;
+  void ShowMessage(Icon icon, const QString& text) override {
+    RunLock lock(database);
+    freeAtMessage << (lock.Acquire(0) ? QStringLiteral("free") : QStringLiteral("held"));
+    lock.Release();
+    if (text == texts::kSuccess) {
+      const auto price = ReadTypedAmount(QStringLiteral("99,90"));
+      savedAtSuccess = price && SavePackagingPrices(database, *price, *price, nullptr, 0);
+    }
+    RecordingView::ShowMessage(icon, text);
   }
 };
 
@@ -36,11 +50,13 @@ class TestImportWayBack : public QObject {
   QString db_;
   QString ini_;
 
+  QString Work() const { return dir_->filePath(QStringLiteral("CromNew.mdb")); }
+
   bool RunImport(testing::RecordingView& view, bool* cancelled = nullptr) {
-    view.cromavel = dir_->filePath(QStringLiteral("Cromavel/"));
-    view.nuvarel = dir_->filePath(QStringLiteral("Nuvarel/"));
+    if (view.cromavel.isEmpty()) view.cromavel = dir_->filePath(QStringLiteral("Cromavel/"));
+    if (view.nuvarel.isEmpty()) view.nuvarel = dir_->filePath(QStringLiteral("Nuvarel/"));
     host::PrivateProfile settings(ini_);
-    ImportRun run(view, settings, {db_, dir_->filePath(QStringLiteral("CromNew.mdb"))});
+    ImportRun run(view, settings, {db_, Work()});
     const bool ok = run.Run();
     if (cancelled) *cancelled = run.Cancelled();
     return ok;
@@ -65,103 +81,203 @@ class TestImportWayBack : public QObject {
     PutOldCatalogue(QStringLiteral("old"));
   }
 
-  void completeRunKeepsTheCatalogueBeforeIt() {
-    const QStringList before = Dump(db_);
-    MarkWatchingView view;
-    view.database = db_;
+  void completeRunKeepsTheCatalogueItReplaces() {
+    const QByteArray before = ReadFile(db_);
+    testing::RecordingView view;
     QVERIFY(RunImport(view));
     QCOMPARE(view.messages, QStringList{QStringLiteral("info: ") + texts::kSuccess});
-    QCOMPARE(Dump(BackupPath(db_)), before);
-    // The mark is on disk while any row is written, and gone once the run completed.
-    QVERIFY(!view.markSeen.isEmpty());
-    QVERIFY(!view.markSeen.contains(false));
-    QVERIFY(!HasRunMark(db_));
-    QVERIFY(Dump(db_) != before);
+    // The replaced catalogue is the copy as it was, byte for byte: it was not copied.
+    QCOMPARE(ReadFile(BackupPath(db_)), before);
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Produtos")), QStringList{"12"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Lata, Galao FROM Embalagem")), QStringList{"12.5|40"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Produtos WHERE Linha = 'OLD'")), QStringList{"0"});
+    QVERIFY(!QFile::exists(Work()));
+    QVERIFY(!QFile::exists(db_ + QStringLiteral("-journal")));
+    QCOMPARE(Query(db_, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+    QCOMPARE(Query(db_, QStringLiteral("PRAGMA freelist_count")), QStringList{"0"});  // compact as written
   }
 
-  void cancelPutsTheCatalogueBack_data() {
-    // Poll 0 comes right after the copy; then one poll per row: the fixture's first pass
-    // has 8 reference rows and 7 products, the second pass 5 products.
+  void cancelLeavesTheCatalogueUntouched_data() {
+    // Poll 0 comes once the work file is made; then one poll per row: the fixture's first
+    // pass has 8 reference rows and 7 products, the second pass 5 products.
     QTest::addColumn<int>("poll");
-    QTest::newRow("first table, second row") << 2;
-    QTest::newRow("first pass, products") << 10;
-    QTest::newRow("second pass, first product") << 16;
-    QTest::newRow("second pass, last product") << 20;
-    QTest::newRow("after the last row") << 21;
-    QTest::newRow("during the compaction") << 22;
+    QTest::addColumn<bool>("withCopy");
+    QTest::newRow("before any row, a copy from the last import") << 0 << true;
+    QTest::newRow("first table, second row") << 2 << false;
+    QTest::newRow("first pass, products") << 10 << true;
+    QTest::newRow("second pass, first product") << 16 << false;
+    QTest::newRow("second pass, last product") << 20 << true;
+    QTest::newRow("after the last row") << 21 << true;
   }
-  void cancelPutsTheCatalogueBack() {
+  void cancelLeavesTheCatalogueUntouched() {
     QFETCH(int, poll);
-    const QStringList before = Dump(db_);
+    QFETCH(bool, withCopy);
+    if (withCopy) QVERIFY(MakeBackup(db_));
+    const QByteArray copy = withCopy ? ReadFile(BackupPath(db_)) : QByteArray();
+    const QByteArray before = ReadFile(db_);
     testing::RecordingView view;
     view.cancelAfterPolls = poll;
     bool cancelled = false;
     QVERIFY(!RunImport(view, &cancelled));
     QVERIFY(cancelled);
     QCOMPARE(view.polls, poll + 1);  // no row after the one that saw the cancel
-    QCOMPARE(Dump(db_), before);
-    QCOMPARE(view.messages.size(), 1);
-    const QString date = FormatBackupDate(QFileInfo(BackupPath(db_)).lastModified());
-    QCOMPARE(view.messages[0], QStringLiteral("info: Importação cancelada. O catálogo foi restaurado como estava "
-                                              "antes da importação (cópia de %1).")
-                                   .arg(date));
-    QVERIFY(!HasRunMark(db_));
+    QCOMPARE(ReadFile(db_), before);
+    QCOMPARE(view.messages, QStringList{"info: Importação cancelada. O catálogo não foi alterado."});
+    // The way back from the last real import stays as it was.
+    QCOMPARE(QFile::exists(BackupPath(db_)), withCopy);
+    if (withCopy) QCOMPARE(ReadFile(BackupPath(db_)), copy);
     QVERIFY(!QFile::exists(ini_));  // the folders are remembered only by a run that completed
-    QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("CromNew.mdb"))));
+    QVERIFY(!QFile::exists(Work()));
     QVERIFY(!view.busy);
   }
 
-  void cancelDuringTheCopyChangesNothing() {
-    const QStringList before = Dump(db_);
-    testing::RecordingView view;
-    view.cancelAfterPolls = 0;
-    bool cancelled = false;
-    QVERIFY(!RunImport(view, &cancelled));
-    QVERIFY(cancelled);
-    QCOMPARE(view.messages, QStringList{"info: Importação cancelada. O catálogo não foi alterado."});
-    QCOMPARE(Dump(db_), before);
-    QVERIFY(!HasRunMark(db_));
-    QVERIFY(!view.events.contains(QStringLiteral("titulo: Importando tipos ...")));
+  void missingFileOfEitherFolderTouchesNothing_data() {
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Nuvarel") << "Nuvarel/America.txt"
+                             << "\n\nPasta da Nuvarel: %1/Nuvarel/\nFaltam: America.txt";
+    QTest::newRow("Cromavel, two files") << "Cromavel/Tipos.txt,Cromavel/Especial.txt"
+                                         << "\n\nPasta da Cromavel: %1/Cromavel/\nFaltam: Tipos.txt, Especial.txt";
   }
-
-  void afterAnUnfinishedRunTheOlderCopyStays() {
-    // The copy from before a run that was killed, and the half catalogue it left.
-    const QStringList complete = Dump(db_);
-    QVERIFY(MakeBackup(db_));
-    Exec(db_, QStringLiteral("DELETE FROM Produtos; DELETE FROM Tipos;"));
-    QVERIFY(PutRunMark(db_));
-
-    testing::RecordingView cancelledView;
-    cancelledView.cancelAfterPolls = 5;
-    QVERIFY(!RunImport(cancelledView));
-    QCOMPARE(Dump(db_), complete);
-    QVERIFY2(cancelledView.messages.value(0).contains(QStringLiteral("antes da importação que não terminou")),
-             qPrintable(cancelledView.messages.value(0)));
-    QVERIFY(!HasRunMark(db_));
-
-    // A run over the half catalogue that completes keeps the older copy too.
-    Exec(db_, QStringLiteral("DELETE FROM Produtos;"));
-    QVERIFY(PutRunMark(db_));
-    testing::RecordingView view;
-    QVERIFY(RunImport(view));
-    QCOMPARE(Dump(BackupPath(db_)), complete);
-    QVERIFY(!HasRunMark(db_));
-  }
-
-  void noCopyNoImport() {
-    // The old copy's name is taken by a folder that cannot be replaced.
-    QVERIFY(QDir().mkpath(BackupPath(db_) + QStringLiteral("/x")));
-    const QStringList before = Dump(db_);
+  void missingFileOfEitherFolderTouchesNothing() {
+    QFETCH(QString, removed);
+    QFETCH(QString, expected);
+    for (const QString& name : removed.split(u',')) QVERIFY(QFile::remove(dir_->filePath(name)));
+    const QByteArray before = ReadFile(db_);
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
-    QVERIFY(!view.messages.isEmpty());
-    QVERIFY2(view.messages[0].startsWith(QStringLiteral("error: Não foi possível guardar a cópia do banco de dados "
-                                                        "Cromavel.mdb antes da importação")),
+    QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing + expected.arg(dir_->path())});
+    QCOMPARE(ReadFile(db_), before);
+    QVERIFY(!QFile::exists(BackupPath(db_)));
+    QVERIFY(!QFile::exists(Work()));
+    QCOMPARE(view.disabled, 0);
+  }
+
+  void schemaAndOtherTablesComeOverAsTheyStand() {
+    // What the rest of the suite may keep in the file: settings of the file, a table of
+    // its own with an index, a trigger and a view, an AUTOINCREMENT counter, and an
+    // index of its own on a table the import refills.
+    Exec(db_, QStringLiteral("PRAGMA page_size = 8192; VACUUM;"));
+    Exec(db_, QStringLiteral("PRAGMA user_version = 7; PRAGMA application_id = 1413829197;"
+                             "CREATE TABLE Clientes (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nome TEXT NOT NULL);"
+                             "CREATE INDEX ClientesNome ON Clientes (Nome);"
+                             "CREATE TABLE Registro (Quando TEXT);"
+                             "CREATE TRIGGER ClienteNovo AFTER INSERT ON Clientes BEGIN "
+                             "  INSERT INTO Registro VALUES ('novo ' || new.Nome); END;"
+                             "CREATE VIEW Baratos AS SELECT Codigo, Preco FROM Produtos WHERE Preco < 10;"
+                             "CREATE INDEX ProdutosCodigo ON Produtos (Codigo);"
+                             "INSERT INTO Clientes (Nome) VALUES ('Ana'), ('Bia'), ('Caio');"
+                             "DELETE FROM Clientes WHERE Nome = 'Caio';"
+                             "INSERT INTO Embalagem VALUES (12.5, 40);"));
+    const QStringList schema = Query(db_, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+    const QStringList clientes = Query(db_, QStringLiteral("SELECT rowid, * FROM Clientes"));
+    const QStringList registro = Query(db_, QStringLiteral("SELECT * FROM Registro"));
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    QCOMPARE(view.messages, QStringList{QStringLiteral("info: ") + texts::kSuccess});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")), schema);
+    QCOMPARE(Query(db_, QStringLiteral("SELECT rowid, * FROM Clientes")), clientes);
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Registro")), registro);  // the trigger did not act on the copy
+    QCOMPARE(Query(db_, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Clientes'")), QStringList{"3"});
+    QCOMPARE(Query(db_, QStringLiteral("PRAGMA page_size")), QStringList{"8192"});
+    QCOMPARE(Query(db_, QStringLiteral("PRAGMA user_version")), QStringList{"7"});
+    QCOMPARE(Query(db_, QStringLiteral("PRAGMA application_id")), QStringList{"1413829197"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Baratos")).size(), 1);
+    QCOMPARE(Query(db_, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+    // The trigger still acts on what other programs write.
+    Exec(db_, QStringLiteral("INSERT INTO Clientes (Nome) VALUES ('Davi')"));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Id FROM Clientes WHERE Nome = 'Davi'")), QStringList{"4"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Registro")), QStringList{"4"});
+  }
+
+  void refusedRowSwapsInWhatWasWritten() {
+    // A rule of the suite's schema refuses the fifth product of the first pass: the rows
+    // before it stay, and the tables the pass had not reached keep their rows.
+    Exec(db_, QStringLiteral("CREATE TRIGGER Recusa BEFORE INSERT ON Produtos WHEN "
+                             "(SELECT count(*) FROM Produtos) >= 4 BEGIN SELECT RAISE(ABORT, 'limite'); END;"));
+    const QByteArray before = ReadFile(db_);
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages.size(), 1);
+    QVERIFY2(view.messages[0].startsWith(QStringLiteral("error: Erro na linha 5 do arquivo ")) &&
+                 view.messages[0].contains(QStringLiteral("America.txt")),
              qPrintable(view.messages[0]));
-    QVERIFY(view.messages[0].endsWith(QStringLiteral("O catálogo não foi alterado.")));
-    QCOMPARE(Dump(db_), before);
-    QVERIFY(!HasRunMark(db_));
-    QVERIFY(!view.messages.contains(QStringLiteral("info: ") + texts::kSuccess));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Produtos")), QStringList{"4"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Tipos WHERE Descricao = 'old'")), QStringList{"0"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Lata FROM Embalagem")), QStringList{"12.5"});
+    QCOMPARE(ReadFile(BackupPath(db_)), before);
+    QVERIFY(!QFile::exists(ini_));
+  }
+
+  void failureKeepsTheTablesNotReached() {
+    // The second line type is refused: Tipos is new, Linhas holds its first row, and
+    // Montadora and Produtos, not reached, keep their rows, as when the pass wrote into
+    // the catalogue itself.
+    Exec(db_, QStringLiteral("CREATE TRIGGER Recusa BEFORE INSERT ON Linhas WHEN "
+                             "(SELECT count(*) FROM Linhas) >= 1 BEGIN SELECT RAISE(ABORT, 'limite'); END;"));
+    const QStringList montadora = Query(db_, QStringLiteral("SELECT * FROM Montadora"));
+    const QStringList produtos = Query(db_, QStringLiteral("SELECT * FROM Produtos"));
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QVERIFY2(view.messages.value(0).startsWith(QStringLiteral("error: Erro na linha 2 do arquivo ")),
+             qPrintable(view.messages.value(0)));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Linhas")), QStringList{"1"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Tipos WHERE Descricao = 'old'")), QStringList{"0"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Montadora")), montadora);
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Produtos")), produtos);
+    QCOMPARE(Query(db_, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+  }
+
+  void walCatalogueIsReadWholeAndLeavesNoWalBehind() {
+    // A catalogue in WAL mode whose last writes are still in its WAL file, as a program
+    // that was killed leaves it: the copy of the files is taken while the writer is open.
+    const QString live = dir_->filePath(QStringLiteral("live.mdb"));
+    QVERIFY(QFile::copy(db_, live));
+    sqlite3* writer = nullptr;
+    QCOMPARE(sqlite3_open(live.toUtf8().constData(), &writer), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(writer,
+                          "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                          "UPDATE Embalagem SET Lata = 77.5;",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    QFile::remove(db_);
+    QVERIFY(QFile::copy(live, db_));
+    QVERIFY(QFile::copy(live + QStringLiteral("-wal"), db_ + QStringLiteral("-wal")));
+    sqlite3_close(writer);
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    QCOMPARE(view.messages, QStringList{QStringLiteral("info: ") + texts::kSuccess});
+    QVERIFY(!QFile::exists(db_ + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(db_ + QStringLiteral("-shm")));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Lata FROM Embalagem")), QStringList{"77.5"});
+    QCOMPARE(Query(BackupPath(db_), QStringLiteral("SELECT Lata FROM Embalagem")), QStringList{"77.5"});
+  }
+
+  void messagesWaitOnlyAfterTheLockIsFree() {
+    BusyNeighbourView view;
+    view.database = db_;
+    QVERIFY(RunImport(view));
+    QCOMPARE(view.freeAtMessage, QStringList{"free"});
+    QVERIFY(view.savedAtSuccess);  // a price save while the success box is open saves
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Lata, Galao FROM Embalagem")), QStringList{"99.9|99.9"});
+  }
+
+  void restoreSwapsTheCopyBackAndKeepsWhatItReplaces() {
+    const QStringList old = Dump(db_);
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    const QStringList imported = Dump(db_);
+    BackupSummary restored;
+    bool kept = false;
+    QString error;
+    QVERIFY2(RestoreBackup(db_, &restored, &error, &kept), qPrintable(error));
+    QVERIFY(kept);
+    QCOMPARE(Dump(db_), old);
+    QCOMPARE(Dump(BackupPath(db_)), imported);
+    // And back again: a restore can be undone.
+    QVERIFY(RestoreBackup(db_, &restored, &error, &kept));
+    QCOMPARE(Dump(db_), imported);
+    QVERIFY(!QFile::exists(Work()));
   }
 };
 

@@ -251,35 +251,6 @@ class TestTable : public QObject {
              qPrintable(error));
   }
 
-  void compaction() {
-    QVERIFY(CreateCatalogue(db_));
-    Exec(db_, QStringLiteral("INSERT INTO Tipos VALUES ('1', 'um')"));
-    const QString leftover = dir_->filePath(QStringLiteral("CromNew.mdb"));
-    testing::WriteFile(leftover, "left from an interrupted run");
-    QString error;
-    QVERIFY2(CompactDatabase(db_, leftover, &error), qPrintable(error));
-    QVERIFY(!QFile::exists(leftover));
-    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Tipos")), QStringList{"1|um"});
-  }
-
-  void compactionFailureKeepsTheOriginal() {
-    QVERIFY(CreateCatalogue(db_));
-    Exec(db_, QStringLiteral("INSERT INTO Tipos VALUES ('1', 'um')"));
-    const QByteArray before = testing::ReadFile(db_);
-    // A folder in the way of the copy cannot be removed as a leftover file.
-    const QString blocked = dir_->filePath(QStringLiteral("CromNew.mdb"));
-    QVERIFY(QDir().mkpath(blocked + QStringLiteral("/inside")));
-    QString error;
-    QVERIFY(!CompactDatabase(db_, blocked, &error));
-    QVERIFY(!error.isEmpty());
-    QCOMPARE(testing::ReadFile(db_), before);
-    // A copy that cannot be written leaves no partial file behind.
-    const QString unwritable = dir_->filePath(QStringLiteral("no/such/folder/CromNew.mdb"));
-    QVERIFY(!CompactDatabase(db_, unwritable, &error));
-    QVERIFY(!QFile::exists(unwritable));
-    QCOMPARE(testing::ReadFile(db_), before);
-  }
-
   void sqliteErrorsInPortuguese_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("detail");
