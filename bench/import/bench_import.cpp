@@ -2,13 +2,13 @@
 // (half Cromavel, half Nuvarel; 453-column lines for the South American and imported
 // files) and measures, each in a process of its own so peak memory is its own:
 //   import    the full import run over the catalogue of an earlier import of the same
-//             size, as a shop runs it: the copy kept before the run, both passes and
-//             the compaction;
+//             size, as a shop runs it: both passes into the work file beside the
+//             catalogue, and the swap that keeps the old catalogue as the copy;
 //   empty     the same run into a new, empty catalogue (its copy costs next to nothing);
 //   baseline  a plain SQLite load of the same rows into the same schema (one prepared
 //             INSERT per table in one transaction) followed by VACUUM INTO and rename;
-//   copy      the copy kept before an import, alone, against one VACUUM INTO of the
-//             same catalogue (both made durable), which is what the copy may cost.
+//   copy      a copy of the catalogue taken on purpose (MakeBackup, as restore's tests
+//             use it), against one VACUUM INTO of the same catalogue (both made durable).
 // Prints the best time of ROUNDS rounds, rows per second, the ratios, and peak RSS.
 #include <sqlite3.h>
 #include <unistd.h>
@@ -383,10 +383,10 @@ int main(int argc, char** argv) {
   std::printf("import into an empty catalogue:                      %7.3f s  %9.0f rows/s  peak RSS %.1f MB\n",
               best[2].seconds, count / best[2].seconds, best[2].maxRssKb / 1024.0);
   std::printf("ratio import / baseline: %.2f wall, %.2f cpu; into an empty catalogue %.2f wall, %.2f cpu "
-              "(goal <= 1.50); peak RSS goal < 64 MB\n",
+              "(goal <= 0.90); peak RSS goal < 64 MB\n",
               best[1].seconds / base.seconds, best[1].cpu / base.cpu, best[2].seconds / base.seconds,
               best[2].cpu / base.cpu);
-  std::printf("copy kept before an import: %.3f s (cpu %.3f s); one VACUUM INTO of the same catalogue: %.3f s "
+  std::printf("copy taken on purpose: %.3f s (cpu %.3f s); one VACUUM INTO of the same catalogue: %.3f s "
               "(cpu %.3f s); goal: copy <= VACUUM INTO\n",
               bestCopy.seconds, bestCopy.cpu, bestVacuum.seconds, bestVacuum.cpu);
   fs::remove_all(root);

@@ -122,11 +122,10 @@ bool Database::Open(const QString& path, QString* error) {
   return true;
 }
 
-bool Database::Create(const QString& path, QString* error) {
+bool Database::Create(const QString& path, QString* error, const char* vfs) {
   Close();
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
   if (rc != SQLITE_OK || QFileInfo(path).size() != 0) {
     failure_ = rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
     SetError(error, QStringLiteral("não foi possível criar %1: %2")

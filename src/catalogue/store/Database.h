@@ -18,9 +18,10 @@ class Database {
   // Opens an existing database file for reading and writing; a missing file or one that
   // is not a database is an error.
   bool Open(const QString& path, QString* error = nullptr);
-  // Makes a new, empty database file at `path` (an import's work file); refuses a file
-  // that is already there.
-  bool Create(const QString& path, QString* error = nullptr);
+  // Makes a new, empty database file at `path` (an import's work file) through the
+  // engine's file layer `vfs` (the default one when null); refuses a file that is
+  // already there.
+  bool Create(const QString& path, QString* error = nullptr, const char* vfs = nullptr);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   const QString& Path() const { return path_; }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "catalogue/store/FileSync.h"
+#include "catalogue/store/WorkFileVfs.h"
 
 namespace catalogue {
 namespace {
@@ -122,7 +123,7 @@ bool WorkCatalogue::Create(const QString& database, const QString& work, const Q
 
   // A work file left by a run that was killed belongs to nobody.
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(work + QLatin1String(suffix));
-  if (!db_.Create(work, error)) return false;
+  if (!db_.Create(work, error, WorkFileVfsName())) return false;
   sqlite3* h = db_.Handle();
   // The journal is kept in memory, where a refused row or a failed statement is undone
   // as on any database; a new file has almost nothing in it to journal, and nobody reads
