@@ -36,6 +36,7 @@ class TestConverte : public QObject {
   void refusedPriceStopsTheSave();
   void largestPriceFitsTheBox();
   void importKeepsPaintingTheCaptionAndAnswering();
+  void importBesideAReaderOfTheCatalogue();
 
  private:
   Converte::Options Options() const;
@@ -481,4 +482,35 @@ void TestConverte::importKeepsPaintingTheCaptionAndAnswering() {
 }
 
 QTEST_MAIN(TestConverte)
+void TestConverte::importBesideAReaderOfTheCatalogue() {
+  // Another program of the suite reads the catalogue over and over while the window
+  // imports three times: every import completes, the reader never fails, and the
+  // catalogue stays whole.
+  QProcess exports;
+  exports.start("python3", {TEVRA_DEMO_EXPORTS, dir_->filePath("exports"), "60000"});
+  QVERIFY(exports.waitForFinished(120000) && exports.exitCode() == 0);
+  WriteSettings(dir_->filePath("exports/Cromavel/"), dir_->filePath("exports/Nuvarel/"));
+  testing::Exec(Db(), "INSERT INTO Embalagem VALUES (12.5, 40)");
+  QProcess reader;
+  reader.setWorkingDirectory(dir_->path());
+  reader.start("sh", {"-c", "while :; do sqlite3 -cmd '.timeout 5000' Cromavel.mdb "
+                            "'SELECT Lata FROM Embalagem; SELECT count(*) FROM Produtos; PRAGMA quick_check' "
+                            ">/dev/null 2>>reader.err || echo falhou >>reader.err; done"});
+  QVERIFY(reader.waitForStarted());
+  for (int run = 0; run < 3; ++run) {
+    messages_->shown.clear();
+    Converte w(Options());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->shown[0].text, QString("Importação finalizada com sucesso !"));
+  }
+  reader.kill();
+  reader.waitForFinished();
+  QCOMPARE(testing::ReadFile(dir_->filePath("reader.err")), QByteArray());
+  QCOMPARE(testing::Query(Db(), "PRAGMA integrity_check"), QStringList{"ok"});
+  QCOMPARE(testing::Query(Db(), "SELECT count(*), Lata FROM Produtos, Embalagem"), QStringList{"60000|12.5"});
+}
+
 #include "tst_converte.moc"
