@@ -1,5 +1,7 @@
 #include "main_window/Converte.h"
 
+#include <QShortcut>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -38,7 +40,7 @@
 #include "main_window/ProgramPictures.h"
 #include "main_window/RunAnnouncer.h"
 #include "main_window/WindowAccessibility.h"
-#include "main_window/StatementPulse.h"
+#include "main_window/ImportThread.h"
 
 namespace {
 
@@ -47,9 +49,11 @@ constexpr int kClientHeightTwips = 4080;
 constexpr int kPanelTopTwips = 315;
 // During an import the counter is shown, and the window paints and answers the window
 // system, this often (30 times a second).
-constexpr qint64 kCounterRepaintMs = 33;
 
+// The folder dialog's title names the brand of the folder being chosen.
 const QString kTitleFolder = QStringLiteral("Selecione a pasta onde está o arquivo da Cromavel.");
+const QString kTitleFolderNuvarel = QStringLiteral("Selecione a pasta onde está o arquivo da Nuvarel.");
+QString FolderTitle(int index) { return index == 0 ? kTitleFolder : kTitleFolderNuvarel; }
 const QString kTitleCatalogue = QStringLiteral("Selecione a pasta onde está o catálogo %1.");
 
 QFont SansSerif(bool bold) {
@@ -78,36 +82,6 @@ PictureBox* MakePictureBox(QWidget* parent, int left, int top, int width, int he
   return box;
 }
 
-// While the run lets the window handle its events, clicks and keys meant for the
-// window are dropped, so nothing else starts or changes in the middle of a run; the
-// close request itself, paint and the boxes the run shows still get through.
-class InputBlocker : public QObject {
- public:
-  explicit InputBlocker(QWidget& window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
-  ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseMove:
-      case QEvent::Wheel:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::Shortcut:
-      case QEvent::ShortcutOverride:
-        return watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_;
-      default:
-        return false;
-    }
-  }
-
- private:
-  QWidget& window_;
-};
-
 }  // namespace
 
 // --- the import run's view of the window ---
@@ -123,33 +97,19 @@ class Converte::RunView : public catalogue::ImportView {
   void SetLabel(const QString& text) override {
     w_.Label->setText(text);
     w_.FitLabel(w_.Label);
-    Answer();  // "Compactando a base de dados ..." shows before the swap
   }
   void ShowProgress() override {
     for (QLabel* l : {w_.Titulo, w_.Label, w_.Mensagem}) l->show();
-    ShowCounter();
     w_.update();
-    Answer();
   }
+  // Reaches the window a few dozen times a second, not once a row (ImportThread.h).
   void SetMensagem(int counter) override {
-    // Called for every row: only the number is kept here; the label and the window are
-    // brought up to date at the counter's rhythm.
-    counter_ = counter;
-    if (counter == 1) {
-      ShowCounter();
-      Answer();
-    } else {
-      Pulse();
-    }
+    w_.Mensagem->setText(QString::number(counter));
+    w_.FitLabel(w_.Mensagem);
   }
-  void SetMensagemVisible(bool visible) override {
-    ShowCounter();
-    w_.Mensagem->setVisible(visible);
-    Answer();
-  }
+  void SetMensagemVisible(bool visible) override { w_.Mensagem->setVisible(visible); }
   void SetBusy(bool busy) override { w_.setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor); }
   void ShowMessage(Icon icon, const QString& text) override {
-    ShowCounter();  // a message about a row is read beside that row's number
     // The success box of a complete import offers the change report when the copy
     // of the catalogue before the import is there to compare with.
     const QString& database = w_.options_.files.database;
@@ -162,45 +122,15 @@ class Converte::RunView : public catalogue::ImportView {
     }
     w_.ShowMessage(icon == Icon::Error ? host::MessageIcon::Error : host::MessageIcon::Information, text);
   }
-  void ProcessEvents() override { QCoreApplication::processEvents(); }
+  void ProcessEvents() override {}
   QString TxCromavel() const override { return w_.TxCromavel->text(); }
   QString TxNuvarel() const override { return w_.TxNuvarel->text(); }
   void DisableAction() override { w_.Botao_Importar->setEnabled(false); }
-  // Set by closeEvent, which a close request reaches through Answer().
-  bool CancelRequested() override { return w_.cancelRun_; }
+  // Set by closeEvent on the window's thread, read by the run's own.
+  bool CancelRequested() override { return w_.cancelRun_.load(); }
 
  private:
-  void ShowCounter() {
-    if (shown_ == counter_) return;
-    shown_ = counter_;
-    w_.Mensagem->setText(QString::number(counter_));
-    w_.FitLabel(w_.Mensagem);
-  }
-  // The run holds the window's only thread. Here the window paints what changed (a
-  // label that was just shown is painted only by the event loop, not by a repaint of
-  // the window), answers the window system (expose, move, the window manager's
-  // questions) and sees a request to close it, while clicks and keys meant for the
-  // window are dropped. Excluding the user's input altogether would hold back the close
-  // request too: the X11 platform counts the window manager's WM_DELETE_WINDOW as input.
-  void Answer() {
-    {
-      InputBlocker blocker(w_);
-      QCoreApplication::processEvents();
-    }
-    tick_.start();
-  }
-  void Pulse() {
-    if (!tick_.hasExpired(kCounterRepaintMs)) return;
-    ShowCounter();
-    Answer();
-  }
-
   Converte& w_;
-  int counter_ = 0;
-  int shown_ = -1;
-  QElapsedTimer tick_;
-  // A single long statement (an index built after the rows) keeps the same rhythm.
-  statement_pulse::Scope pulse_{[this] { Pulse(); }};
 };
 
 ImageButton::ImageButton(int index, QWidget* parent) : QLabel(parent), index_(index) {
@@ -408,7 +338,7 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
       image->setPixmap(QPixmap::fromImage(program_pictures::FolderImage(ratio)));
     });
     imgAbrir[i]->setCursor(program_pictures::FolderCursor());
-    imgAbrir[i]->setToolTip(kTitleFolder);
+    imgAbrir[i]->setToolTip(FolderTitle(i));
     // Both images share the dialog's title as their tip; read aloud, each says its brand.
     const QString brand = i == 0 ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel");
     imgAbrir[i]->setAccessibleName(QStringLiteral("Escolher a pasta da ") + brand);
@@ -464,6 +394,19 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(ABA, &xpFolioTab::TabPressed, this, &Converte::ABA_TabPressed);
+  // The page keys of tabbed windows, wherever the focus is; the tab strip's own keys
+  // stay as they are.
+  const auto turnPage = [this](int step) {
+    const int count = ABA->NumberOfTabs();
+    if (count < 2) return;
+    ABA->setSelectedTab((ABA->SelectedTab() - 1 + step + count) % count + 1);
+  };
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [turnPage] { turnPage(1); });
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [turnPage] { turnPage(-1); });
   connect(Botao_Importar, &BotaoXP2::Click, this, &Converte::Botao_Importar_Click);
   PICImportacao->setVisible(ABA->SelectedTab() != 2);
   PiCEmbalagem->setVisible(ABA->SelectedTab() == 2);
@@ -553,8 +496,10 @@ void Converte::Botao_Importar_Click() {
     cancelRun_ = false;
     RunView view(*this);
     RunAnnouncer announced(view, {this, ABA, Botao_Importar, Mensagem});
-    catalogue::ImportRun run(announced, settings_, options_.files);
-    run.Run();
+    import_thread::Run(*this, announced, [&](catalogue::ImportView& onThread) {
+      catalogue::ImportRun run(onThread, settings_, options_.files);
+      return run.Run();
+    });
     importing_ = false;
     // The user closed the window during the run: once the user has read that the
     // catalogue is as it was, the window closes.
@@ -598,7 +543,7 @@ void Converte::RefusePrice(CurrencyEdit* box, const QString& which, const QStrin
 
 void Converte::imgAbrir_Click(int Index) {
   QLineEdit* box = Index == 0 ? TxCromavel : TxNuvarel;
-  const QString text = FolderBoxText(SelecionarPasta(this, kTitleFolder, catalogue_folder::StartFolder(box->text())));
+  const QString text = FolderBoxText(SelecionarPasta(this, FolderTitle(Index), catalogue_folder::StartFolder(box->text())));
   if (text.isNull()) return;  // cancelled: the box keeps its text
   box->setText(text);
 }

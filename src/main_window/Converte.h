@@ -2,6 +2,7 @@
 // The program's only window: a two-page tab strip (import folders and progress; packaging
 // prices), one action button shared by both pages, and a gradient background panel.
 // It runs the catalogue import through its progress labels and saves the two prices.
+#include <atomic>
 #include <QLabel>
 #include <QWidget>
 #include <array>
@@ -121,5 +122,5 @@ class Converte : public QWidget {
   host::PrivateProfile settings_;
   host::StandardHost host_;
   bool importing_ = false;
-  bool cancelRun_ = false;  // the user confirmed closing the window during a run
+  std::atomic<bool> cancelRun_{false};  // the user confirmed closing the window during a run
 };

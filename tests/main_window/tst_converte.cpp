@@ -37,6 +37,8 @@ class TestConverte : public QObject {
   void largestPriceFitsTheBox();
   void importKeepsPaintingTheCaptionAndAnswering();
   void importBesideAReaderOfTheCatalogue();
+  void pageKeysTurnThePagesFromAnywhere_data();
+  void pageKeysTurnThePagesFromAnywhere();
 
  private:
   Converte::Options Options() const;
@@ -331,7 +333,9 @@ void TestConverte::folderImages() {
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   QTest::mouseClick(w.imgAbrir[index], Qt::LeftButton);
-  QCOMPARE(title, QString("Selecione a pasta onde está o arquivo da Cromavel."));
+  // The dialog names the brand whose folder is being chosen.
+  QCOMPARE(title, QString("Selecione a pasta onde está o arquivo da %1.").arg(index == 0 ? "Cromavel" : "Nuvarel"));
+  QCOMPARE(w.imgAbrir[index]->toolTip(), title);
   QCOMPARE(owner, &w);
   QCOMPARE(w.TxCromavel->text(), cromavel);
   QCOMPARE(w.TxNuvarel->text(), nuvarel);
@@ -481,7 +485,6 @@ void TestConverte::importKeepsPaintingTheCaptionAndAnswering() {
   QCOMPARE(unpainted, 0);
 }
 
-QTEST_MAIN(TestConverte)
 void TestConverte::importBesideAReaderOfTheCatalogue() {
   // Another program of the suite reads the catalogue over and over while the window
   // imports three times: every import completes, the reader never fails, and the
@@ -513,4 +516,35 @@ void TestConverte::importBesideAReaderOfTheCatalogue() {
   QCOMPARE(testing::Query(Db(), "SELECT count(*), Lata FROM Produtos, Embalagem"), QStringList{"60000|12.5"});
 }
 
+void TestConverte::pageKeysTurnThePagesFromAnywhere_data() {
+  QTest::addColumn<QKeyCombination>("keys");
+  QTest::newRow("Ctrl+Tab") << QKeyCombination(Qt::ControlModifier, Qt::Key_Tab);
+  QTest::newRow("Ctrl+PgDn") << QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown);
+  QTest::newRow("Ctrl+Shift+Tab") << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab);
+  QTest::newRow("Ctrl+PgUp") << QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp);
+}
+
+void TestConverte::pageKeysTurnThePagesFromAnywhere() {
+  // Through the window system's key route, with the focus in a folder box: each key
+  // turns the page (two pages: forward and back are the same turn), the button's
+  // caption follows and the focused box keeps its text.
+  QFETCH(QKeyCombination, keys);
+  Converte w(Options());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  w.TxCromavel->setFocus();
+  QTRY_VERIFY(w.TxCromavel->hasFocus());
+  const QString text = w.TxCromavel->text();
+  QTest::keyClick(w.windowHandle(), keys.key(), keys.keyboardModifiers());
+  QCOMPARE(w.ABA->SelectedTab(), 2);
+  QVERIFY(w.PiCEmbalagem->isVisible());
+  QCOMPARE(w.Botao_Importar->Caption(), QString("&Gravar"));
+  QTest::keyClick(w.windowHandle(), keys.key(), keys.keyboardModifiers());
+  QCOMPARE(w.ABA->SelectedTab(), 1);
+  QVERIFY(w.PICImportacao->isVisible());
+  QCOMPARE(w.Botao_Importar->Caption(), QString("I&mportar"));
+  QCOMPARE(w.TxCromavel->text(), text);
+}
+
+QTEST_MAIN(TestConverte)
 #include "tst_converte.moc"
