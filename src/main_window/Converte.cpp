@@ -126,8 +126,15 @@ class Converte::RunView : public catalogue::ImportView {
   QString TxCromavel() const override { return w_.TxCromavel->text(); }
   QString TxNuvarel() const override { return w_.TxNuvarel->text(); }
   void DisableAction() override { w_.Botao_Importar->setEnabled(false); }
-  // Set by closeEvent on the window's thread, read by the run's own.
-  bool CancelRequested() override { return w_.cancelRun_.load(); }
+  // Set by closeEvent on the window's thread, read by the run's own; while the user is
+  // asked whether to stop, the run waits here for the answer.
+  bool CancelRequested() override {
+    if (w_.asking_.load()) {
+      std::unique_lock<std::mutex> lock(w_.askMutex_);
+      w_.answered_.wait(lock, [this] { return !w_.asking_.load(); });
+    }
+    return w_.cancelRun_.load();
+  }
 
  private:
   Converte& w_;
@@ -553,12 +560,19 @@ void Converte::closeEvent(QCloseEvent* e) {
     // A run is never cut off: if the user confirms, it stops at its next row and throws
     // away the new catalogue it was building; the window closes after that.
     e->ignore();
-    if (cancelRun_) return;
-    cancelRun_ = host::Messages::Current().Ask(
+    if (cancelRun_ || asking_) return;
+    asking_ = true;
+    const bool stop = host::Messages::Current().Ask(
         this,
         QStringLiteral("Uma importação está em andamento. Deseja interrompê-la e fechar o programa?\n\n"
                        "O catálogo continuará como estava antes da importação."),
         host::ApplicationTitle());
+    {
+      std::lock_guard<std::mutex> lock(askMutex_);
+      cancelRun_ = stop;
+      asking_ = false;
+    }
+    answered_.notify_all();
     return;
   }
   QWidget::closeEvent(e);

@@ -3,6 +3,8 @@
 // prices), one action button shared by both pages, and a gradient background panel.
 // It runs the catalogue import through its progress labels and saves the two prices.
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <QLabel>
 #include <QWidget>
 #include <array>
@@ -123,4 +125,8 @@ class Converte : public QWidget {
   host::StandardHost host_;
   bool importing_ = false;
   std::atomic<bool> cancelRun_{false};  // the user confirmed closing the window during a run
+  // While the user is asked whether to stop a run, the run waits at its next row.
+  std::atomic<bool> asking_{false};
+  std::mutex askMutex_;
+  std::condition_variable answered_;
 };

@@ -68,6 +68,9 @@ class CrossThreadView : public catalogue::ImportView {
     Post([this, busy] { shown_.SetBusy(busy); });
   }
   void ShowMessage(Icon icon, const QString& text) override {
+    // A box never comes over a question the window is asking about the run (a close
+    // request): the view holds the run until it is answered.
+    shown_.CancelRequested();
     Wait([&] { shown_.ShowMessage(icon, text); });
   }
   // The window's thread handles its events all along.
