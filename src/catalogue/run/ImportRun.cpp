@@ -100,12 +100,13 @@ bool ImportRun::RunPass(const QString& caminho, bool ultimo) {
   }
   if (StopRequested()) return EndCancelled();
   // Only a run that completed remembers its folders; a settings write that fails loses
-  // only them, and the run goes on.
-  WriteSourceFolders(settings_, {view_.TxCromavel(), view_.TxNuvarel()});
+  // only them, and the run goes on, saying so after its success.
+  const bool foldersSaved = WriteSourceFolders(settings_, {view_.TxCromavel(), view_.TxNuvarel()}, &why);
   FinishWayBack();
   view_.SetMensagemVisible(false);
   view_.SetLabel(texts::kSuccess);
   view_.ShowMessage(ImportView::Icon::Information, texts::kSuccess);
+  if (!foldersSaved) view_.ShowMessage(ImportView::Icon::Error, why);
   ReportRefused();
   return true;
 }

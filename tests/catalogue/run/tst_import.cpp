@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <thread>
 
 #include "TestSupport.h"
+#include "UnreadableFile.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/store/PackagingPrices.h"
 #include "catalogue/run/RunLock.h"
@@ -407,6 +409,50 @@ class TestImport : public QObject {
     QCOMPARE(folders.nuvarel, QStringLiteral("/nuv/"));
     QCOMPARE(testing::ReadFile(ini_),
              QByteArray("[Tintas]\r\nArquivo Cromavel=" + longFolder.toLatin1() + "\r\nArquivo Nuvarel=/nuv/\r\n"));
+  }
+
+  // A run that completes but cannot save its folders says so after its success, and
+  // leaves the settings file as it was: an unreadable file would otherwise be rewritten
+  // from nothing (losing the other programs' sections), and a folder outside code page
+  // 1252 saved as "?" (a folder that does not exist).
+  void foldersNotSaved_data() {
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<QString>("nuvarelFolder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("settings that cannot be read")
+        << true << "Nuvarel" << "Tevra.ini existe mas não pôde ser lido";
+    QTest::newRow("a folder outside the code page")
+        << false << "Nuvarel Краска" << "tem o caractere \"К\", que Tevra.ini não pode guardar";
+  }
+  void foldersNotSaved() {
+    QFETCH(bool, unreadable);
+    QFETCH(QString, nuvarelFolder);
+    QFETCH(QString, reason);
+    const QByteArray settings("[Outro programa]\r\nChave=valor\r\n[Tintas]\r\nArquivo Cromavel=/velha/\r\n");
+    Write(ini_, settings);
+    if (nuvarelFolder != QStringLiteral("Nuvarel")) {
+      QVERIFY(QDir().rename(nuvarel_, dir_->filePath(nuvarelFolder)));
+      nuvarel_ = dir_->filePath(nuvarelFolder) + u'/';
+    }
+    testing::RecordingView view;
+    {
+      std::optional<testing::UnreadableFile> hidden;
+      if (unreadable) {
+        hidden.emplace(ini_);
+        if (!hidden->Holds()) QSKIP("this system lets the test read a file whatever its mode");
+      }
+      QVERIFY(RunImport(view));
+    }
+    QCOMPARE(view.messages.size(), 2);
+    QCOMPARE(view.messages[0], QStringLiteral("info: ") + texts::kSuccess);
+    const QString notSaved = QStringLiteral("error: As pastas de importação não foram gravadas em %1: ").arg(ini_);
+    QVERIFY2(view.messages[1].startsWith(notSaved) && view.messages[1].contains(reason) &&
+                 view.messages[1].endsWith(QStringLiteral("Continuam valendo as gravadas antes.")),
+             qPrintable(view.messages[1]));
+    QCOMPARE(testing::ReadFile(ini_), settings);
+    // The import itself is complete.
+    QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
+    QVERIFY(!QFile::exists(compacted_));
   }
 
   void compactionFails() {
