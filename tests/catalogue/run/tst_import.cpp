@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "UnreadableFile.h"
+#include "catalogue/exports/LineReader.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/store/PackagingPrices.h"
 #include "catalogue/run/RunLock.h"
@@ -453,6 +454,47 @@ class TestImport : public QObject {
     // The import itself is complete.
     QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
     QVERIFY(!QFile::exists(compacted_));
+  }
+
+  // A line past the reader's limit is refused like a row the catalogue refuses: the pass
+  // stops at it with its file and line, and nothing of it is imported cut short.
+  void overlongLineRefused_data() {
+    QTest::addColumn<bool>("firstFolder");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("line");
+    const QByteArray overlong(LineReader::kMaxLineBytes + 1 - 7, 'z');
+    const QByteArray product = QByteArray("0012FIA") + QByteArray("Curta").leftJustified(45) + "A0000001Brasil\r\n";
+    QTest::newRow("reference line") << true << "Tipos.txt" << QByteArray("1Um\r\n2" + overlong + "zzzzzz\r\n3Tres\r\n")
+                                    << 2;
+    QTest::newRow("product line") << true << "America.txt" << QByteArray(product + "0012FIA" + overlong + "\r\n" + product)
+                                  << 2;
+    QTest::newRow("last product line, no break") << true << "Importa.txt" << QByteArray(product + "0012FIA" + overlong)
+                                                 << 2;
+    QTest::newRow("line factor") << false << "v_preco.txt"
+                                 << QByteArray(" 0012                1.2  \r\n" + overlong + "1234567") << 2;
+    QTest::newRow("special product line") << false << "Especial.txt" << QByteArray("0012FIA" + overlong) << 1;
+  }
+  void overlongLineRefused() {
+    QFETCH(bool, firstFolder);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(int, line);
+    PutOldCatalogue();
+    const QString path = (firstFolder ? cromavel_ : nuvarel_) + file;
+    Write(path, content);
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages,
+             QStringList{QStringLiteral("error: Erro na linha %1 do arquivo %2: a linha tem 1.048.577 bytes, mais que "
+                                        "o limite de 1.048.576 bytes por linha, e não foi lida.")
+                             .arg(line)
+                             .arg(path)});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Tipos WHERE Descricao LIKE 'z%'")), QStringList{"0"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Produtos WHERE Descricao LIKE 'z%'")), QStringList{"0"});
+    QVERIFY(!QFile::exists(ini_));
+    QVERIFY(!view.events.contains(QStringLiteral("label: ") + texts::kCompacting));
+    for (const QString& e : view.events) QVERIFY2(!e.contains(QStringLiteral("sucesso")), qPrintable(e));
   }
 
   void compactionFails() {
