@@ -3,14 +3,27 @@
 namespace catalogue {
 namespace {
 
+// Digits with an optional sign and an optional decimal part ("-12,5", "+3", "0.25"): a
+// spreadsheet reads such a cell as the number it shows, nothing more.
+bool IsPlainNumber(const QString& v) {
+  qsizetype i = (v.startsWith(u'-') || v.startsWith(u'+')) ? 1 : 0;
+  const qsizetype wholeStart = i;
+  while (i < v.size() && v[i] >= u'0' && v[i] <= u'9') ++i;
+  if (i == wholeStart) return false;
+  if (i == v.size()) return true;
+  if (v[i] != u',' && v[i] != u'.') return false;
+  const qsizetype fractionStart = ++i;
+  while (i < v.size() && v[i] >= u'0' && v[i] <= u'9') ++i;
+  return i > fractionStart && i == v.size();
+}
+
+// A cell that starts like a formula: "-1+cmd|' /C calc'!A0" is evaluated as one although
+// a digit follows the sign.
 bool LooksLikeFormula(const QString& v) {
   if (v.isEmpty()) return false;
   const QChar c = v.front();
-  if (c == u'=' || c == u'@') return true;
-  if (c != u'+' && c != u'-') return false;
-  // "-12,5" is a number, "-x" or "+A1" is not.
-  const QString rest = v.mid(1);
-  return rest.isEmpty() || !(rest.front().isDigit() || rest.front() == u',');
+  const bool formulaStart = c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+  return formulaStart && !IsPlainNumber(v);
 }
 
 }  // namespace

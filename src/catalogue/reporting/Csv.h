@@ -2,8 +2,9 @@
 // Writes a report as CSV for a spreadsheet: UTF-8 with a byte-order mark (so LibreOffice
 // Calc and Excel pick the encoding by themselves), a header row, comma separated, CRLF
 // line ends, a cell quoted when it holds a comma, a quote, a line break or spaces at an
-// end. A text cell that a spreadsheet would take for a formula ("=", "+", "-", "@"
-// followed by something that is not a number) gets a leading apostrophe.
+// end. A cell that a spreadsheet would take for a formula (one that starts with "=", "+",
+// "-", "@", a tab or a carriage return and is not a plain number such as "-12,5") gets a
+// leading apostrophe.
 #include <QFile>
 #include <QString>
 #include <QStringList>
