@@ -122,6 +122,26 @@ class TestChangesButton : public QObject {
     QVERIFY(opened_.isEmpty());
   }
 
+  // A file of that name that is not a PDF (notes the user keeps there, say) is left as
+  // it is, and the message says why no report was shown.
+  void fileThatIsNoPdfIsKept() {
+    const QByteArray notes("minhas anotações sobre os preços\n");
+    testing::WriteFile(Pdf(), notes);
+    host::ScopedRecordingMessages messages;
+    messages.pressButton = true;
+    auto w = Window("after");
+    ClickImport(*w);
+    QCOMPARE(messages.shown.size(), 2);
+    QCOMPARE(messages.shown[1].icon, host::MessageIcon::Error);
+    QCOMPARE(messages.shown[1].text,
+             QStringLiteral("Não foi possível mostrar as alterações: %1 já existe e não é um PDF; ele não foi "
+                            "substituído (mude o nome dele ou apague-o para gravar o relatório).")
+                 .arg(Pdf()));
+    QCOMPARE(testing::ReadFile(Pdf()), notes);
+    QVERIFY(opened_.isEmpty());
+    QCOMPARE(QDir(dir_->path()).entryList({"Alteracoes*"}, QDir::Files | QDir::Hidden), QStringList{"Alteracoes.pdf"});
+  }
+
   void viewerMissingIsTold() {
     changes_document::SetOpener([](const QUrl&) { return false; });
     host::ScopedRecordingMessages messages;

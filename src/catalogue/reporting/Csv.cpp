@@ -3,6 +3,8 @@
 namespace catalogue {
 namespace {
 
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+
 // Digits with an optional sign and an optional decimal part ("-12,5", "+3", "0.25"): a
 // spreadsheet reads such a cell as the number it shows, nothing more.
 bool IsPlainNumber(const QString& v) {
@@ -37,41 +39,52 @@ QString CsvWriter::Cell(const QString& value) {
   return u'"' + v + u'"';
 }
 
-bool CsvWriter::Open(const QString& path, const QStringList& header, QString* error) {
-  file_.setFileName(path);
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    if (error) *error = QStringLiteral("não foi possível gravar %1 (%2)").arg(path, file_.errorString());
-    return false;
-  }
-  buffer_ = QByteArray("\xEF\xBB\xBF");
-  AddRow(header);
-  rows_ = 0;
-  return true;
-}
-
-void CsvWriter::AddRow(const QStringList& cells) {
+QByteArray CsvWriter::Line(const QStringList& cells) {
   QString line;
   for (qsizetype i = 0; i < cells.size(); ++i) {
     if (i > 0) line += u',';
     line += Cell(cells[i]);
   }
-  buffer_ += line.toUtf8();
-  buffer_ += "\r\n";
+  return line.toUtf8() + "\r\n";
+}
+
+ReportKind CsvWriter::Kind(const QStringList& header) {
+  return {kByteOrderMark + Line(header), QStringLiteral("um relatório CSV do programa com as mesmas colunas")};
+}
+
+bool CsvWriter::Open(const QString& path, const QStringList& header, QString* error) {
+  file_ = std::make_unique<ReportFile>(path, Kind(header));
+  if (!file_->Open(error)) {
+    file_.reset();
+    return false;
+  }
+  buffer_ = kByteOrderMark;
+  AddRow(header);
+  rows_ = 0;
+  failed_ = false;
+  return true;
+}
+
+void CsvWriter::AddRow(const QStringList& cells) {
+  buffer_ += Line(cells);
   ++rows_;
-  if (buffer_.size() >= 1 << 16) {
-    failed_ = failed_ || file_.write(buffer_) != buffer_.size();
+  if (file_ && buffer_.size() >= 1 << 16) {
+    failed_ = failed_ || file_->Device().write(buffer_) != buffer_.size();
     buffer_.clear();
   }
 }
 
 bool CsvWriter::Close(QString* error) {
-  if (!file_.isOpen()) return !failed_;
-  failed_ = failed_ || file_.write(buffer_) != buffer_.size();
+  if (!file_) return !failed_;
+  failed_ = failed_ || file_->Device().write(buffer_) != buffer_.size();
   buffer_.clear();
-  failed_ = !file_.flush() || failed_;
-  const QString why = file_.errorString();
-  file_.close();
-  if (failed_ && error) *error = QStringLiteral("não foi possível gravar %1 (%2)").arg(file_.fileName(), why);
+  const std::unique_ptr<ReportFile> file = std::move(file_);
+  if (failed_) {
+    if (error) *error = QStringLiteral("não foi possível gravar %1 (%2)").arg(file->Path(), file->Device().errorString());
+    file->Discard();
+    return false;
+  }
+  failed_ = !file->Commit(error);
   return !failed_;
 }
 

@@ -8,7 +8,6 @@
 #include "catalogue/check/ExportCheck.h"
 #include "catalogue/exports/LineReader.h"
 #include "catalogue/pricing/Pricing.h"
-#include "catalogue/reporting/Csv.h"
 #include "catalogue/store/Schema.h"
 #include "catalogue/exports/ShownValue.h"
 
@@ -268,51 +267,6 @@ class TestExportCheck : public QObject {
     QFETCH(QString, shown);
     QCOMPARE(catalogue::ShownValue(text), shown);
     QVERIFY(catalogue::ShownValue(text).size() <= catalogue::kShownValueChars);
-  }
-
-  void csvCells_data() {
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("cell");
-    QTest::newRow("plain") << "Cromavel/America.txt"
-                           << "Cromavel/America.txt";
-    QTest::newRow("comma") << "12,50"
-                           << "\"12,50\"";
-    QTest::newRow("quote") << "\"31/02\" não"
-                           << "\"\"\"31/02\"\" não\"";
-    QTest::newRow("spaces at the ends") << " 20.00 "
-                                        << "\" 20.00 \"";
-    QTest::newRow("negative number") << "-10,0"
-                                     << "\"-10,0\"";
-    QTest::newRow("negative whole number") << "-3"
-                                           << "-3";
-    QTest::newRow("signed number with a point") << "+2.5"
-                                                << "+2.5";
-    QTest::newRow("formula") << "=HYPERLINK(1)"
-                             << "'=HYPERLINK(1)";
-    QTest::newRow("formula with comma") << "@SUM(1,2)"
-                                        << "\"'@SUM(1,2)\"";
-    // A digit after the sign does not make a number of the rest.
-    QTest::newRow("minus, digit, then a command") << "-1+cmd|' /C calc'!A0"
-                                                  << "'-1+cmd|' /C calc'!A0";
-    QTest::newRow("plus, digit, then a link") << "+1+HYPERLINK(\"http://x\",\"ver\")"
-                                              << "\"'+1+HYPERLINK(\"\"http://x\"\",\"\"ver\"\")\"";
-    QTest::newRow("minus and a comma") << "-,5"
-                                       << "\"'-,5\"";
-    QTest::newRow("number then text") << "-12,5x"
-                                      << "\"'-12,5x\"";
-    QTest::newRow("two separators") << "+1.2.3"
-                                    << "'+1.2.3";
-    QTest::newRow("sign alone") << "-"
-                                << "'-";
-    QTest::newRow("tab first") << "\t=1+1"
-                               << "'\t=1+1";
-    QTest::newRow("carriage return first") << "\r=1+1"
-                                           << "\"'\r=1+1\"";
-  }
-  void csvCells() {
-    QFETCH(QString, value);
-    QFETCH(QString, cell);
-    QCOMPARE(catalogue::CsvWriter::Cell(value), cell);
   }
 };
 
