@@ -39,9 +39,11 @@ std::optional<std::int64_t> Reais(QStringView digits, QChar group = {}) {
   return reais;
 }
 
+// "999.999,99", as the messages quote the largest amount.
+QString Largest() { return Currency{kMaxTypedUnits}.ToBrl().mid(2); }
+
 std::optional<Currency> AboveLargest(QString* error, const QString& quoted) {
-  return Refuse(error, QStringLiteral("%1 está acima do maior valor aceito, %2.")
-                           .arg(quoted, Currency{kMaxTypedUnits}.ToBrl().mid(2)));
+  return Refuse(error, QStringLiteral("%1 está acima do maior valor aceito, %2.").arg(quoted, Largest()));
 }
 
 // "1.500": a thousand and five hundred written the Brazilian way, or one and a half
@@ -68,7 +70,7 @@ std::optional<Currency> Ambiguous(QString* error, const QString& quoted, QString
                                                     : QStringLiteral(" ou ") + asCents));
   }
   return Refuse(error, QStringLiteral("%1 é ambíguo e, lido como milhares, passa do maior valor aceito, %2: %3.")
-                           .arg(quoted, Currency{kMaxTypedUnits}.ToBrl().mid(2),
+                           .arg(quoted, Largest(),
                                 asCents.isEmpty() ? QStringLiteral("use a vírgula antes dos centavos")
                                                   : QStringLiteral("escreva ") + asCents));
 }
