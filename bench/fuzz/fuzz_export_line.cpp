@@ -4,7 +4,8 @@
 // Besides crash-freedom it checks, for every input:
 //  - the lines equal those of a plain in-memory split with the same rules (a carriage
 //    return ends a line, a line feed right after it is skipped), also when a line runs
-//    across the end of the reader's buffer;
+//    across the end of the reader's buffer, and a line past the reader's limit is
+//    refused whole;
 //  - a column lies inside its line and is no longer than asked; a trimmed text has no
 //    spaces at its ends;
 //  - a read price is a finite number and each rounding gives a finite value within half
@@ -16,6 +17,7 @@
 #include <QString>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,14 +34,19 @@ namespace {
 
 QString Show(QByteArrayView bytes) { return QString::fromLatin1(bytes.toByteArray().toHex(' ')); }
 
-// The lines of `content` by the exports' rules, computed the obvious way.
-std::vector<QByteArray> SplitLines(const QByteArray& content) {
-  std::vector<QByteArray> lines;
+// The lines of `content` by the exports' rules, computed the obvious way; nothing for a
+// line longer than the reader takes, which it refuses.
+std::vector<std::optional<QByteArray>> SplitLines(const QByteArray& content) {
+  std::vector<std::optional<QByteArray>> lines;
   qsizetype i = 0;
   while (i < content.size()) {
     const qsizetype cr = content.indexOf('\r', i);
     const qsizetype end = cr < 0 ? content.size() : cr;
-    lines.push_back(content.mid(i, qMin(end - i, LineReader::kMaxLineBytes)));
+    if (end - i > LineReader::kMaxLineBytes) {
+      lines.push_back(std::nullopt);
+    } else {
+      lines.push_back(content.mid(i, end - i));
+    }
     if (cr < 0) break;
     i = cr + 1;
     if (i < content.size() && content[i] == '\n') ++i;
@@ -144,13 +151,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LineReader reader;
   QString error;
   if (!reader.Open(path, &error)) fuzz::Fail("open", error);
-  const std::vector<QByteArray> expected = SplitLines(content);
+  const std::vector<std::optional<QByteArray>> expected = SplitLines(content);
   size_t n = 0;
   QByteArrayView line;
   while (!reader.AtEnd()) {
-    FUZZ_CHECK(reader.ReadLine(&line), reader.ErrorString());
+    const bool read = reader.ReadLine(&line);
     FUZZ_CHECK(n < expected.size(), QStringLiteral("extra line %1").arg(n));
-    FUZZ_CHECK(line == expected[n], QStringLiteral("line %1").arg(n));
+    if (!expected[n]) {
+      // Refused whole, never cut to a shorter line; reading goes on after it.
+      FUZZ_CHECK(!read && reader.TooLongLine() > LineReader::kMaxLineBytes, QStringLiteral("line %1").arg(n));
+      reader.SkipTooLongLine();
+      ++n;
+      continue;
+    }
+    FUZZ_CHECK(read, reader.ErrorString());
+    FUZZ_CHECK(line == *expected[n], QStringLiteral("line %1").arg(n));
     if (!(shifted && n == 0)) CheckLine(line);  // the filler is not worth checking
     ++n;
   }

@@ -1,7 +1,8 @@
 // Fuzzes the settings file ("Tevra.ini"): a file holding arbitrary bytes is read, one
 // key is written into it, and the file is read back. Besides crash-freedom it checks:
 //  - a value read with a buffer of n characters has at most n - 1 of them;
-//  - a write is refused exactly when a name or the value holds a line break;
+//  - a write is refused exactly when a name or the value holds a line break or a
+//    character that code page 1252 cannot hold;
 //  - for well-formed names, the value read back is the value written, as the file can
 //    hold it (code page 1252, blanks around it dropped, matching quotes removed);
 //  - for well-formed names, every other key keeps the value it had before the write;
@@ -84,11 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   QString error;
   const bool written = profile.WriteString(section, key, value, &error);
-  FUZZ_CHECK(written == !(HasBreak(section) || HasBreak(key) || HasBreak(value)), error);
+  const bool holdable = !(HasBreak(section) || HasBreak(key) || HasBreak(value)) && Lossless(section) &&
+                        Lossless(key) && Lossless(value);
+  FUZZ_CHECK(written == holdable, error);
   if (!written) return 0;
 
-  // A name the line syntax cannot hold ("a]b", "k=v", a character outside the code page)
-  // is written as another name; the properties below are about names it can hold.
+  // A name the line syntax cannot hold ("a]b", "k=v") is written as another name; the
+  // properties below are about names it can hold.
   if (!PlainSection(section) || !PlainKey(key)) return 0;
   {
     const QString read = profile.GetString(section, key, QStringLiteral("\x01none"), 1 << 20);

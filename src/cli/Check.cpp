@@ -116,8 +116,8 @@ int Check(QStringList args) {
     ran = check.Run(folders.cromavel, folders.nuvarel, &summary, &why);
   }
   if (!ran) {
+    // The writer is dropped unclosed: a report of a check that did not run replaces nothing.
     Err(QStringLiteral("cromavel: não foi possível verificar as exportações: %1.\n").arg(why));
-    csv.Close();
     return kFailed;
   }
   PrintSummary(summary);

@@ -12,6 +12,7 @@
 #include "catalogue/pricing/BrFormat.h"
 #include "catalogue/changes/ChangeReport.h"
 #include "catalogue/reporting/Csv.h"
+#include "catalogue/reporting/ReportFile.h"
 #include "reports/ChangesPdf.h"
 
 namespace cli {
@@ -92,6 +93,15 @@ int Report(int argc, char** argv) {
                                           : QStringLiteral("argumento inesperado: %1").arg(args[0]),
                  kReportHelp);
   }
+  // Both targets are judged before any work, so a refused one leaves no half of the
+  // report behind.
+  QString why;
+  if ((!csvPath.isEmpty() &&
+       !catalogue::MayWriteReport(csvPath, catalogue::CsvWriter::Kind(catalogue::ChangeCsvHeader()), &why)) ||
+      (!pdfPath.isEmpty() && !catalogue::MayWriteReport(pdfPath, catalogue::PdfReportKind(), &why))) {
+    Err(QStringLiteral("cromavel: %1.\n").arg(why));
+    return kFailed;
+  }
   const QString previous = catalogue::BackupPath(kDatabase);
   if (!QFileInfo(previous).isFile()) {
     Err(QStringLiteral("cromavel: não há cópia do catálogo anterior à última importação (%1); "
@@ -100,7 +110,6 @@ int Report(int argc, char** argv) {
     return kFailed;
   }
   catalogue::ChangeReport report;
-  QString why;
   if (!catalogue::CompareCatalogues(previous, kDatabase, &report, &why)) {
     Err(QStringLiteral("cromavel: %1.\n").arg(why));
     return kFailed;
@@ -109,10 +118,12 @@ int Report(int argc, char** argv) {
   int status = kOk;
   if (!csvPath.isEmpty()) {
     catalogue::CsvWriter csv;
-    if (csv.Open(csvPath, catalogue::ChangeCsvHeader(), &why)) {
+    bool written = csv.Open(csvPath, catalogue::ChangeCsvHeader(), &why);
+    if (written) {
       for (const auto& c : report.changes) csv.AddRow(catalogue::ChangeCsvRow(c));
+      written = csv.Close(&why);
     }
-    if (!why.isEmpty() || !csv.Close(&why)) {
+    if (!written) {
       Err(QStringLiteral("cromavel: %1.\n").arg(why));
       status = kFailed;
     } else {

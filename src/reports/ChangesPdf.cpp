@@ -1,13 +1,12 @@
 #include "reports/ChangesPdf.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
 
 #include "catalogue/pricing/BrFormat.h"
+#include "catalogue/reporting/ReportFile.h"
 
 namespace reports {
 namespace {
@@ -165,7 +164,9 @@ void Largest(Page& page, const ChangeReport& r, const std::vector<std::size_t>& 
 }  // namespace
 
 bool WriteChangesPdf(const ChangeReport& r, const QString& path, const QDateTime& now, QString* error) {
-  QPdfWriter writer(path);
+  catalogue::ReportFile file(path, catalogue::PdfReportKind());
+  if (!file.Open(error)) return false;
+  QPdfWriter writer(&file.Device());
   writer.setPageLayout(
       QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(42, 42, 42, 42), QPageLayout::Point));
   writer.setResolution(300);
@@ -222,15 +223,11 @@ bool WriteChangesPdf(const ChangeReport& r, const QString& path, const QDateTime
               QStringLiteral("Incluídos"), QStringLiteral("Excluídos")},
              lines, {fifth, fifth, fifth, fifth, fifth}, {false, true, true, true, true});
 
-  if (!painter.end()) {
+  if (!painter.end() || file.Device().pos() == 0) {
     if (error) *error = QStringLiteral("não foi possível gravar %1").arg(path);
     return false;
   }
-  if (QFileInfo(path).size() == 0) {
-    if (error) *error = QStringLiteral("não foi possível gravar %1").arg(path);
-    return false;
-  }
-  return true;
+  return file.Commit(error);
 }
 
 }  // namespace reports

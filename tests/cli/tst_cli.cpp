@@ -165,6 +165,26 @@ class TestCli : public QObject {
     QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*), sum(Preco) FROM Produtos"), QStringList{"12|176.16"});
   }
 
+  // A folder that Tevra.ini cannot hold (outside code page 1252) is not saved as "?":
+  // the import completes, then says on stderr that the folders were not saved and why,
+  // and the file keeps the folders saved before.
+  void folderOutsideTheCodePageNotSaved() {
+    QCOMPARE(Run({"init"}).status, 0);
+    QCOMPARE(Run({"import", Path("Cromavel"), Path("Nuvarel")}).status, 0);
+    const QByteArray saved = testing::ReadFile(Ini());
+    QVERIFY(QDir().rename(Path("Nuvarel"), Path("Nuvarel Краска")));
+    const Result r = Run({"import", Path("Cromavel"), Path("Nuvarel Краска")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, catalogue::texts::kSuccess + u'\n');
+    QVERIFY2(r.err.endsWith(QStringLiteral("As pastas de importação não foram gravadas em %1: \"%2\" tem o caractere "
+                                           "\"К\", que Tevra.ini não pode guardar (ele usa a página de código 1252). "
+                                           "Continuam valendo as gravadas antes.\n")
+                                .arg(Ini(), Path("Nuvarel Краска/"))),
+             qPrintable(r.err));
+    QCOMPARE(testing::ReadFile(Ini()), saved);
+    QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*) FROM Produtos"), QStringList{"12"});
+  }
+
   void importFailures_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("database");

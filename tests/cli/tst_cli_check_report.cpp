@@ -1,5 +1,6 @@
 // `cromavel check` and `cromavel report` run as a user runs them: in a folder of their
 // own, judged by exit status, terminal text and the files they write.
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -109,6 +110,66 @@ class TestCliCheckReport : public QObject {
     QVERIFY2(r.out.contains("after/Cromavel/America.txt: 6 linhas lidas, 6 registros seriam gravados\n"),
              qPrintable(r.out));
     QVERIFY2(r.out.contains("3 ocorrências; nada seria recusado nem perdido."), qPrintable(r.out));
+  }
+
+  // A report option never costs the user another file: the catalogue, its copies and
+  // lock, and any file that is not an earlier report of the same kind are refused by
+  // name, before anything is written, and the folder is left exactly as it was.
+  void reportOptionsNeverReplaceOtherFiles_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    const QString catalogue = QStringLiteral("é nome de um banco de dados do catálogo e não pode receber um relatório");
+    QTest::newRow("check over the catalogue") << QStringList{"check", "after/Cromavel", "after/Nuvarel", "--report",
+                                                             "Cromavel.mdb"}
+                                              << "cromavel: Cromavel.mdb " + catalogue + "; escolha outro nome.\n";
+    QTest::newRow("report over the copy") << QStringList{"report", "--csv", "Cromavel.bak"}
+                                          << "cromavel: Cromavel.bak é nome de uma cópia do catálogo";
+    QTest::newRow("report over the compacted copy") << QStringList{"report", "--pdf", "CromNew.mdb"}
+                                                    << "cromavel: CromNew.mdb " + catalogue;
+    QTest::newRow("report as the lock") << QStringList{"report", "--pdf", "Cromavel.mdb.lock"}
+                                        << "cromavel: Cromavel.mdb.lock é nome de um arquivo de trava";
+    QTest::newRow("check over a spreadsheet") << QStringList{"check", "after/Cromavel", "after/Nuvarel", "--report",
+                                                             "planilha.csv"}
+                                              << "cromavel: planilha.csv já existe e não é um relatório CSV do "
+                                                 "programa com as mesmas colunas; ele não foi substituído";
+    QTest::newRow("PDF over notes, CSV first") << QStringList{"report", "--csv", "novo.csv", "--pdf", "notas.txt"}
+                                               << "cromavel: notas.txt já existe e não é um PDF";
+  }
+  void reportOptionsNeverReplaceOtherFiles() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    Copy("after");
+    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
+    testing::WriteFile(Path("planilha.csv"), "Produto;Preço\r\nBranco;10\r\n");
+    testing::WriteFile(Path("notas.txt"), "conferir os preços da Nuvarel\n");
+    auto snapshot = [&] {
+      QStringList files;
+      for (const QString& name : QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden))
+        files << name + u'=' + QString::fromLatin1(QCryptographicHash::hash(testing::ReadFile(Path(name)),
+                                                                            QCryptographicHash::Sha1).toHex());
+      return files;
+    };
+    const QStringList before = snapshot();
+    const Result r = Run(args);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    QCOMPARE(snapshot(), before);
+  }
+
+  // An earlier report of the same kind is replaced, by the tool's next run.
+  void earlierReportsReplaced() {
+    Copy("after");
+    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
+    for (int run = 0; run < 2; ++run) {
+      Result r = Run({"check", "after/Cromavel", "after/Nuvarel", "--report", "ocorrencias.csv"});
+      QCOMPARE(r.status, 0);
+      r = Run({"report", "--csv", "alteracoes.csv", "--pdf", "alteracoes.pdf"});
+      QVERIFY2(r.status == 0, qPrintable(r.err));
+    }
+    QCOMPARE(CsvRows("ocorrencias.csv").size(), 4);
+    QVERIFY(testing::ReadFile(Path("alteracoes.pdf")).startsWith("%PDF-"));
+    QCOMPARE(QDir(dir_->path()).entryList({"ocorrencias*", "alteracoes*"}, QDir::Files | QDir::Hidden),
+             (QStringList{"alteracoes.csv", "alteracoes.pdf", "ocorrencias.csv"}));
   }
 
   void reportWithoutCopy() {

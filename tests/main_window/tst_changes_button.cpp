@@ -36,6 +36,19 @@ class TestChangesButton : public QObject {
     return w;
   }
   static void ClickImport(Converte& w) { QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12)); }
+  // Imports "after", presses "Ver alterações" in the success box and returns the error
+  // shown after it (empty, and the test failed, when there is none).
+  QString ChangesError() {
+    host::ScopedRecordingMessages messages;
+    messages.pressButton = true;
+    auto w = Window("after");
+    ClickImport(*w);
+    [&] {
+      QCOMPARE(messages.shown.size(), 2);
+      QCOMPARE(messages.shown[1].icon, host::MessageIcon::Error);
+    }();
+    return messages.shown.size() == 2 ? messages.shown[1].text : QString();
+  }
 
  private slots:
   void init() {
@@ -122,15 +135,24 @@ class TestChangesButton : public QObject {
     QVERIFY(opened_.isEmpty());
   }
 
+  // A file of that name that is not a PDF (notes the user keeps there, say) is left as
+  // it is, and the message says why no report was shown.
+  void fileThatIsNoPdfIsKept() {
+    const QByteArray notes("minhas anotações sobre os preços\n");
+    testing::WriteFile(Pdf(), notes);
+    QCOMPARE(ChangesError(),
+             QStringLiteral("Não foi possível mostrar as alterações: %1 já existe e não é um PDF; ele não foi "
+                            "substituído (mude o nome dele ou apague-o para gravar o relatório).")
+                 .arg(Pdf()));
+    QCOMPARE(testing::ReadFile(Pdf()), notes);
+    QVERIFY(opened_.isEmpty());
+    QCOMPARE(QDir(dir_->path()).entryList({"Alteracoes*"}, QDir::Files | QDir::Hidden), QStringList{"Alteracoes.pdf"});
+  }
+
   void viewerMissingIsTold() {
     changes_document::SetOpener([](const QUrl&) { return false; });
-    host::ScopedRecordingMessages messages;
-    messages.pressButton = true;
-    auto w = Window("after");
-    ClickImport(*w);
-    QCOMPARE(messages.shown.size(), 2);
-    QCOMPARE(messages.shown[1].icon, host::MessageIcon::Error);
-    QVERIFY2(messages.shown[1].text.contains(Pdf()), qPrintable(messages.shown[1].text));
+    const QString error = ChangesError();
+    QVERIFY2(error.contains(Pdf()), qPrintable(error));
     QVERIFY(QFile::exists(Pdf()));
   }
 };

@@ -169,6 +169,18 @@ struct ExportCheck::State {
     Report(line, 0, 0, FindingKind::ReadError, {}, QStringLiteral("erro de leitura: %1").arg(reader.ErrorString()),
            true);
   }
+  // A line longer than the reader takes: the import would stop at it, as at a row the
+  // catalogue refuses. True when `reader` refused one; it is then counted and reported,
+  // and reading goes on with the next line.
+  bool RefusedTooLong(LineReader& reader, qint64* number) {
+    if (reader.TooLongLine() == 0) return false;
+    ++*number;
+    ++Current().linesRead;
+    Report(*number, 0, 0, FindingKind::RefusedRow, {},
+           QStringLiteral("%1; a importação pararia nesta linha").arg(reader.ErrorString()), true);
+    reader.SkipTooLongLine();
+    return true;
+  }
   void ControlBytes(qint64 line, ColumnRange columns, QStringView field, QByteArrayView value) {
     const qsizetype at = FirstControlByte(value);
     if (at < 0) return;
@@ -251,7 +263,11 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
   qint64 number = 0;
   QByteArrayView line;
   do {
-    if (!reader.ReadLine(&line)) return ReadFailed(reader, number + 1);
+    if (!reader.ReadLine(&line)) {
+      if (!RefusedTooLong(reader, &number)) return ReadFailed(reader, number + 1);
+      stopped = true;
+      continue;
+    }
     ++number;
     ++Current().linesRead;
     if (progress) progress->SetMensagem(static_cast<int>(number));
@@ -306,7 +322,10 @@ bool ExportCheck::State::CheckFactors(const QString& folder, LineFactors* factor
   qint64 number = 0;
   QByteArrayView line;
   while (!reader.AtEnd()) {
-    if (!reader.ReadLine(&line)) break;
+    if (!reader.ReadLine(&line)) {
+      if (RefusedTooLong(reader, &number)) continue;
+      break;
+    }
     ++number;
     ++Current().linesRead;
     const FactorLine entry = ReadFactorLine(line);
@@ -376,6 +395,10 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
   };
   for (;;) {
     if (!reader.ReadLine(&line)) {
+      if (RefusedTooLong(reader, &number)) {
+        stopped = true;
+        continue;
+      }
       if (reader.HasError()) return ReadFailed(reader, number + 1);
       if (number == 0) {
         Report(0, 0, 0, FindingKind::EmptyFile, {},

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <cstring>
 
+#include "catalogue/pricing/BrFormat.h"
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,12 +29,21 @@ void LineReader::Close() {
   pos_ = len_ = 0;
   pendingLf_ = false;
   carry_.clear();
+  tooLong_ = 0;
+  error_.clear();
+}
+
+void LineReader::SkipTooLongLine() {
+  if (tooLong_ == 0) return;
+  tooLong_ = 0;
   error_.clear();
 }
 
 bool LineReader::Fill() {
+  // After an error nothing more is read, not even what the buffer still holds.
+  if (HasError()) return false;
   if (pos_ < len_) return true;
-  if (!file_.isOpen() || HasError()) return false;
+  if (!file_.isOpen()) return false;
   const qint64 n = file_.read(buffer_.data(), static_cast<qint64>(buffer_.size()));
   if (n < 0) {
     error_ = file_.errorString();
@@ -44,7 +55,10 @@ bool LineReader::Fill() {
 }
 
 void LineReader::SkipPendingLineFeed() {
-  if (pendingLf_ && Fill() && buffer_[pos_] == '\n') ++pos_;
+  // Still pending while nothing can be read: a reader that goes on after a line refused
+  // as too long skips its line feed then.
+  if (!pendingLf_ || !Fill()) return;
+  if (buffer_[pos_] == '\n') ++pos_;
   pendingLf_ = false;
 }
 
@@ -57,7 +71,9 @@ bool LineReader::ReadLine(QByteArrayView* line) {
   SkipPendingLineFeed();
   if (!Fill()) return false;
   carry_.clear();
+  tooLong_ = 0;
   bool carrying = false;
+  qint64 length = 0;  // of the whole line, also the part past the limit
   for (;;) {
     const char* start = buffer_.data() + pos_;
     const auto* cr = static_cast<const char*>(std::memchr(start, '\r', len_ - pos_));
@@ -72,6 +88,7 @@ bool LineReader::ReadLine(QByteArrayView* line) {
     const qsizetype room = kMaxLineBytes - static_cast<qsizetype>(carry_.size());
     carry_.append(start, static_cast<size_t>(qMin(take, qMax<qsizetype>(room, 0))));
     carrying = true;
+    length += take;
     pos_ += take;
     if (cr) {
       ++pos_;
@@ -82,6 +99,13 @@ bool LineReader::ReadLine(QByteArrayView* line) {
       if (HasError()) return false;
       break;  // the last line has no break
     }
+  }
+  if (length > kMaxLineBytes) {
+    // Read to its end, so that reading can go on with the next line.
+    tooLong_ = length;
+    error_ = QStringLiteral("a linha tem %1 bytes, mais que o limite de %2 bytes por linha, e não foi lida")
+                 .arg(FormatCount(length), FormatCount(kMaxLineBytes));
+    return false;
   }
   *line = QByteArrayView(carry_.data(), static_cast<qsizetype>(carry_.size()));
   return true;

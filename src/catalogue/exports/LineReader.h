@@ -13,11 +13,13 @@ namespace catalogue {
 
 class LineReader {
  public:
-  // Longer lines are cut to this many bytes (the rest of the line is skipped), so one
-  // broken file cannot take all the memory.
+  // The longest line read. A longer one is never a record (no export line comes near
+  // it): it is skipped to its end, so one broken file cannot take all the memory, and
+  // refused rather than cut, so it never becomes a shortened row.
   static constexpr qsizetype kMaxLineBytes = 1 << 20;
   // Bytes read from the file at a time.
   static constexpr qsizetype kBufferBytes = 256 * 1024;
+  static_assert(kBufferBytes <= kMaxLineBytes, "a line handed out from the buffer is never too long");
 
   LineReader() = default;
   LineReader(const LineReader&) = delete;
@@ -26,9 +28,19 @@ class LineReader {
   bool Open(const QString& path, QString* error = nullptr);
   void Close();
 
-  // The next line without its break. False at the end of the file, or on a read error
-  // (then HasError()). The bytes stay valid until the next ReadLine() or AtEnd().
+  // The next line without its break. False at the end of the file, on a read error, or
+  // for a line longer than kMaxLineBytes (then HasError(), with the line's length in
+  // ErrorString(), and TooLongLine()). The bytes stay valid until the next ReadLine() or
+  // AtEnd().
   bool ReadLine(QByteArrayView* line);
+
+  // The length in bytes of the line that the last ReadLine() refused as too long; 0
+  // when it refused none.
+  qint64 TooLongLine() const { return tooLong_; }
+  // Goes on after a line refused as too long: the next ReadLine() reads the line after
+  // it. For a reader that reports such a line and keeps reading (the check); the import
+  // stops at it, as at any refused row.
+  void SkipTooLongLine();
 
   // True when no byte is left to read, as tested after each record.
   bool AtEnd();
@@ -48,6 +60,7 @@ class LineReader {
   qsizetype len_ = 0;
   bool pendingLf_ = false;  // the last line ended with CR; a LF right after it is skipped
   std::string carry_;       // a line that runs over the end of the buffer
+  qint64 tooLong_ = 0;
   QString error_;
 };
 

@@ -28,7 +28,14 @@ SourceFolders ReadSourceFolders(const host::PrivateProfile& profile) {
 }
 
 bool WriteSourceFolders(host::PrivateProfile& profile, const SourceFolders& folders, QString* error) {
-  return profile.WriteStrings(kSection, {{kCromavelKey, folders.cromavel}, {kNuvarelKey, folders.nuvarel}}, error);
+  QString why;
+  if (profile.WriteStrings(kSection, {{kCromavelKey, folders.cromavel}, {kNuvarelKey, folders.nuvarel}}, &why))
+    return true;
+  if (error) {
+    *error = QStringLiteral("As pastas de importação não foram gravadas em %1: %2. Continuam valendo as gravadas antes.")
+                 .arg(QDir::toNativeSeparators(profile.Path()), why);
+  }
+  return false;
 }
 
 }  // namespace catalogue

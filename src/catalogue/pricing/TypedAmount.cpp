@@ -27,6 +27,54 @@ bool WellGrouped(QStringView head, QChar group) {
   }
 }
 
+// The whole reais that `digits` write (a `group` character is skipped), or nothing when
+// they are above the largest amount accepted; never more digits than fit the count.
+std::optional<std::int64_t> Reais(QStringView digits, QChar group = {}) {
+  std::int64_t reais = 0;
+  for (QChar c : digits) {
+    if (c == group) continue;
+    reais = reais * 10 + (c.unicode() - u'0');
+    if (reais > kMaxTypedUnits / 10000) return std::nullopt;
+  }
+  return reais;
+}
+
+// "999.999,99", as the messages quote the largest amount.
+QString Largest() { return Currency{kMaxTypedUnits}.ToBrl().mid(2); }
+
+std::optional<Currency> AboveLargest(QString* error, const QString& quoted) {
+  return Refuse(error, QStringLiteral("%1 está acima do maior valor aceito, %2.").arg(quoted, Largest()));
+}
+
+// "1.500": a thousand and five hundred written the Brazilian way, or one and a half
+// written the other way. Neither reading is safe for a price, so the message offers
+// both, each spelt so it reads one way only, with the amount it then stands for; a
+// reading above the largest amount accepted is not offered.
+std::optional<Currency> Ambiguous(QString* error, const QString& quoted, QStringView whole, QStringView fraction) {
+  const std::optional<std::int64_t> small = Reais(whole);
+  if (!small) return AboveLargest(error, quoted);
+  const QString asCents =
+      fraction.endsWith(u'0')
+          ? QStringLiteral("\"%1,%2\" para %3")
+                .arg(whole, fraction.left(2),
+                     Currency{*small * 10000 + (fraction[0].unicode() - u'0') * 1000 +
+                              (fraction[1].unicode() - u'0') * 100}
+                         .ToBrl())
+          : QString();
+  const QString thousandsText = whole.toString() + fraction.toString();
+  if (const std::optional<std::int64_t> large = Reais(thousandsText)) {
+    const QString asThousands = QStringLiteral("\"%1\" para %2").arg(thousandsText, Currency{*large * 10000}.ToBrl());
+    return Refuse(error, QStringLiteral("%1 é ambíguo: escreva %2%3.")
+                             .arg(quoted, asThousands,
+                                  asCents.isEmpty() ? QStringLiteral(" ou use a vírgula antes dos centavos")
+                                                    : QStringLiteral(" ou ") + asCents));
+  }
+  return Refuse(error, QStringLiteral("%1 é ambíguo e, lido como milhares, passa do maior valor aceito, %2: %3.")
+                           .arg(quoted, Largest(),
+                                asCents.isEmpty() ? QStringLiteral("use a vírgula antes dos centavos")
+                                                  : QStringLiteral("escreva ") + asCents));
+}
+
 }  // namespace
 
 std::optional<Currency> ReadTypedAmount(QStringView text, QString* error) {
@@ -71,38 +119,20 @@ std::optional<Currency> ReadTypedAmount(QStringView text, QString* error) {
     if (whole.contains(group) && !WellGrouped(whole, group))
       return invalid(QStringLiteral("a separação de milhares está errada"));
     if (fraction.size() > 2) {
-      if (decimal == u'.' && fraction.size() == 3 && !whole.contains(group)) {
-        // "1.500": a thousand and five hundred written the Brazilian way, or one and a
-        // half written the other way. Neither reading is safe for a price.
-        const QString thousands = whole.toString() + fraction.toString();
-        const QString asThousands =
-            QStringLiteral("\"%1\" para %2").arg(thousands, Currency{thousands.toLongLong() * 10000}.ToBrl());
-        const QString comma = whole.toString() + u',' + fraction.left(2).toString();
-        const QString asCents =
-            fraction.endsWith(u'0')
-                ? QStringLiteral(" ou \"%1\" para %2").arg(comma, ReadTypedAmount(comma)->ToBrl())
-                : QStringLiteral(" ou use a vírgula antes dos centavos");
-        return Refuse(error, QStringLiteral("%1 é ambíguo: escreva %2%3.").arg(q, asThousands, asCents));
-      }
+      if (decimal == u'.' && fraction.size() == 3 && !whole.contains(group)) return Ambiguous(error, q, whole, fraction);
       return invalid(QStringLiteral("use no máximo duas casas decimais"));
     }
   }
 
-  std::int64_t reais = 0;
-  for (QChar c : whole) {
-    if (c == group) continue;
-    reais = reais * 10 + (c.unicode() - u'0');
-    if (reais > kMaxTypedUnits / 10000)
-      return Refuse(error, QStringLiteral("%1 está acima do maior valor aceito, 999.999,99.").arg(q));
-  }
-  std::int64_t units = reais * 10000;
+  const std::optional<std::int64_t> reais = Reais(whole, group);
+  if (!reais) return AboveLargest(error, q);
+  std::int64_t units = *reais * 10000;
   std::int64_t place = 1000;
   for (QChar c : fraction) {
     units += (c.unicode() - u'0') * place;
     place /= 10;
   }
-  if (units > kMaxTypedUnits)
-    return Refuse(error, QStringLiteral("%1 está acima do maior valor aceito, 999.999,99.").arg(q));
+  if (units > kMaxTypedUnits) return AboveLargest(error, q);
   return Currency{units};
 }
 

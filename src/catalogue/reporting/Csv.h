@@ -2,26 +2,40 @@
 // Writes a report as CSV for a spreadsheet: UTF-8 with a byte-order mark (so LibreOffice
 // Calc and Excel pick the encoding by themselves), a header row, comma separated, CRLF
 // line ends, a cell quoted when it holds a comma, a quote, a line break or spaces at an
-// end. A text cell that a spreadsheet would take for a formula ("=", "+", "-", "@"
-// followed by something that is not a number) gets a leading apostrophe.
-#include <QFile>
+// end. A cell that a spreadsheet would take for a formula (one that starts with "=", "+",
+// "-", "@", a tab or a carriage return and is not a plain number such as "-12,5") gets a
+// leading apostrophe. The file is a ReportFile: it replaces only an earlier report with
+// the same header, and only once it is complete.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+#include "catalogue/reporting/ReportFile.h"
 
 namespace catalogue {
 
 class CsvWriter {
  public:
+  // What a report with `header` begins with: an existing file that begins so may be
+  // replaced by it.
+  static ReportKind Kind(const QStringList& header);
+
+  // Refuses a target that MayWriteReport refuses; nothing is written then.
   bool Open(const QString& path, const QStringList& header, QString* error = nullptr);
   void AddRow(const QStringList& cells);
-  // Flushes and closes; false when anything could not be written.
+  // Writes what is left and puts the file in its place; false when anything could not
+  // be written (the target is then as it was). A writer dropped without Close() leaves
+  // the target as it was.
   bool Close(QString* error = nullptr);
   qint64 Rows() const { return rows_; }
 
   static QString Cell(const QString& value);
 
  private:
-  QFile file_;
+  static QByteArray Line(const QStringList& cells);
+
+  std::unique_ptr<ReportFile> file_;
   QByteArray buffer_;
   qint64 rows_ = 0;
   bool failed_ = false;

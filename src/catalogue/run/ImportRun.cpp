@@ -76,11 +76,13 @@ bool ImportRun::RunLocked(int lockWaitMs) {
     return false;
   }
   // Only a run that completed remembers its folders; a settings write that fails loses
-  // only them, and the run goes on.
-  WriteSourceFolders(settings_, {view_.TxCromavel(), view_.TxNuvarel()});
+  // only them, and the run goes on, saying so after its success.
+  QString notSaved;
+  const bool foldersSaved = WriteSourceFolders(settings_, {view_.TxCromavel(), view_.TxNuvarel()}, &notSaved);
   view_.SetMensagemVisible(false);
   view_.SetLabel(texts::kSuccess);
   Say(ImportView::Icon::Information, texts::kSuccess);
+  if (!foldersSaved) Say(ImportView::Icon::Error, notSaved);
   ReportRefused();
   return true;
 }

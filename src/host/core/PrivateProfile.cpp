@@ -18,11 +18,8 @@ struct Line {
   QString ending;
 };
 
-QList<Line> ReadLines(const QString& path) {
-  QList<Line> lines;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  const QString all = Cp1252::Decode(file.readAll());
+// Splits the file's text into lines, each with the break that ended it.
+void SplitLines(const QString& all, QList<Line>* lines) {
   qsizetype start = 0;
   while (start < all.size()) {
     qsizetype i = start;
@@ -33,10 +30,26 @@ QList<Line> ReadLines(const QString& path) {
       line.ending = all.mid(i, width);
       i += width;
     }
-    lines.append(line);
+    lines->append(line);
     start = i;
   }
-  return lines;
+}
+
+// The lines of the file; none for a missing file. False, with the reason, for a file that
+// exists but cannot be read (no permission, a folder of that name, a disk error; on
+// Windows also a file another program holds open), which is never a file without lines.
+bool ReadLines(const QString& path, QList<Line>* lines, QString* error = nullptr) {
+  QFile file(path);
+  if (!file.exists()) return true;
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = file.readAll();
+    if (file.error() == QFileDevice::NoError) {
+      SplitLines(Cp1252::Decode(bytes), lines);
+      return true;
+    }
+  }
+  if (error) *error = file.errorString();
+  return false;
 }
 
 // The name of a "[section]" line, or nothing for any other line.
@@ -60,6 +73,17 @@ bool Same(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitiv
 
 bool HasBreak(QStringView s) { return s.contains(u'\r') || s.contains(u'\n'); }
 
+// The first character of `text` that code page 1252 cannot hold (a whole surrogate
+// pair), or an empty text when it holds them all.
+QString FirstOutsideCodePage(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    bool held = true;
+    Cp1252::Encode(QStringView(text).sliced(i, 1), &held);
+    if (!held) return text.mid(i, text[i].isHighSurrogate() ? 2 : 1);
+  }
+  return {};
+}
+
 }  // namespace
 
 PrivateProfile::PrivateProfile(QString path) : path_(path.isEmpty() ? DefaultPath() : std::move(path)) {}
@@ -76,7 +100,9 @@ QString PrivateProfile::GetString(QStringView section, QStringView key, const QS
   QString result;
   bool found = false;
   bool inSection = false;
-  for (const Line& line : ReadLines(path_)) {
+  QList<Line> lines;
+  ReadLines(path_, &lines);  // a file that cannot be read gives the defaults, as a missing one does
+  for (const Line& line : lines) {
     if (const auto name = SectionName(line.text)) {
       if (inSection) break;  // only the first section of that name is read
       inSection = Same(*name, section);
@@ -149,8 +175,27 @@ bool PrivateProfile::WriteStrings(QStringView section, const QList<std::pair<QSt
   bool breaks = HasBreak(section);
   for (const auto& [key, value] : entries) breaks = breaks || HasBreak(key) || HasBreak(value);
   if (breaks) return fail(QStringLiteral("quebra de linha não é permitida em %1").arg(path_));
+  // A character outside the code page would be written as "?" and read back as another
+  // text: a folder saved so is a folder that no longer exists.
+  QStringList texts = {section.toString()};
+  for (const auto& [key, value] : entries) texts << key << value;
+  for (const QString& text : texts) {
+    if (const QString lost = FirstOutsideCodePage(text); !lost.isEmpty()) {
+      return fail(QStringLiteral("\"%1\" tem o caractere \"%2\", que %3 não pode guardar (ele usa a página de "
+                                 "código 1252)")
+                      .arg(text, lost, QFileInfo(path_).fileName()));
+    }
+  }
 
-  QList<Line> lines = ReadLines(path_);
+  // A file that exists but cannot be read is not an empty one: rewriting it from nothing
+  // would lose the other programs' settings.
+  QList<Line> lines;
+  QString why;
+  if (!ReadLines(path_, &lines, &why)) {
+    return fail(QStringLiteral("%1 existe mas não pôde ser lido (%2); ele não foi alterado, para não perder as "
+                               "outras configurações que guarda")
+                    .arg(QFileInfo(path_).fileName(), why));
+  }
   const QString newline = lines.isEmpty() || lines.front().ending.isEmpty() ? QStringLiteral("\r\n")
                                                                              : lines.front().ending;
   for (const auto& [key, value] : entries) SetKey(lines, section, key, value, newline);

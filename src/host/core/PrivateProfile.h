@@ -26,8 +26,11 @@ class PrivateProfile {
   QString GetString(QStringView section, QStringView key, const QString& def, int bufferSize) const;
 
   // Sets `key` in `section`, adding the section or the key when missing. The file is
-  // replaced in one step, so a failed write leaves the old file as it was. Line breaks
-  // in any of the three texts are refused: they would add lines of their own.
+  // replaced in one step, so a failed write leaves the old file as it was. Refused, with
+  // the reason in `error` and the file untouched: line breaks in any of the three texts
+  // (they would add lines of their own), a character that code page 1252 cannot hold
+  // (it would be read back as "?"), and a file that exists but cannot be read (rewriting
+  // it would lose the rest of it).
   bool WriteString(QStringView section, QStringView key, QStringView value, QString* error = nullptr);
 
   // Several keys of one section in one rewrite of the file, each as WriteString would

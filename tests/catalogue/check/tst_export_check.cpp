@@ -5,8 +5,8 @@
 
 #include "TestSupport.h"
 #include "catalogue/check/CheckFindings.h"
-#include "catalogue/reporting/Csv.h"
 #include "catalogue/check/ExportCheck.h"
+#include "catalogue/exports/LineReader.h"
 #include "catalogue/pricing/Pricing.h"
 #include "catalogue/store/Schema.h"
 #include "catalogue/exports/ShownValue.h"
@@ -179,6 +179,57 @@ class TestExportCheck : public QObject {
     QVERIFY(!findings[findings.size() - 2].losesData);
   }
 
+  // A line past the reader's limit is a row the import would refuse (it stops there),
+  // reported with its file and line; the check goes on with the lines after it.
+  void overlongLineIsRefusedRow_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("linesRead");
+    QTest::addColumn<int>("rowsWritten");
+    const QByteArray overlong(catalogue::LineReader::kMaxLineBytes, 'z');
+    const QByteArray product = QByteArray("0012FIA") + QByteArray("Curta").leftJustified(45) + "A0000001Brasil";
+    QTest::newRow("reference line") << "Cromavel/Tipos.txt" << QByteArray("1Um\r\n2" + overlong + "\r\n3Tres\r\n")
+                                    << 2 << 3 << 1;
+    QTest::newRow("product line") << "Cromavel/America.txt"
+                                  << QByteArray(product + "\r\nz" + overlong + "\r\n" + product + "2\r\n") << 2 << 3
+                                  << 1;
+    QTest::newRow("last special product line") << "Nuvarel/Especial.txt" << QByteArray("0012FIA" + overlong) << 1
+                                               << 1 << 0;
+    QTest::newRow("line factor") << "Nuvarel/v_preco.txt"
+                                 << QByteArray(" 0012                1.2  \r\n" + overlong + "z\r\n") << 2 << 2 << 0;
+  }
+  void overlongLineIsRefusedRow() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(int, line);
+    QFETCH(int, linesRead);
+    QFETCH(int, rowsWritten);
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    testing::CopyFixture("after", dir_->path());
+    testing::WriteFile(Path(file), content);
+    std::vector<catalogue::Finding> findings;
+    catalogue::ExportCheck check(Path("Cromavel.mdb"));
+    check.SetSink([&](const catalogue::Finding& f) { findings.push_back(f); });
+    catalogue::CheckSummary summary;
+    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+
+    std::vector<catalogue::Finding> refused;
+    for (const auto& f : findings) {
+      if (f.kind == catalogue::FindingKind::RefusedRow || f.kind == catalogue::FindingKind::ReadError) refused.push_back(f);
+    }
+    QCOMPARE(Brief(refused), QStringList{Path(file) + QStringLiteral("|%1||registro recusado").arg(line)});
+    QVERIFY2(refused[0].message.contains(QStringLiteral("mais que o limite de 1.048.576 bytes por linha, e não foi "
+                                                        "lida; a importação pararia nesta linha")),
+             qPrintable(refused[0].message));
+    QVERIFY(refused[0].losesData);
+    QVERIFY(summary.WouldRefuseOrLose());
+    const catalogue::FileSummary* summed = File(summary, file);
+    QVERIFY(summed);
+    QCOMPARE(summed->linesRead, qint64(linesRead));
+    if (summed->writesRows) QCOMPARE(summed->rowsWritten, qint64(rowsWritten));
+  }
+
   void wholeNumbers_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("whole");
@@ -216,30 +267,6 @@ class TestExportCheck : public QObject {
     QFETCH(QString, shown);
     QCOMPARE(catalogue::ShownValue(text), shown);
     QVERIFY(catalogue::ShownValue(text).size() <= catalogue::kShownValueChars);
-  }
-
-  void csvCells_data() {
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("cell");
-    QTest::newRow("plain") << "Cromavel/America.txt"
-                           << "Cromavel/America.txt";
-    QTest::newRow("comma") << "12,50"
-                           << "\"12,50\"";
-    QTest::newRow("quote") << "\"31/02\" não"
-                           << "\"\"\"31/02\"\" não\"";
-    QTest::newRow("spaces at the ends") << " 20.00 "
-                                        << "\" 20.00 \"";
-    QTest::newRow("negative number") << "-10,0"
-                                     << "\"-10,0\"";
-    QTest::newRow("formula") << "=HYPERLINK(1)"
-                             << "'=HYPERLINK(1)";
-    QTest::newRow("formula with comma") << "@SUM(1,2)"
-                                        << "\"'@SUM(1,2)\"";
-  }
-  void csvCells() {
-    QFETCH(QString, value);
-    QFETCH(QString, cell);
-    QCOMPARE(catalogue::CsvWriter::Cell(value), cell);
   }
 };
 

@@ -57,12 +57,49 @@ class TestLineReader : public QObject {
     QCOMPARE(ReadAll(Write(bytes)), expected);
   }
 
-  void overlongLineIsCut() {
-    const QByteArray huge(LineReader::kMaxLineBytes + 5000, 'z');
-    const auto lines = ReadAll(Write(huge + "\r\nnext\r\n"));
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0].size(), LineReader::kMaxLineBytes);
-    QCOMPARE(lines[1], QByteArray("next"));
+  // A line past the reader's limit is refused whole, never handed out cut to a shorter
+  // one; a reader that goes on finds the next line as it is.
+  void overlongLine_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QByteArray>>("expected");  // "<too long N>" for a refused line
+    using L = QList<QByteArray>;
+    const qsizetype max = LineReader::kMaxLineBytes;
+    const QByteArray atLimit(max, 'z');
+    const QByteArray over(max + 1, 'z');
+    const QByteArray far(max + 5000, 'z');
+    QTest::newRow("at the limit") << QByteArray(atLimit + "\r\nnext\r\n") << L{atLimit, "next"};
+    QTest::newRow("one byte over") << QByteArray(over + "\r\nnext\r\n")
+                                   << L{"<too long " + QByteArray::number(max + 1) + ">", "next"};
+    QTest::newRow("far over, between lines")
+        << QByteArray("first\r\n" + far + "\r\nnext")
+        << L{"first", "<too long " + QByteArray::number(max + 5000) + ">", "next"};
+    QTest::newRow("over, the last line without a break")
+        << QByteArray("first\r" + over) << L{"first", "<too long " + QByteArray::number(max + 1) + ">"};
+  }
+  void overlongLine() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, expected);
+    LineReader reader;
+    QVERIFY(reader.Open(Write(bytes)));
+    QList<QByteArray> lines;
+    QByteArrayView line;
+    while (!reader.AtEnd()) {
+      if (reader.ReadLine(&line)) {
+        lines << line.toByteArray();
+        continue;
+      }
+      QVERIFY(reader.HasError());
+      QVERIFY2(reader.ErrorString().contains(QStringLiteral("mais que o limite de 1.048.576 bytes por linha")),
+               qPrintable(reader.ErrorString()));
+      // Nothing more is read until the caller decides to go on.
+      QVERIFY(reader.AtEnd());
+      QVERIFY(!reader.ReadLine(&line));
+      lines << "<too long " + QByteArray::number(reader.TooLongLine()) + ">";
+      reader.SkipTooLongLine();
+      QVERIFY(!reader.HasError());
+    }
+    QCOMPARE(lines, expected);
+    QVERIFY(!reader.HasError());
   }
 
   void readingPastTheEndFails() {

@@ -68,6 +68,22 @@ class TestTypedAmount : public QObject {
     QTest::newRow("ambiguous, no cents reading") << "1.234"
         << "\"1.234\" é ambíguo: escreva \"1234\" para R$1.234,00 ou use a vírgula antes dos centavos.";
     QTest::newRow("control bytes escaped") << "1\x01" "2" << "\"1\\x012\"";
+    // Three decimals after a point, read as thousands or as cents, against the largest
+    // amount: a reading above it is never offered, and no count overflows.
+    QTest::newRow("ambiguous, both readings above the largest")
+        << "1000000.500" << "\"1000000.500\" está acima do maior valor aceito, 999.999,99.";
+    QTest::newRow("ambiguous, far above the largest")
+        << "999999999999999.501" << "\"999999999999999.501\" está acima do maior valor aceito, 999.999,99.";
+    QTest::newRow("ambiguous, thousands above the largest")
+        << "1000.500"
+        << "\"1000.500\" é ambíguo e, lido como milhares, passa do maior valor aceito, 999.999,99: escreva "
+           "\"1000,50\" para R$1.000,50.";
+    QTest::newRow("ambiguous, thousands above the largest, no cents reading")
+        << "1000.505"
+        << "\"1000.505\" é ambíguo e, lido como milhares, passa do maior valor aceito, 999.999,99: use a vírgula "
+           "antes dos centavos.";
+    QTest::newRow("ambiguous, largest thousands reading")
+        << "999.999" << "\"999.999\" é ambíguo: escreva \"999999\" para R$999.999,00 ou use a vírgula antes dos centavos.";
   }
   void refused() {
     QFETCH(QString, text);
@@ -76,6 +92,36 @@ class TestTypedAmount : public QObject {
     const auto amount = ReadTypedAmount(text, &error);
     QVERIFY2(!amount, qPrintable(QString::number(amount ? amount->units : 0)));
     QVERIFY2(error.contains(message), qPrintable(error));
+  }
+
+  // Whatever an ambiguous text, each spelling the message offers reads as the amount it
+  // is offered for, and that amount is one of the two the text could mean.
+  void suggestionsMeanWhatTheTextCould_data() {
+    QTest::addColumn<QString>("text");
+    for (const char* text : {"1.500", "1.234", "0.500", "0.001", "999.999", "999999.990", "100000.000", "1000.500",
+                             "1000000.500", "999999999999999.501", "0001.000"}) {
+      QTest::newRow(text) << QString::fromLatin1(text);
+    }
+  }
+  void suggestionsMeanWhatTheTextCould() {
+    QFETCH(QString, text);
+    QString error;
+    QVERIFY(!ReadTypedAmount(text, &error));
+    const qsizetype point = text.indexOf(u'.');
+    const QString thousands = text.left(point) + text.mid(point + 1);
+    const QString cents = text.left(point) + u',' + text.mid(point + 1, 2);
+    static const QRegularExpression offer(QStringLiteral("\"([^\"]*)\" para (R\\$\\d{1,3}(?:\\.\\d{3})*,\\d\\d)"));
+    auto it = offer.globalMatch(error);
+    QVERIFY2(it.hasNext() || error.contains(QStringLiteral("999.999,99")), qPrintable(error));
+    while (it.hasNext()) {
+      const QRegularExpressionMatch m = it.next();
+      const QString spelt = m.captured(1);
+      QVERIFY2(spelt == thousands || (spelt == cents && text.endsWith(u'0')), qPrintable(error));
+      QString why;
+      const auto amount = ReadTypedAmount(spelt, &why);
+      QVERIFY2(amount, qPrintable(error + u'\n' + why));
+      QCOMPARE(amount->ToBrl(), m.captured(2));
+    }
   }
 
   // A long paste is quoted by its first 60 characters only.

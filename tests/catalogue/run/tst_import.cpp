@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <thread>
 
 #include "TestSupport.h"
+#include "UnreadableFile.h"
+#include "catalogue/exports/LineReader.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/store/PackagingPrices.h"
 #include "catalogue/run/RunLock.h"
@@ -406,6 +409,91 @@ class TestImport : public QObject {
     QCOMPARE(folders.nuvarel, QStringLiteral("/nuv/"));
     QCOMPARE(testing::ReadFile(ini_),
              QByteArray("[Tintas]\r\nArquivo Cromavel=" + longFolder.toLatin1() + "\r\nArquivo Nuvarel=/nuv/\r\n"));
+  }
+
+  // A run that completes but cannot save its folders says so after its success, and
+  // leaves the settings file as it was: an unreadable file would otherwise be rewritten
+  // from nothing (losing the other programs' sections), and a folder outside code page
+  // 1252 saved as "?" (a folder that does not exist).
+  void foldersNotSaved_data() {
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<QString>("nuvarelFolder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("settings that cannot be read")
+        << true << "Nuvarel" << "Tevra.ini existe mas não pôde ser lido";
+    QTest::newRow("a folder outside the code page")
+        << false << "Nuvarel Краска" << "tem o caractere \"К\", que Tevra.ini não pode guardar";
+  }
+  void foldersNotSaved() {
+    QFETCH(bool, unreadable);
+    QFETCH(QString, nuvarelFolder);
+    QFETCH(QString, reason);
+    const QByteArray settings("[Outro programa]\r\nChave=valor\r\n[Tintas]\r\nArquivo Cromavel=/velha/\r\n");
+    Write(ini_, settings);
+    if (nuvarelFolder != QStringLiteral("Nuvarel")) {
+      QVERIFY(QDir().rename(nuvarel_, dir_->filePath(nuvarelFolder)));
+      nuvarel_ = dir_->filePath(nuvarelFolder) + u'/';
+    }
+    testing::RecordingView view;
+    {
+      std::optional<testing::UnreadableFile> hidden;
+      if (unreadable) {
+        hidden.emplace(ini_);
+        if (!hidden->Holds()) QSKIP("this system lets the test read a file whatever its mode");
+      }
+      QVERIFY(RunImport(view));
+    }
+    QCOMPARE(view.messages.size(), 2);
+    QCOMPARE(view.messages[0], QStringLiteral("info: ") + texts::kSuccess);
+    const QString notSaved = QStringLiteral("error: As pastas de importação não foram gravadas em %1: ").arg(ini_);
+    QVERIFY2(view.messages[1].startsWith(notSaved) && view.messages[1].contains(reason) &&
+                 view.messages[1].endsWith(QStringLiteral("Continuam valendo as gravadas antes.")),
+             qPrintable(view.messages[1]));
+    QCOMPARE(testing::ReadFile(ini_), settings);
+    // The import itself is complete.
+    QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
+    QVERIFY(!QFile::exists(compacted_));
+  }
+
+  // A line past the reader's limit is refused like a row the catalogue refuses: the pass
+  // stops at it with its file and line, and nothing of it is imported cut short.
+  void overlongLineRefused_data() {
+    QTest::addColumn<bool>("firstFolder");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("line");
+    const QByteArray overlong(LineReader::kMaxLineBytes + 1 - 7, 'z');
+    const QByteArray product = QByteArray("0012FIA") + QByteArray("Curta").leftJustified(45) + "A0000001Brasil\r\n";
+    QTest::newRow("reference line") << true << "Tipos.txt" << QByteArray("1Um\r\n2" + overlong + "zzzzzz\r\n3Tres\r\n")
+                                    << 2;
+    QTest::newRow("product line") << true << "America.txt" << QByteArray(product + "0012FIA" + overlong + "\r\n" + product)
+                                  << 2;
+    QTest::newRow("last product line, no break") << true << "Importa.txt" << QByteArray(product + "0012FIA" + overlong)
+                                                 << 2;
+    QTest::newRow("line factor") << false << "v_preco.txt"
+                                 << QByteArray(" 0012                1.2  \r\n" + overlong + "1234567") << 2;
+    QTest::newRow("special product line") << false << "Especial.txt" << QByteArray("0012FIA" + overlong) << 1;
+  }
+  void overlongLineRefused() {
+    QFETCH(bool, firstFolder);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(int, line);
+    PutOldCatalogue();
+    const QString path = (firstFolder ? cromavel_ : nuvarel_) + file;
+    Write(path, content);
+    testing::RecordingView view;
+    QVERIFY(!RunImport(view));
+    QCOMPARE(view.messages,
+             QStringList{QStringLiteral("error: Erro na linha %1 do arquivo %2: a linha tem 1.048.577 bytes, mais que "
+                                        "o limite de 1.048.576 bytes por linha, e não foi lida.")
+                             .arg(line)
+                             .arg(path)});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Tipos WHERE Descricao LIKE 'z%'")), QStringList{"0"});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Produtos WHERE Descricao LIKE 'z%'")), QStringList{"0"});
+    QVERIFY(!QFile::exists(ini_));
+    QVERIFY(!view.events.contains(QStringLiteral("label: ") + texts::kCompacting));
+    for (const QString& e : view.events) QVERIFY2(!e.contains(QStringLiteral("sucesso")), qPrintable(e));
   }
 
   void workFileCannotBeMade() {

@@ -159,6 +159,34 @@ class TestHostCore : public QObject {
     QCOMPARE(profile.GetString(u"Tintas", u"Arquivo Nuvarel", QString(), 100), QStringLiteral("/Pasta ção €/"));
   }
 
+  // A text the code page cannot hold would be written as "?" and read back as another
+  // one: the write is refused, naming the character, and the file stays as it was.
+  void writeRefusesWhatTheCodePageCannotHold_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("value") << "Tintas" << "Arquivo Nuvarel" << "/home/ana/Краска/" << "\"К\"";
+    QTest::newRow("value, outside the basic plane") << "Tintas" << "Arquivo Nuvarel" << "/tintas 🎨/" << "\"🎨\"";
+    QTest::newRow("key") << "Tintas" << "Arquivo ✓" << "/x/" << "\"✓\"";
+    QTest::newRow("section") << "Tintas ✓" << "A" << "/x/" << "\"✓\"";
+  }
+  void writeRefusesWhatTheCodePageCannotHold() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, named);
+    const QByteArray before("[Geral]\r\nX=1\r\n[Tintas]\r\nArquivo Nuvarel=/velha/\r\n");
+    const QString path = Write(before);
+    PrivateProfile profile(path);
+    QString error;
+    QVERIFY(!profile.WriteStrings(section, {{QStringLiteral("Arquivo Cromavel"), QStringLiteral("/c/")}, {key, value}},
+                                  &error));
+    QVERIFY2(error.contains(QStringLiteral("tem o caractere %1, que Tevra.ini não pode guardar").arg(named)),
+             qPrintable(error));
+    QCOMPARE(Read(path), before);
+  }
+
   void writeRefusesLineBreaks() {
     const QString path = Write("[Tintas]\r\nA=1\r\n");
     PrivateProfile profile(path);
