@@ -85,12 +85,17 @@ class TestExportCheck : public QObject {
         n + "v_preco.txt|3|2-5|fator repetido",
         n + "America.txt|2|1-4|linha sem fator",
         n + "Importa.txt|0||arquivo vazio",
+        // The catalogue's one product is not in the exports: all of it would go.
+        "Cromavel.mdb|0||mudança grande no catálogo",
     };
     QCOMPARE(Brief(findings).join("\n"), expected.join("\n"));
     QCOMPARE(summary.findings, qint64(expected.size()));
-    // Refused or lost: the unread price part, the date, the refused field and row, the
-    // missing file, the factor that is not a number and the ignored second factor.
-    QCOMPARE(summary.losing, qint64(7));
+    // Refused, lost or wrong: the unread price part, the date, the refused field and row,
+    // the missing file, the factor that is not a number, the ignored second factor, the
+    // product without a factor and the catalogue emptied of its own product.
+    QCOMPARE(summary.losing, qint64(9));
+    QCOMPARE(summary.changes.currentRows, qint64(1));
+    QCOMPARE(summary.changes.removed, qint64(1));
     QVERIFY(summary.WouldRefuseOrLose());
 
     // The values and messages that explain them.
@@ -160,7 +165,7 @@ class TestExportCheck : public QObject {
     QCOMPARE(testing::Query(Path("Cromavel.mdb"), "SELECT name FROM sqlite_master"), QStringList{"Outra"});
   }
 
-  void withoutFactorFileOneNotice() {
+  void withoutFactorFileOneFinding() {
     QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
     testing::CopyFixture("faulty", dir_->path());
     QVERIFY(QFile::remove(Path("Nuvarel/v_preco.txt")));
@@ -173,10 +178,12 @@ class TestExportCheck : public QObject {
     for (const QString& line : Brief(findings)) {
       if (line.startsWith(Path("Nuvarel/"))) nuvarel << line.mid(Path("Nuvarel/").size());
     }
-    // No per-product "linha sem fator": the missing file says it once, as a notice.
+    // No per-product "linha sem fator": the missing file says it once; the Nuvarel prices
+    // would go in without their factors, so it must be looked at.
     QCOMPARE(nuvarel, QStringList({"Montador.txt|0||arquivo ausente", "v_preco.txt|0||arquivo ausente",
                                    "Importa.txt|0||arquivo vazio"}));
-    QVERIFY(!findings[findings.size() - 2].losesData);
+    QVERIFY(findings[findings.size() - 2].losesData);
+    QVERIFY(summary.WouldRefuseOrLose());
   }
 
   void wholeNumbers_data() {
