@@ -72,7 +72,7 @@ void PrintChanges(const catalogue::ExpectedChanges& c) {
                    catalogue::FormatPercent(c.RemovedPercent()).remove(u'+'), FormatCount(c.changed),
                    FormatCount(c.unchanged));
   for (const catalogue::ExpectedChanges::Brand& b : c.brands) {
-    text += QStringLiteral("  %1: %2, %3 incluídos, %4 com preço alterado, variação mediana %5\n")
+    text += QStringLiteral("  %1: %2, %3 incluídos, %4 com preço alterado, variação mediana dos preços %5\n")
                 .arg(b.name, Count(b.rows, "produto", "produtos"), FormatCount(b.added), FormatCount(b.changed),
                      b.medianPercent ? catalogue::FormatPercent(*b.medianPercent) : QStringLiteral("—"));
   }

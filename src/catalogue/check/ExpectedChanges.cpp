@@ -97,11 +97,9 @@ void ChangeForecast::Add(int brand, QByteArrayView tipo, QByteArrayView linha, Q
   match.matched = true;
   head->second = match.next;
   const std::optional<std::int64_t> cents = PriceCents(price);
-  if (cents == match.cents) {
-    ++b.unchanged;
-    return;
-  }
-  ++b.changed;
+  ++(cents == match.cents ? b.unchanged : b.changed);
+  // Unchanged prices count as no change: the median says how much of the brand moves,
+  // not how far the few repriced products move.
   if (cents && match.cents && *match.cents != 0) {
     s.percents[static_cast<size_t>(brand)].push_back(static_cast<double>(*cents - *match.cents) * 100.0 /
                                                      static_cast<double>(*match.cents));

@@ -2,7 +2,9 @@
 // What an import of the checked exports would do to the catalogue as it is now: how many
 // products would be added, removed and repriced, with the median price change of each
 // brand, and whether that is so large a share of the catalogue that the shop should look
-// before importing. Products are matched as the change report matches them (Tipo, Linha
+// before importing: more than kRemovedShareLimit of the products removed, or half or more
+// of a brand's products already in the catalogue repriced by more than kMedianLimit in
+// the same direction (its median change). Products are matched as the change report matches them (Tipo, Linha
 // and Codigo; rows that repeat a key pair up in file order). The catalogue is only read.
 #include <QByteArrayView>
 #include <QString>
@@ -22,7 +24,9 @@ struct ExpectedChanges {
   struct Brand {
     QString name;
     std::int64_t rows = 0, added = 0, changed = 0, unchanged = 0;
-    std::optional<double> medianPercent;  // of its repriced products
+    // Of the price changes of its products already in the catalogue, an unchanged price
+    // counting as 0 %.
+    std::optional<double> medianPercent;
   };
   bool compared = false;  // the catalogue had products to compare with
   std::int64_t currentRows = 0, newRows = 0;

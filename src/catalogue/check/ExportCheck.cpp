@@ -157,15 +157,19 @@ struct ExportCheck::State {
     } pending;
   } shape;
   ExportLayout referenceLayout;  // the layout of the reference file being read
-  // Notices about a line that does not fit its layout say nothing more: the layout
-  // finding says it all.
+  // A line that does not fit its layout says nothing through its fields, which are cut
+  // from the wrong places: only the layout finding and a row the catalogue would refuse
+  // (the import stops there) are reported for it.
   qint64 misfitLine = 0;
 
   // The file being checked: the last one started.
   FileSummary& Current() { return summary->files.back(); }
 
   void Report(Finding f) {
-    if (f.line > 0 && f.line == misfitLine && !f.losesData) return;
+    if (f.line > 0 && f.line == misfitLine && f.kind != FindingKind::LayoutMismatch &&
+        f.kind != FindingKind::CutShort && f.kind != FindingKind::RefusedRow) {
+      return;
+    }
     FileSummary& file = Current();
     f.file = file.file;
     ++summary->findings;
@@ -238,13 +242,21 @@ struct ExportCheck::State {
   void EndShape() {
     if (!shape.active) return;
     const ExportLayout& layout = *shape.layout;
+    const qint64 lines = Current().linesRead;
     const bool noBreak = !shape.ends.endsWithBreak;
-    if (shape.lastNumber > 0 && (noBreak || shape.lastLength < layout.lastAtLeast)) {
-      QString shown;
-      if (shape.pending.number == shape.lastNumber) {
-        shown = std::exchange(shape.pending, {}).shown;
-        --shape.misfits;
-      }
+    const bool lastMisfits = shape.pending.number > 0 && shape.pending.number == shape.lastNumber;
+    // A short last line is a cut one in a file whose other lines fit; in a file of
+    // another layout it is one more line that does not fit.
+    const bool othersFit = (shape.misfits - (lastMisfits ? 1 : 0)) * 2 <= std::max<qint64>(lines - 1, 0);
+    const bool cut = shape.lastNumber > 0 && (noBreak || (shape.lastLength < layout.lastAtLeast && othersFit));
+    QString shown;
+    if (cut && lastMisfits && shape.pending.fault == ShapeFault::FarTooShort) {
+      // The cut says why the line is short.
+      shown = std::exchange(shape.pending, {}).shown;
+      --shape.misfits;
+    }
+    FlushMisfit();
+    if (cut) {
       Report(shape.lastNumber, shape.lastLength + 1, 0, FindingKind::CutShort, shown,
              noBreak ? QStringLiteral("a última linha não termina com quebra de linha: o arquivo parece cortado "
                                       "(cópia ou gravação interrompida)")
@@ -254,8 +266,6 @@ struct ExportCheck::State {
                            .arg(layout.what),
              true);
     }
-    FlushMisfit();
-    const qint64 lines = Current().linesRead;
     if (lines > 0 && shape.misfits * 2 > lines) {
       Report(0, 0, 0, FindingKind::NotAnExport, {},
              QStringLiteral("%1 de %2 linhas não têm o leiaute do arquivo de %3: o arquivo não parece ser essa "
