@@ -6,6 +6,7 @@
 
 #include "CliSupport.h"
 #include "TestSupport.h"
+#include "check/BrokenExports.h"
 
 using Result = testing::ToolResult;
 
@@ -110,6 +111,47 @@ class TestCliCheckReport : public QObject {
     QVERIFY2(r.out.contains("after/Cromavel/America.txt: 6 linhas lidas, 6 registros seriam gravados\n"),
              qPrintable(r.out));
     QVERIFY2(r.out.contains("3 ocorrências; nada seria recusado nem perdido."), qPrintable(r.out));
+  }
+
+  void brokenExports_data() { testing::broken::AddRows(); }
+  void brokenExports() {
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, flagged);
+    Copy("after");
+    QCOMPARE(Run({"import", "after/Cromavel", "after/Nuvarel"}).status, 0);
+    testing::broken::Apply(Path("after"), Path("Cromavel.mdb"), action, target, bytes);
+    const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
+
+    const Result r = Run({"check", "after/Cromavel", "after/Nuvarel", "--report", "ocorrencias.csv"});
+    QCOMPARE(r.status, flagged.isEmpty() ? 0 : 1);
+    QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+    if (!flagged.isEmpty()) QVERIFY2(r.out.contains(" antes de importar: a importação recusaria"), qPrintable(r.out));
+    // Each flagged finding in the CSV with its file, line and kind.
+    QStringList brief;
+    for (const QString& row : CsvRows("ocorrencias.csv").mid(1)) {
+      brief << row.section(',', 0, 1) + u',' + row.section(',', 3, 3);
+    }
+    for (const QString& f : flagged) {
+      const QStringList parts = f.split(u'|');
+      const QString file = parts[0] == u"Cromavel.mdb" ? parts[0] : "after/" + parts[0];
+      const QString entry = file + u',' + (parts[1] == u"0" ? QString() : parts[1]) + u',' + parts[2];
+      QVERIFY2(brief.count(entry) == flagged.count(f), qPrintable(entry + "\n" + brief.join("\n")));
+    }
+
+    // The import that checks first stops before the catalogue for the same exports.
+    const Result imported = Run({"import", "--check", "after/Cromavel", "after/Nuvarel"});
+    QCOMPARE(imported.status, flagged.isEmpty() ? 0 : 1);
+    if (!flagged.isEmpty()) {
+      QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+      QVERIFY2(imported.err.contains("a importação não foi feita"), qPrintable(imported.err));
+      QVERIFY2(!imported.err.contains("Importando"), qPrintable(imported.err));
+    } else {
+      QVERIFY2(imported.err.contains("Importação finalizada com sucesso !") ||
+                   imported.out.contains("Importação finalizada com sucesso !"),
+               qPrintable(imported.out + imported.err));
+    }
   }
 
   void reportWithoutCopy() {

@@ -4,7 +4,7 @@
 
 #include <QFile>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/changes/ChangeReport.h"
@@ -12,22 +12,79 @@
 #include "host/core/Cp1252.h"
 
 namespace catalogue {
+namespace {
 
+// FNV-1a: the keys are a few short codes.
+std::uint64_t HashKey(std::string_view key) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+}  // namespace
+
+// The catalogue's products in one text arena. A new export mostly lists its products in
+// the order of the last one, which is the catalogue's order: each row is first compared
+// with the product after the last one matched, and only a row found elsewhere needs the
+// table of keys (open addressing, made at the first such row), so a check is not slowed
+// by a lookup per row.
 struct ChangeForecast::State {
   struct Old {
+    std::uint32_t key = 0, keySize = 0;  // in `text`
     std::optional<std::int64_t> cents;
-    std::int64_t next = -1;  // the next row of the same key, in file order
+    std::int32_t prev = -1, next = -1;  // the rows of the same key before and after it
     bool matched = false;
   };
+  struct Slot {
+    std::int32_t first = -1;  // the key's first row; -1: free
+    std::int32_t last = -1;
+  };
+  std::string text;
   std::vector<Old> old;
-  // Key to the first row of that key not yet matched.
-  std::unordered_map<std::string, std::int64_t> heads;
+  std::vector<Slot> keys;  // empty until a row is not where the order says
+  std::int32_t lastMatched = -1;
   std::array<std::vector<double>, 2> percents;
   ExpectedChanges result;
   std::string key;
 
-  void AppendText(const unsigned char* text, int bytes) {
-    if (text) key.append(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
+  std::string_view KeyOf(const Old& o) const { return std::string_view(text).substr(o.key, o.keySize); }
+  Slot& Find(std::string_view k) {
+    const size_t mask = keys.size() - 1;
+    for (size_t at = HashKey(k) & mask;; at = (at + 1) & mask) {
+      Slot& s = keys[at];
+      if (s.first < 0 || KeyOf(old[static_cast<size_t>(s.first)]) == k) return s;
+    }
+  }
+  void BuildKeys() {
+    size_t capacity = 16;
+    while (capacity < old.size() * 2) capacity *= 2;
+    keys.assign(capacity, Slot{});
+    for (size_t i = 0; i < old.size(); ++i) {
+      Slot& s = Find(KeyOf(old[i]));
+      const auto index = static_cast<std::int32_t>(i);
+      if (s.first < 0) {
+        s = {index, index};
+      } else {
+        old[static_cast<size_t>(s.last)].next = index;
+        old[i].prev = s.last;
+        s.last = index;
+      }
+    }
+  }
+  // The first row of key `k` not matched yet (rows of one key pair up in file order), or -1.
+  std::int32_t Unmatched(std::string_view k) {
+    const auto next = static_cast<size_t>(lastMatched + 1);
+    if (next < old.size()) {
+      const Old& o = old[next];
+      const bool firstFree = keys.empty() ? true : (o.prev < 0 || old[static_cast<size_t>(o.prev)].matched);
+      // Before the table of keys exists every row was matched in order, so all rows of
+      // this key before this one are matched too.
+      if (!o.matched && firstFree && KeyOf(o) == k) return static_cast<std::int32_t>(next);
+    }
+    if (keys.empty()) BuildKeys();
+    std::int32_t at = Find(k).first;
+    while (at >= 0 && old[static_cast<size_t>(at)].matched) at = old[static_cast<size_t>(at)].next;
+    return at;
   }
 };
 
@@ -44,29 +101,26 @@ bool ChangeForecast::Load(const QString& database, QString* error) {
     rc = sqlite3_prepare_v2(db, (std::string(kSelect) + " ORDER BY rowid").c_str(), -1, &st, nullptr);
     if (rc != SQLITE_OK) rc = sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
   }
-  std::unordered_map<std::string, std::int64_t> tails;
   while (rc == SQLITE_OK || rc == SQLITE_ROW) {
     rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) break;
-    s.key.clear();
+    State::Old o;
+    o.key = static_cast<std::uint32_t>(s.text.size());
     for (int c = 0; c < 3; ++c) {
-      if (c > 0) s.key += '\x1f';
-      s.AppendText(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
+      if (c > 0) s.text += '\x1f';
+      if (const unsigned char* t = sqlite3_column_text(st, c)) {
+        s.text.append(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, c)));
+      }
     }
-    const auto index = static_cast<std::int64_t>(s.old.size());
-    s.old.push_back({PriceCents(st, 3)});
-    if (const auto [at, added] = tails.try_emplace(s.key, index); !added) {
-      s.old[static_cast<size_t>(at->second)].next = index;
-      at->second = index;
-    } else {
-      s.heads.emplace(s.key, index);
-    }
+    o.keySize = static_cast<std::uint32_t>(s.text.size()) - o.key;
+    o.cents = PriceCents(st, 3);
+    s.old.push_back(o);
   }
   const bool ok = rc == SQLITE_DONE;
   if (!ok) {
     if (error) *error = DescribeSqliteError(rc, db ? sqlite3_errmsg(db) : nullptr);
     s.old.clear();
-    s.heads.clear();
+    s.text.clear();
   }
   sqlite3_finalize(st);
   sqlite3_close(db);
@@ -88,14 +142,14 @@ void ChangeForecast::Add(int brand, QByteArrayView tipo, QByteArrayView linha, Q
   host::Cp1252::AppendUtf8(linha, s.key);
   s.key += '\x1f';
   host::Cp1252::AppendUtf8(codigo, s.key);
-  const auto head = s.heads.find(s.key);
-  if (head == s.heads.end() || head->second < 0) {
+  const std::int32_t at = s.Unmatched(s.key);
+  if (at < 0) {
     ++b.added;
     return;
   }
-  State::Old& match = s.old[static_cast<size_t>(head->second)];
+  State::Old& match = s.old[static_cast<size_t>(at)];
   match.matched = true;
-  head->second = match.next;
+  s.lastMatched = at;
   const std::optional<std::int64_t> cents = PriceCents(price);
   ++(cents == match.cents ? b.unchanged : b.changed);
   // Unchanged prices count as no change: the median says how much of the brand moves,

@@ -264,6 +264,29 @@ class TestExportCheck : public QObject {
     QVERIFY(c.TooManyRemoved());  // one of nine is 11 %, above the limit of 10 %
   }
 
+  void expectedChangesInAnotherOrder() {
+    // The catalogue's rows in the reverse order of the exports: every product is found all
+    // the same, and the two rows of code A003 pair up in file order (the first with the
+    // first), so their prices swap places.
+    testing::CopyFixture("after", dir_->path());
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    testing::RecordingView view;
+    view.cromavel = Path("Cromavel/");
+    view.nuvarel = Path("Nuvarel/");
+    host::PrivateProfile settings(Path("Tevra.ini"));
+    QVERIFY(catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200));
+    testing::Exec(Path("Cromavel.mdb"), "CREATE TABLE t AS SELECT * FROM Produtos ORDER BY rowid DESC;"
+                                        "DELETE FROM Produtos; INSERT INTO Produtos SELECT * FROM t; DROP TABLE t");
+    catalogue::ExportCheck check(Path("Cromavel.mdb"));
+    catalogue::CheckSummary summary;
+    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::ExpectedChanges& c = summary.changes;
+    QCOMPARE(c.added, qint64(0));
+    QCOMPARE(c.removed, qint64(0));
+    QCOMPARE(c.changed, qint64(2));
+    QCOMPARE(c.unchanged, qint64(7));
+  }
+
   void wholeNumbers_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("whole");
