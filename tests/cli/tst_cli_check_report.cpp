@@ -74,7 +74,7 @@ class TestCliCheckReport : public QObject {
                             "  registro recusado: 1 (linha 8)\n"),
              qPrintable(r.out));
     QVERIFY2(r.out.contains("faulty/Nuvarel/Montador.txt:\n  arquivo ausente: 1\n"), qPrintable(r.out));
-    QVERIFY2(r.out.contains("14 ocorrências; 9 pedem atenção antes de importar: a importação recusaria, perderia ou mudaria dados."), qPrintable(r.out));
+    QVERIFY2(r.out.contains("13 ocorrências; 8 pedem atenção antes de importar: a importação recusaria, perderia ou mudaria dados."), qPrintable(r.out));
     // Progress on the terminal, as for the import.
     QVERIFY2(r.err.contains("Verificando faulty/Cromavel/America.txt ..."), qPrintable(r.err));
 
@@ -96,7 +96,6 @@ class TestCliCheckReport : public QObject {
                         "faulty/Nuvarel/v_preco.txt,3,2-5,fator repetido",
                         "faulty/Nuvarel/America.txt,2,1-4,linha sem fator",
                         "faulty/Nuvarel/Importa.txt,,,arquivo vazio",
-                        "Cromavel.mdb,,,mudança grande no catálogo",
                     }));
     QVERIFY2(rows[5].startsWith("faulty/Cromavel/America.txt,5,8-52,caractere de controle,Azul\\x01Claro,"),
              qPrintable(rows[5]));

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "catalogue/changes/ChangeReport.h"
-#include "catalogue/store/Database.h"
 #include "host/core/Cp1252.h"
 
 namespace catalogue {
@@ -39,13 +39,29 @@ struct ChangeForecast::State {
     std::int32_t first = -1;  // the key's first row; -1: free
     std::int32_t last = -1;
   };
+  // The rows the import would write, kept until the catalogue's products are read.
+  struct New {
+    std::uint32_t key = 0, keySize = 0;  // in `newText`
+    std::optional<std::int64_t> cents;
+    std::uint8_t brand = 0;
+  };
+  std::string newText;
+  std::vector<New> rows;
+  std::thread loader;
+  bool loaded = false;
+
   std::string text;
   std::vector<Old> old;
   std::vector<Slot> keys;  // empty until a row is not where the order says
   std::int32_t lastMatched = -1;
   std::array<std::vector<double>, 2> percents;
   ExpectedChanges result;
-  std::string key;
+
+  ~State() {
+    if (loader.joinable()) loader.join();
+  }
+  bool Read(const QByteArray& database);
+  void Match(const New& row);
 
   std::string_view KeyOf(const Old& o) const { return std::string_view(text).substr(o.key, o.keySize); }
   Slot& Find(std::string_view k) {
@@ -91,10 +107,15 @@ struct ChangeForecast::State {
 ChangeForecast::ChangeForecast() : state_(std::make_unique<State>()) {}
 ChangeForecast::~ChangeForecast() = default;
 
-bool ChangeForecast::Load(const QString& database, QString* error) {
-  State& s = *state_;
+void ChangeForecast::Load(const QString& database) {
+  State* s = state_.get();
+  s->loader = std::thread([s, path = QFile::encodeName(database)] { s->loaded = s->Read(path); });
+}
+
+bool ChangeForecast::State::Read(const QByteArray& database) {
+  State& s = *this;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(database.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
   static const char* const kSelect = "SELECT Tipo, Linha, Codigo, Preco FROM Produtos";
   if (rc == SQLITE_OK) {
@@ -118,31 +139,37 @@ bool ChangeForecast::Load(const QString& database, QString* error) {
   }
   const bool ok = rc == SQLITE_DONE;
   if (!ok) {
-    if (error) *error = DescribeSqliteError(rc, db ? sqlite3_errmsg(db) : nullptr);
     s.old.clear();
     s.text.clear();
   }
   sqlite3_finalize(st);
   sqlite3_close(db);
-  s.result.currentRows = static_cast<std::int64_t>(s.old.size());
-  s.result.compared = ok && !s.old.empty();
   return ok;
 }
 
 void ChangeForecast::Add(int brand, QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo,
                          std::optional<double> price) {
   State& s = *state_;
-  ExpectedChanges::Brand& b = s.result.brands[static_cast<size_t>(brand)];
+  State::New row;
+  row.key = static_cast<std::uint32_t>(s.newText.size());
+  host::Cp1252::AppendUtf8(tipo, s.newText);
+  s.newText += '\x1f';
+  host::Cp1252::AppendUtf8(linha, s.newText);
+  s.newText += '\x1f';
+  host::Cp1252::AppendUtf8(codigo, s.newText);
+  row.keySize = static_cast<std::uint32_t>(s.newText.size()) - row.key;
+  row.cents = PriceCents(price);
+  row.brand = static_cast<std::uint8_t>(brand);
+  s.rows.push_back(row);
+}
+
+void ChangeForecast::State::Match(const New& row) {
+  State& s = *this;
+  ExpectedChanges::Brand& b = s.result.brands[row.brand];
   ++s.result.newRows;
   ++b.rows;
   if (s.old.empty()) return;
-  s.key.clear();
-  host::Cp1252::AppendUtf8(tipo, s.key);
-  s.key += '\x1f';
-  host::Cp1252::AppendUtf8(linha, s.key);
-  s.key += '\x1f';
-  host::Cp1252::AppendUtf8(codigo, s.key);
-  const std::int32_t at = s.Unmatched(s.key);
+  const std::int32_t at = s.Unmatched(std::string_view(s.newText).substr(row.key, row.keySize));
   if (at < 0) {
     ++b.added;
     return;
@@ -150,18 +177,22 @@ void ChangeForecast::Add(int brand, QByteArrayView tipo, QByteArrayView linha, Q
   State::Old& match = s.old[static_cast<size_t>(at)];
   match.matched = true;
   s.lastMatched = at;
-  const std::optional<std::int64_t> cents = PriceCents(price);
+  const std::optional<std::int64_t>& cents = row.cents;
   ++(cents == match.cents ? b.unchanged : b.changed);
   // Unchanged prices count as no change: the median says how much of the brand moves,
   // not how far the few repriced products move.
   if (cents && match.cents && *match.cents != 0) {
-    s.percents[static_cast<size_t>(brand)].push_back(static_cast<double>(*cents - *match.cents) * 100.0 /
+    s.percents[row.brand].push_back(static_cast<double>(*cents - *match.cents) * 100.0 /
                                                      static_cast<double>(*match.cents));
   }
 }
 
 ExpectedChanges ChangeForecast::Finish() {
   State& s = *state_;
+  if (s.loader.joinable()) s.loader.join();
+  s.result.currentRows = static_cast<std::int64_t>(s.old.size());
+  s.result.compared = s.loaded && !s.old.empty();
+  for (const State::New& row : s.rows) s.Match(row);
   ExpectedChanges r = s.result;
   for (size_t i = 0; i < r.brands.size(); ++i) {
     ExpectedChanges::Brand& b = r.brands[i];

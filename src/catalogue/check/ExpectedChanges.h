@@ -47,15 +47,17 @@ class ChangeForecast {
   ChangeForecast();
   ~ChangeForecast();
 
-  // Reads the products of the catalogue at `database`. False when they cannot be read;
-  // the forecast then compares with nothing.
-  bool Load(const QString& database, QString* error = nullptr);
+  // Starts reading the products of the catalogue at `database`, on a thread of its own
+  // while the exports are read. A catalogue whose products cannot be read is compared
+  // with nothing.
+  void Load(const QString& database);
 
   // One row the import would write: brand 0 (Cromavel) or 1 (Nuvarel), the key fields as
   // the export holds them (code page 1252, trimmed) and the price the row would get.
   void Add(int brand, QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo,
            std::optional<double> price);
 
+  // Waits for the catalogue's products and compares them with the rows added.
   ExpectedChanges Finish();
 
  private:

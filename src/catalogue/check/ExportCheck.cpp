@@ -137,7 +137,7 @@ struct ExportCheck::State {
   Sink sink;
   CheckSummary* summary = nullptr;
   Database scratch;
-  ChangeForecast forecast;
+  std::unique_ptr<ChangeForecast> forecast;  // made anew by each run
 
   // The shape of the file being read: its layout, how it ends, the lines that do not fit.
   // A line that does not fit is reported when the next one is read, so that a last line
@@ -279,7 +279,7 @@ struct ExportCheck::State {
   bool PrepareScratch(QString* error);
   bool LoadSchema(const QStringList& statements, QString* error);
   void CheckBrands(const QString& cromavel, const QString& nuvarel);
-  void CheckChanges();
+  void CheckChanges(bool importStops);
   void CheckReference(const QString& folder, const ReferenceFile& ref);
   bool CheckFactors(const QString& folder, LineFactors* factors);
   void CheckProducts(const QString& folder, const ProductFile& pf, bool applyFactors, bool factorsKnown,
@@ -321,6 +321,7 @@ bool ExportCheck::State::LoadSchema(const QStringList& statements, QString* erro
 }
 
 bool ExportCheck::State::PrepareScratch(QString* error) {
+  forecast = std::make_unique<ChangeForecast>();
   StartFile(QFileInfo(database).fileName());
   QStringList statements;
   QString why;
@@ -338,7 +339,7 @@ bool ExportCheck::State::PrepareScratch(QString* error) {
     statements.clear();
   } else {
     // The products of the catalogue as it is now, for what the import would change.
-    forecast.Load(database);
+    forecast->Load(database);
   }
   if (statements.isEmpty()) {
     // The tables that `cromavel init` makes stand in for a catalogue that is missing or
@@ -607,7 +608,7 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
     }
     if (!stopped) {
       ++Current().rowsWritten;
-      forecast.Add(applyFactors ? 1 : 0, pf.tipo, TrimSpaces(valueOf(kLinha)), code, table.Number(fields[kPreco]));
+      forecast->Add(applyFactors ? 1 : 0, pf.tipo, TrimSpaces(valueOf(kLinha)), code, table.Number(fields[kPreco]));
     }
     if (reader.AtEnd()) {
       if (reader.HasError()) ReadFailed(reader, number + 1);
@@ -639,8 +640,10 @@ void ExportCheck::State::CheckBrands(const QString& cromavel, const QString& nuv
   }
 }
 
-void ExportCheck::State::CheckChanges() {
-  summary->changes = forecast.Finish();
+void ExportCheck::State::CheckChanges(bool importStops) {
+  summary->changes = forecast->Finish();
+  // An import that stops at its probes changes nothing.
+  if (importStops) summary->changes = {};
   const ExpectedChanges& c = summary->changes;
   if (!c.compared) return;
   StartFile(QFileInfo(database).fileName());
@@ -668,6 +671,7 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
   s.summary = summary;
   if (!s.PrepareScratch(error)) return false;
   s.CheckBrands(cromavel, nuvarel);
+  bool importStops = false;  // a folder or a probed file is missing
 
   static const ProductFile kProducts[] = {{"A", QStringLiteral("America.txt")},
                                           {"I", QStringLiteral("Importa.txt")},
@@ -680,6 +684,7 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
       s.StartFile(folder);
       s.Report(0, 0, 0, FindingKind::MissingFolder, {},
                QStringLiteral("a pasta da %1 não existe; a importação pararia sem gravar nada").arg(brand), true);
+      importStops = true;
       continue;
     }
     // The files the import probes before it touches anything; a missing one stops its pass.
@@ -690,6 +695,7 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
     for (const QString& name : probed) {
       if (IsReadableFile(FileInFolder(folder, name))) continue;
       missing << name;
+      importStops = true;
       s.StartFile(FileInFolder(folder, name));
       s.Report(0, 0, 0, FindingKind::MissingFile, {},
                QStringLiteral("o arquivo não existe ou não pode ser lido; a importação pararia sem gravar a etapa da %1")
@@ -712,7 +718,7 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
       s.EndShape();
     }
   }
-  s.CheckChanges();
+  s.CheckChanges(importStops);
   s.scratch.Close();  // the scratch rows go with it
   return true;
 }

@@ -56,7 +56,7 @@ inline void AddRows() {
       << "write" << "Nuvarel/v_preco.txt" << QByteArray(" N02                 1.50 \r\n")
       << QStringList{"Nuvarel/America.txt|1|linha sem fator", db};
   QTest::newRow("Cromavel folder missing") << "removeFolder" << "Cromavel" << QByteArray()
-                                           << QStringList{"Cromavel/|0|pasta inexistente", db};
+                                           << QStringList{"Cromavel/|0|pasta inexistente"};
   QTest::newRow("folders of the brands swapped")
       << "swap" << "" << QByteArray()
       << QStringList{"Cromavel/v_preco.txt|0|exportação da outra marca", "Nuvarel/v_preco.txt|0|arquivo ausente", db};

@@ -88,17 +88,15 @@ class TestExportCheck : public QObject {
         n + "v_preco.txt|3|2-5|fator repetido",
         n + "America.txt|2|1-4|linha sem fator",
         n + "Importa.txt|0||arquivo vazio",
-        // The catalogue's one product is not in the exports: all of it would go.
-        "Cromavel.mdb|0||mudança grande no catálogo",
     };
     QCOMPARE(Brief(findings).join("\n"), expected.join("\n"));
     QCOMPARE(summary.findings, qint64(expected.size()));
     // Refused, lost or wrong: the unread price part, the date, the refused field and row,
-    // the missing file, the factor that is not a number, the ignored second factor, the
-    // product without a factor and the catalogue emptied of its own product.
-    QCOMPARE(summary.losing, qint64(9));
-    QCOMPARE(summary.changes.currentRows, qint64(1));
-    QCOMPARE(summary.changes.removed, qint64(1));
+    // the missing file, the factor that is not a number, the ignored second factor and
+    // the product without a factor. The missing file stops the import at its probes, so
+    // it would change nothing in the catalogue.
+    QCOMPARE(summary.losing, qint64(8));
+    QVERIFY(!summary.changes.compared);
     QVERIFY(summary.WouldRefuseOrLose());
 
     // The values and messages that explain them.
