@@ -79,7 +79,7 @@ struct CheckSummary {
   std::vector<FileSummary> files;
   ExpectedChanges changes;  // against the catalogue as it is now
   qint64 findings = 0;
-  qint64 losing = 0;  // findings that lose or refuse data
+  qint64 losing = 0;  // findings the shop must look at before importing (losesData)
   bool WouldRefuseOrLose() const { return losing > 0; }
 };
 

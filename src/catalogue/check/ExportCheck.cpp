@@ -248,7 +248,9 @@ struct ExportCheck::State {
     // A short last line is a cut one in a file whose other lines fit; in a file of
     // another layout it is one more line that does not fit.
     const bool othersFit = (shape.misfits - (lastMisfits ? 1 : 0)) * 2 <= std::max<qint64>(lines - 1, 0);
-    const bool cut = shape.lastNumber > 0 && (noBreak || (shape.lastLength < layout.lastAtLeast && othersFit));
+    // An empty last line is a record of its own (the import writes an empty row), not a cut.
+    const bool cut = shape.lastNumber > 0 && shape.lastLength > 0 &&
+                     (noBreak || (shape.lastLength < layout.lastAtLeast && othersFit));
     QString shown;
     if (cut && lastMisfits && shape.pending.fault == ShapeFault::FarTooShort) {
       // The cut says why the line is short.

@@ -42,7 +42,7 @@ ExportLayout ReferenceLayout(const ReferenceFile& file) {
   return {file.table == u"Tipos"    ? QStringLiteral("tipos")
           : file.table == u"Linhas" ? QStringLiteral("linhas de produto")
                                     : QStringLiteral("montadoras"),
-          length, 0, length * 2, 1, {{1, file.codeWidth + 1}}};
+          length, 0, length * 2, 0, {{1, file.codeWidth + 1}}};
 }
 
 const ExportLayout& FactorLayout() {

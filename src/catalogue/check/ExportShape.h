@@ -18,7 +18,7 @@ struct ExportLayout {
   qsizetype length = 0;      // a whole line
   qsizetype shortest = 0;    // a line shorter than this is far too short (0: any length fits)
   qsizetype longest = 0;     // a line longer than this is far too long
-  qsizetype lastAtLeast = 0; // a last line shorter than this was cut short
+  qsizetype lastAtLeast = 0; // a last line shorter than this was cut short (0: only a missing line end tells)
   std::vector<ColumnRange> codeColumns;  // where a separator never stands in an export
 };
 

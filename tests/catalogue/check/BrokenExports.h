@@ -27,6 +27,12 @@ inline void AddRows() {
       << QStringList{"Cromavel/America.txt|6|arquivo cortado"};
   QTest::newRow("last line cut short") << "cut" << "Cromavel/America.txt" << QByteArray::number(5 * kAmericaLine + 200)
                                        << QStringList{"Cromavel/America.txt|6|arquivo cortado"};
+  // An empty line at the end is a record of its own, not a cut: a reference file takes
+  // it as an empty row (a notice), a product file as a line far too short.
+  QTest::newRow("empty line after Linhas.txt") << "append" << "Cromavel/Linhas.txt" << QByteArray("\r\n")
+                                               << QStringList();
+  QTest::newRow("empty line after America.txt") << "append" << "Cromavel/America.txt" << QByteArray("\r\n")
+                                                << QStringList{"Cromavel/America.txt|7|linha fora do leiaute"};
   QTest::newRow("spreadsheet saved as America.txt")
       << "write" << "Cromavel/America.txt"
       << QByteArray("Linha;Montadora;Descricao;Codigo;Preco\r\nC01;FIA;Branco;A001;110,00\r\n"
