@@ -150,6 +150,11 @@ bool ChangeForecast::State::Read(const QByteArray& database) {
 void ChangeForecast::Add(int brand, QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo,
                          std::optional<double> price) {
   State& s = *state_;
+  if (s.rows.empty()) {
+    // Room for a catalogue's worth of rows from the start.
+    s.rows.reserve(1 << 16);
+    s.newText.reserve(1 << 20);
+  }
   State::New row;
   row.key = static_cast<std::uint32_t>(s.newText.size());
   host::Cp1252::AppendUtf8(tipo, s.newText);

@@ -129,6 +129,44 @@ struct ProductFile {
   QString name;
 };
 
+// Product code (as CodeKey, never 0) to the first line it is on: an open-addressing table,
+// since every line of a product file is looked up.
+class CodeLines {
+ public:
+  explicit CodeLines(qsizetype expected) {
+    size_t capacity = 64;
+    while (capacity < static_cast<size_t>(expected) * 2) capacity *= 2;
+    slots_.assign(capacity, {0, 0});
+  }
+  // The line the code was first on; 0 the first time (the code is then taken as on `line`).
+  qint64 FirstOrAdd(quint64 key, qint64 line) {
+    if (used_ * 2 >= slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;; at = (at + 1) & mask) {
+      auto& [k, first] = slots_[at];
+      if (k == key) return first;
+      if (k == 0) {
+        k = key;
+        first = line;
+        ++used_;
+        return 0;
+      }
+    }
+  }
+
+ private:
+  void Grow() {
+    std::vector<std::pair<quint64, qint64>> old(slots_.size() * 2, {0, 0});
+    old.swap(slots_);
+    used_ = 0;
+    for (const auto& [k, first] : old) {
+      if (k != 0) FirstOrAdd(k, first);
+    }
+  }
+  std::vector<std::pair<quint64, qint64>> slots_;
+  size_t used_ = 0;
+};
+
 }  // namespace
 
 struct ExportCheck::State {
@@ -486,10 +524,9 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
   const ProductFields fields = ProductFields::Find(table);
   const bool insert = CanRefuseRows(scratch, QStringLiteral("Produtos"));
   const qsizetype priceStart = ProductColumns(kPreco, special).start;
-  QHash<quint64, qint64> codes;        // product code -> its first line
-  QHash<QByteArray, qint64> oddCodes;  // the same for codes with a NUL byte
   // About one code a line: room for all of them from the start.
-  codes.reserve(static_cast<qsizetype>(QFileInfo(shown).size() / (special ? 64 : 400)) + 16);
+  CodeLines codes(static_cast<qsizetype>(QFileInfo(shown).size() / (special ? 64 : 400)) + 16);
+  QHash<QByteArray, qint64> oddCodes;  // product code with a NUL byte -> its first line
   ProductRowNotes notes;
   bool stopped = false;
   qint64 number = 0;
@@ -541,14 +578,18 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
     }
     const QByteArrayView code = TrimSpaces(valueOf(kCodigo));
     if (!code.isEmpty()) {
-      const auto key = CodeKey(code);
-      qint64& first = key ? codes[*key] : oddCodes[code.toByteArray()];
+      qint64 first = 0;
+      if (const auto key = CodeKey(code)) {
+        first = codes.FirstOrAdd(*key, number);
+      } else if (qint64& odd = oddCodes[code.toByteArray()]; odd != 0) {
+        first = odd;
+      } else {
+        odd = number;
+      }
       if (first != 0) {
         Report(number, 53, 60, FindingKind::RepeatedCode, ShownCp1252(code),
                QStringLiteral("o código %1 já aparece na linha %2 deste arquivo").arg(ShownCp1252(code)).arg(first),
                false);
-      } else {
-        first = number;
       }
     }
 
