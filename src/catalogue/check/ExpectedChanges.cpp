@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -115,8 +116,18 @@ void ChangeForecast::Load(const QString& database) {
 bool ChangeForecast::State::Read(const QByteArray& database) {
   State& s = *this;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(database.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  // The connection is this thread's alone: no locking on each call.
+  int rc = sqlite3_open_v2(database.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   sqlite3_stmt* st = nullptr;
+  if (rc == SQLITE_OK && sqlite3_prepare_v2(db, "SELECT max(rowid) FROM Produtos", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    // About as many rows as the last row id: room for them from the start.
+    const auto rows = static_cast<size_t>(std::clamp<sqlite3_int64>(sqlite3_column_int64(st, 0), 0, 1 << 24));
+    s.old.reserve(rows);
+    s.text.reserve(rows * 24);
+  }
+  sqlite3_finalize(st);
+  st = nullptr;
   static const char* const kSelect = "SELECT Tipo, Linha, Codigo, Preco FROM Produtos";
   if (rc == SQLITE_OK) {
     rc = sqlite3_prepare_v2(db, (std::string(kSelect) + " ORDER BY rowid").c_str(), -1, &st, nullptr);
