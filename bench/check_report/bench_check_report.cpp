@@ -6,7 +6,7 @@
 //           prices up or down, 1 % of the products removed, 1 % added), then the same
 //           with the CSV of every change written.
 // Prints the best wall and processor time of ROUNDS rounds and the goals: check at most
-// half the import, report under a second.
+// 0.4 of the import, report under a second.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   std::printf("products: %d, rounds: %d (best of each)\n", products, rounds);
   std::printf("import:  %7.3f s  cpu %7.3f s\n", best[0].wall, best[0].cpu);
   std::printf("check:   %7.3f s  cpu %7.3f s  (%ld findings)\n", best[1].wall, best[1].cpu, best[1].count);
-  std::printf("ratio check / import: %.2f wall, %.2f cpu (goal <= 0.50)\n", best[1].wall / best[0].wall,
+  std::printf("ratio check / import: %.2f wall, %.2f cpu (goal <= 0.40)\n", best[1].wall / best[0].wall,
               best[1].cpu / best[0].cpu);
   std::printf("report:  %7.3f s  cpu %7.3f s  (%ld changes; goal < 1 s)\n", best[2].wall, best[2].cpu, best[2].count);
   std::printf("report with the CSV of every change: %7.3f s  cpu %7.3f s\n", best[3].wall, best[3].cpu);

@@ -26,9 +26,17 @@ const char* const kCheckHelp =
     "  --report ARQUIVO.csv   grava uma linha por ocorrência (arquivo, linha, colunas,\n"
     "                         tipo, valor, mensagem), em UTF-8 separado por vírgulas\n"
     "\n"
-    "Saída: 0 quando nada seria recusado nem perdido, 1 quando algo seria (ou a\n"
-    "verificação não pôde ser feita), 2 para um erro de uso. Linhas curtas, preços zero,\n"
-    "linhas de produto sem fator, arquivos vazios, caracteres de controle e códigos\n"
+    "Também reconhece o que não é uma exportação da marca: um arquivo cortado, linhas\n"
+    "fora do leiaute (planilha, PDF, bytes binários), preços com letras, v_preco.txt\n"
+    "ausente ou linhas de produto sem fator, a exportação da outra marca e uma pasta\n"
+    "que não existe. E compara com o catálogo atual: quantos produtos seriam incluídos,\n"
+    "excluídos e teriam o preço alterado, com a variação mediana por marca; alerta\n"
+    "quando mais de 10 % dos produtos seriam excluídos ou a variação mediana de uma\n"
+    "marca passaria de 20 % (para mais ou para menos).\n"
+    "\n"
+    "Saída: 0 quando a exportação pode ser importada como está, 1 quando algo pede\n"
+    "atenção antes de importar (ou a verificação não pôde ser feita), 2 para um erro de\n"
+    "uso. Linhas curtas, preços zero, arquivos vazios, caracteres de controle e códigos\n"
     "repetidos são mostrados, mas sozinhos não mudam a saída.\n";
 
 const QString kDatabase = QStringLiteral("Cromavel.mdb");
@@ -45,6 +53,34 @@ QString LineList(const std::vector<qint64>& lines, qint64 count) {
       .arg(lines.size() == 1 && count == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"),
            numbers.join(QStringLiteral(", ")),
            count > static_cast<qint64>(lines.size()) ? QStringLiteral(" ...") : QString());
+}
+
+// What the import would do to the catalogue as it is now, with the limits it is judged by.
+void PrintChanges(const catalogue::ExpectedChanges& c) {
+  using catalogue::FormatCount;
+  if (!c.compared) {
+    if (c.newRows > 0) {
+      Out(QStringLiteral("O catálogo não tem produtos para comparar: %1.\n")
+              .arg(Count(c.newRows, "produto seria incluído", "produtos seriam incluídos")));
+    }
+    return;
+  }
+  QString text = QStringLiteral("Alterações previstas no catálogo (hoje com %1):\n")
+                     .arg(Count(c.currentRows, "produto", "produtos"));
+  text += QStringLiteral("  incluídos: %1  excluídos: %2 (%3)  preço alterado: %4  sem alteração: %5\n")
+              .arg(FormatCount(c.added), FormatCount(c.removed),
+                   catalogue::FormatPercent(c.RemovedPercent()).remove(u'+'), FormatCount(c.changed),
+                   FormatCount(c.unchanged));
+  for (const catalogue::ExpectedChanges::Brand& b : c.brands) {
+    text += QStringLiteral("  %1: %2, %3 incluídos, %4 com preço alterado, variação mediana dos preços %5\n")
+                .arg(b.name, Count(b.rows, "produto", "produtos"), FormatCount(b.added), FormatCount(b.changed),
+                     b.medianPercent ? catalogue::FormatPercent(*b.medianPercent) : QStringLiteral("—"));
+  }
+  text += QStringLiteral("  Alerta acima de %1 % dos produtos excluídos ou de variação mediana além de %2 % (para "
+                         "mais ou para menos) em uma marca.\n")
+              .arg(QString::number(catalogue::ExpectedChanges::kRemovedShareLimit),
+                   QString::number(catalogue::ExpectedChanges::kMedianLimit));
+  Out(text);
 }
 
 void PrintSummary(const catalogue::CheckSummary& summary) {
@@ -67,15 +103,39 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
     if (!f.read && !any) continue;
     Out(head + u'\n' + kinds);
   }
+  PrintChanges(summary.changes);
   if (summary.findings == 0) {
     Out(QStringLiteral("Nenhuma ocorrência: nada seria recusado nem perdido.\n"));
   } else if (!summary.WouldRefuseOrLose()) {
     Out(QStringLiteral("%1; nada seria recusado nem perdido.\n")
             .arg(Count(summary.findings, "ocorrência", "ocorrências")));
   } else {
-    Out(QStringLiteral("%1; em %2 a importação recusaria ou perderia dados.\n")
-            .arg(Count(summary.findings, "ocorrência", "ocorrências"), catalogue::FormatCount(summary.losing)));
+    Out(QStringLiteral("%1; %2 antes de importar: a importação recusaria, perderia ou mudaria dados.\n")
+            .arg(Count(summary.findings, "ocorrência", "ocorrências"),
+                 Count(summary.losing, "pede atenção", "pedem atenção")));
   }
+}
+
+// The check over `folders` with its progress on the terminal and its summary on the
+// output; `csv` (optional) gets a row per finding. kOk when the exports import as they
+// stand, kFailed when something needs a look, kCheckFailed when the check could not run.
+constexpr int kCheckFailed = -1;
+int RunCheck(const catalogue::SourceFolders& folders, catalogue::CsvWriter* csv) {
+  catalogue::CheckSummary summary;
+  QString why;
+  bool ran = false;
+  {
+    TerminalView view(folders.cromavel, folders.nuvarel, InteractiveStderr());
+    catalogue::ExportCheck check(kDatabase, &view);
+    if (csv) check.SetSink([&](const catalogue::Finding& f) { csv->AddRow(catalogue::FindingCsvRow(f)); });
+    ran = check.Run(folders.cromavel, folders.nuvarel, &summary, &why);
+  }
+  if (!ran) {
+    Err(QStringLiteral("cromavel: não foi possível verificar as exportações: %1.\n").arg(why));
+    return kCheckFailed;
+  }
+  PrintSummary(summary);
+  return summary.WouldRefuseOrLose() ? kFailed : kOk;
 }
 
 }  // namespace
@@ -106,21 +166,11 @@ int Check(QStringList args) {
     Err(QStringLiteral("cromavel: %1.\n").arg(why));
     return kFailed;
   }
-  catalogue::CheckSummary summary;
-  bool ran = false;
-  {
-    TerminalView view(folders.cromavel, folders.nuvarel, InteractiveStderr());
-    catalogue::ExportCheck check(kDatabase, &view);
-    if (!csvPath.isEmpty())
-      check.SetSink([&](const catalogue::Finding& f) { csv.AddRow(catalogue::FindingCsvRow(f)); });
-    ran = check.Run(folders.cromavel, folders.nuvarel, &summary, &why);
-  }
-  if (!ran) {
+  const int status = RunCheck(folders, csvPath.isEmpty() ? nullptr : &csv);
+  if (status == kCheckFailed) {
     // The writer is dropped unclosed: a report of a check that did not run replaces nothing.
-    Err(QStringLiteral("cromavel: não foi possível verificar as exportações: %1.\n").arg(why));
     return kFailed;
   }
-  PrintSummary(summary);
   if (!csvPath.isEmpty()) {
     if (!csv.Close(&why)) {
       Err(QStringLiteral("cromavel: %1.\n").arg(why));
@@ -128,7 +178,17 @@ int Check(QStringList args) {
     }
     Out(QStringLiteral("Relatório gravado em %1 (%2).\n").arg(csvPath, Count(csv.Rows(), "ocorrência", "ocorrências")));
   }
-  return summary.WouldRefuseOrLose() ? kFailed : kOk;
+  return status;
+}
+
+int CheckBeforeImport(const catalogue::SourceFolders& folders) {
+  const int status = RunCheck(folders, nullptr);
+  if (status == kOk) return kOk;
+  if (status != kCheckFailed) {
+    Err(QStringLiteral("cromavel: a importação não foi feita: a verificação encontrou o que está acima. Corrija as "
+                       "exportações, ou importe sem --check para importar assim mesmo.\n"));
+  }
+  return kFailed;
 }
 
 }  // namespace cli

@@ -46,7 +46,7 @@ const char* const kMainHelp =
     "\n"
     "Comandos:\n"
     "  init                             cria Cromavel.mdb com as cinco tabelas do catálogo\n"
-    "  import [PASTA_CROMAVEL PASTA_NUVAREL]\n"
+    "  import [--check] [PASTA_CROMAVEL PASTA_NUVAREL]\n"
     "                                   importa as exportações das duas marcas\n"
     "  prices [LATA GALAO]              mostra ou grava os preços das embalagens\n"
     "  check [PASTA_CROMAVEL PASTA_NUVAREL] [--report ARQUIVO.csv]\n"
@@ -65,7 +65,7 @@ const char* const kInitHelp =
     "Montadora, Produtos e Embalagem. Um arquivo que já existe nunca é substituído.\n";
 
 const char* const kImportHelp =
-    "Uso: cromavel import [PASTA_CROMAVEL PASTA_NUVAREL]\n"
+    "Uso: cromavel import [--check] [PASTA_CROMAVEL PASTA_NUVAREL]\n"
     "\n"
     "Importa a exportação da Cromavel (limpa e preenche Tipos, Linhas, Montadora e\n"
     "Produtos) e depois a da Nuvarel (acrescenta os produtos com os fatores de\n"
@@ -75,7 +75,11 @@ const char* const kImportHelp =
     "Antes de alterar o catálogo, guarda uma cópia dele em Cromavel.bak (veja\n"
     "cromavel restore). Ctrl-C interrompe a importação e põe o catálogo de volta.\n"
     "\n"
-    "Saída: 0 quando as duas etapas terminaram, 1 quando alguma parou ou falhou,\n"
+    "  --check   verifica antes as exportações como cromavel check; quando algo pede\n"
+    "            atenção, mostra o que foi encontrado e para sem alterar o catálogo\n"
+    "\n"
+    "Saída: 0 quando as duas etapas terminaram, 1 quando alguma parou ou falhou (ou,\n"
+    "com --check, quando a verificação encontrou algo e nada foi importado),\n"
     "130 ou 143 quando foi interrompida (SIGINT ou SIGTERM).\n";
 
 const char* const kPricesHelp =
@@ -113,8 +117,9 @@ void WarnOfUnfinishedRun() {
   }
 }
 
-int Import(const QStringList& args) {
+int Import(QStringList args) {
   if (WantsHelp(args)) return Out(QString::fromUtf8(kImportHelp)), kOk;
+  const bool checkFirst = args.removeAll(QStringLiteral("--check")) > 0;
   if (const QString opt = UnknownOption(args); !opt.isEmpty()) {
     return Usage(QStringLiteral("opção desconhecida: %1").arg(opt), kImportHelp);
   }
@@ -130,6 +135,8 @@ int Import(const QStringList& args) {
     folders = {AsFolder(args[0]), AsFolder(args[1])};
   }
   WarnOfUnfinishedRun();
+  // The check only reads: nothing is touched before it has passed.
+  if (checkFirst && cli::CheckBeforeImport(folders) != kOk) return kFailed;
   interrupt::Install();
   TerminalView view(folders.cromavel, folders.nuvarel, InteractiveStderr());
   catalogue::ImportRun run(view, settings);

@@ -7,6 +7,7 @@
 
 #include "CliSupport.h"
 #include "TestSupport.h"
+#include "check/BrokenExports.h"
 
 using Result = testing::ToolResult;
 
@@ -74,7 +75,7 @@ class TestCliCheckReport : public QObject {
                             "  registro recusado: 1 (linha 8)\n"),
              qPrintable(r.out));
     QVERIFY2(r.out.contains("faulty/Nuvarel/Montador.txt:\n  arquivo ausente: 1\n"), qPrintable(r.out));
-    QVERIFY2(r.out.contains("13 ocorrências; em 7 a importação recusaria ou perderia dados."), qPrintable(r.out));
+    QVERIFY2(r.out.contains("13 ocorrências; 8 pedem atenção antes de importar: a importação recusaria, perderia ou mudaria dados."), qPrintable(r.out));
     // Progress on the terminal, as for the import.
     QVERIFY2(r.err.contains("Verificando faulty/Cromavel/America.txt ..."), qPrintable(r.err));
 
@@ -170,6 +171,47 @@ class TestCliCheckReport : public QObject {
     QVERIFY(testing::ReadFile(Path("alteracoes.pdf")).startsWith("%PDF-"));
     QCOMPARE(QDir(dir_->path()).entryList({"ocorrencias*", "alteracoes*"}, QDir::Files | QDir::Hidden),
              (QStringList{"alteracoes.csv", "alteracoes.pdf", "ocorrencias.csv"}));
+  }
+
+  void brokenExports_data() { testing::broken::AddRows(); }
+  void brokenExports() {
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, flagged);
+    Copy("after");
+    QCOMPARE(Run({"import", "after/Cromavel", "after/Nuvarel"}).status, 0);
+    testing::broken::Apply(Path("after"), Path("Cromavel.mdb"), action, target, bytes);
+    const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
+
+    const Result r = Run({"check", "after/Cromavel", "after/Nuvarel", "--report", "ocorrencias.csv"});
+    QCOMPARE(r.status, flagged.isEmpty() ? 0 : 1);
+    QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+    if (!flagged.isEmpty()) QVERIFY2(r.out.contains(" antes de importar: a importação recusaria"), qPrintable(r.out));
+    // Each flagged finding in the CSV with its file, line and kind.
+    QStringList brief;
+    for (const QString& row : CsvRows("ocorrencias.csv").mid(1)) {
+      brief << row.section(',', 0, 1) + u',' + row.section(',', 3, 3);
+    }
+    for (const QString& f : flagged) {
+      const QStringList parts = f.split(u'|');
+      const QString file = parts[0] == u"Cromavel.mdb" ? parts[0] : "after/" + parts[0];
+      const QString entry = file + u',' + (parts[1] == u"0" ? QString() : parts[1]) + u',' + parts[2];
+      QVERIFY2(brief.count(entry) == flagged.count(f), qPrintable(entry + "\n" + brief.join("\n")));
+    }
+
+    // The import that checks first stops before the catalogue for the same exports.
+    const Result imported = Run({"import", "--check", "after/Cromavel", "after/Nuvarel"});
+    QCOMPARE(imported.status, flagged.isEmpty() ? 0 : 1);
+    if (!flagged.isEmpty()) {
+      QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+      QVERIFY2(imported.err.contains("a importação não foi feita"), qPrintable(imported.err));
+      QVERIFY2(!imported.err.contains("Importando"), qPrintable(imported.err));
+    } else {
+      QVERIFY2(imported.err.contains("Importação finalizada com sucesso !") ||
+                   imported.out.contains("Importação finalizada com sucesso !"),
+               qPrintable(imported.out + imported.err));
+    }
   }
 
   void reportWithoutCopy() {

@@ -52,7 +52,14 @@ std::uint32_t Append(std::string& text, sqlite3_stmt* st, int col) {
   return p ? static_cast<std::uint32_t>(n) : 0;
 }
 
-std::optional<std::int64_t> Cents(sqlite3_stmt* st, int col) {
+}  // namespace
+
+std::optional<std::int64_t> PriceCents(std::optional<double> value) {
+  if (!value || !std::isfinite(*value) || std::fabs(*value) > 9e15) return std::nullopt;
+  return static_cast<std::int64_t>(std::llround(*value * 100.0));
+}
+
+std::optional<std::int64_t> PriceCents(sqlite3_stmt* st, int col) {
   std::optional<double> value;
   switch (sqlite3_column_type(st, col)) {
     case SQLITE_NULL:
@@ -67,9 +74,10 @@ std::optional<std::int64_t> Cents(sqlite3_stmt* st, int col) {
       break;
     }
   }
-  if (!value || !std::isfinite(*value) || std::fabs(*value) > 9e15) return std::nullopt;
-  return static_cast<std::int64_t>(std::llround(*value * 100.0));
+  return PriceCents(value);
 }
+
+namespace {
 
 bool ReadProducts(const QString& path, Products* out, QString* error) {
   if (!QFileInfo(path).isFile()) {
@@ -100,7 +108,7 @@ bool ReadProducts(const QString& path, Products* out, QString* error) {
     r.keySize = static_cast<std::uint32_t>(t.size()) - r.key;
     r.descricao = static_cast<std::uint32_t>(t.size());
     r.descricaoSize = Append(t, st, 3);
-    r.cents = Cents(st, 4);
+    r.cents = PriceCents(st, 4);
     out->rows.push_back(r);
   }
   const bool ok = rc == SQLITE_DONE;

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace catalogue {
 
 struct ProductChange {
@@ -51,6 +53,11 @@ struct ChangeReport {
 // Compares the catalogue `current` with `previous` (its copy before the last import).
 bool CompareCatalogues(const QString& previous, const QString& current, ChangeReport* report,
                        QString* error = nullptr);
+
+// A price in cents: as the catalogue stores it (a number, or a text in the pt-BR form),
+// or as a number; nothing for no price or one that is not a finite amount.
+std::optional<std::int64_t> PriceCents(sqlite3_stmt* st, int column);
+std::optional<std::int64_t> PriceCents(std::optional<double> value);
 
 // The median of `values` (the mean of the two middle ones for an even count).
 std::optional<double> Median(std::vector<double> values);

@@ -34,6 +34,18 @@ QString FindingKindName(FindingKind kind) {
       return QStringLiteral("campo recusado");
     case FindingKind::RefusedRow:
       return QStringLiteral("registro recusado");
+    case FindingKind::MissingFolder:
+      return QStringLiteral("pasta inexistente");
+    case FindingKind::NotAnExport:
+      return QStringLiteral("não é uma exportação");
+    case FindingKind::LayoutMismatch:
+      return QStringLiteral("linha fora do leiaute");
+    case FindingKind::CutShort:
+      return QStringLiteral("arquivo cortado");
+    case FindingKind::OtherBrand:
+      return QStringLiteral("exportação da outra marca");
+    case FindingKind::LargeChange:
+      return QStringLiteral("mudança grande no catálogo");
   }
   return {};
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "catalogue/check/ExpectedChanges.h"
+
 namespace catalogue {
 
 enum class FindingKind : int {
@@ -25,8 +27,16 @@ enum class FindingKind : int {
   RepeatedFactor,
   RefusedField,
   RefusedRow,
+  // The file or folder is not what the import expects there.
+  MissingFolder,
+  NotAnExport,
+  LayoutMismatch,
+  CutShort,
+  OtherBrand,
+  // The import would change too much of the catalogue.
+  LargeChange,
 };
-inline constexpr int kFindingKindCount = static_cast<int>(FindingKind::RefusedRow) + 1;
+inline constexpr int kFindingKindCount = static_cast<int>(FindingKind::LargeChange) + 1;
 
 // "linha curta", "preço zero", ...: the kind as the terminal and the CSV name it.
 QString FindingKindName(FindingKind kind);
@@ -39,8 +49,10 @@ struct Finding {
   FindingKind kind = FindingKind::ShortLine;
   QString value;          // already shortened and escaped (ShownValue)
   QString message;        // Portuguese, for the user
-  // True when the import would refuse or lose data because of it; false for a finding
-  // that only draws attention (a price of zero, a product line without a factor).
+  // True when the shop must look at it before importing: the import would refuse, lose
+  // or get data wrong (a cut file, a price with letters, the other brand's export, a
+  // large share of the catalogue removed or repriced). False for a finding that only
+  // draws attention (a price of zero, an empty product file).
   bool losesData = false;
 
   // "1-4", "61-" or "" for the CSV.
@@ -65,8 +77,9 @@ struct FileSummary {
 
 struct CheckSummary {
   std::vector<FileSummary> files;
+  ExpectedChanges changes;  // against the catalogue as it is now
   qint64 findings = 0;
-  qint64 losing = 0;  // findings that lose or refuse data
+  qint64 losing = 0;  // findings the shop must look at before importing (losesData)
   bool WouldRefuseOrLose() const { return losing > 0; }
 };
 

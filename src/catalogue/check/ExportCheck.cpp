@@ -8,8 +8,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <array>
+#include <cctype>
 #include <optional>
+#include <utility>
 
+#include "catalogue/check/ExpectedChanges.h"
+#include "catalogue/check/ExportShape.h"
+#include "catalogue/exports/SourceFolders.h"
+#include "catalogue/pricing/BrFormat.h"
 #include "catalogue/pricing/BrLocale.h"
 #include "catalogue/store/Database.h"
 #include "catalogue/exports/ExportLine.h"
@@ -51,6 +57,16 @@ std::optional<quint64> CodeKey(QByteArrayView code) {
 }
 
 QString Reason(const QString& why) { return ShownValue(why, -1); }
+
+// "12,5O", "1O.50": a letter right after a digit, where a zero was meant more often than not.
+bool HasLetterAmongDigits(QByteArrayView text) {
+  for (qsizetype i = 1; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (std::isalpha(c) && std::isdigit(static_cast<unsigned char>(text[i - 1]))) return true;
+    if (std::isdigit(c) && std::isalpha(static_cast<unsigned char>(text[i - 1]))) return true;
+  }
+  return false;
+}
 
 // The statements that make the tables, indexes and triggers of the database at `path`,
 // read without changing the file.
@@ -113,6 +129,44 @@ struct ProductFile {
   QString name;
 };
 
+// Product code (as CodeKey, never 0) to the first line it is on: an open-addressing table,
+// since every line of a product file is looked up.
+class CodeLines {
+ public:
+  explicit CodeLines(qsizetype expected) {
+    size_t capacity = 64;
+    while (capacity < static_cast<size_t>(expected) * 2) capacity *= 2;
+    slots_.assign(capacity, {0, 0});
+  }
+  // The line the code was first on; 0 the first time (the code is then taken as on `line`).
+  qint64 FirstOrAdd(quint64 key, qint64 line) {
+    if (used_ * 2 >= slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;; at = (at + 1) & mask) {
+      auto& [k, first] = slots_[at];
+      if (k == key) return first;
+      if (k == 0) {
+        k = key;
+        first = line;
+        ++used_;
+        return 0;
+      }
+    }
+  }
+
+ private:
+  void Grow() {
+    std::vector<std::pair<quint64, qint64>> old(slots_.size() * 2, {0, 0});
+    old.swap(slots_);
+    used_ = 0;
+    for (const auto& [k, first] : old) {
+      if (k != 0) FirstOrAdd(k, first);
+    }
+  }
+  std::vector<std::pair<quint64, qint64>> slots_;
+  size_t used_ = 0;
+};
+
 }  // namespace
 
 struct ExportCheck::State {
@@ -121,11 +175,39 @@ struct ExportCheck::State {
   Sink sink;
   CheckSummary* summary = nullptr;
   Database scratch;
+  std::unique_ptr<ChangeForecast> forecast;  // made anew by each run
+
+  // The shape of the file being read: its layout, how it ends, the lines that do not fit.
+  // A line that does not fit is reported when the next one is read, so that a last line
+  // that is cut short is reported once, as the cut.
+  struct Shape {
+    bool active = false;
+    const ExportLayout* layout = nullptr;
+    FileEnds ends;
+    qint64 misfits = 0;
+    qint64 lastNumber = 0;
+    qsizetype lastLength = 0;
+    struct Pending {
+      qint64 number = 0;
+      ShapeFault fault = ShapeFault::None;
+      qsizetype length = 0;
+      QString shown;
+    } pending;
+  } shape;
+  ExportLayout referenceLayout;  // the layout of the reference file being read
+  // A line that does not fit its layout says nothing through its fields, which are cut
+  // from the wrong places: only the layout finding and a row the catalogue would refuse
+  // (the import stops there) are reported for it.
+  qint64 misfitLine = 0;
 
   // The file being checked: the last one started.
   FileSummary& Current() { return summary->files.back(); }
 
   void Report(Finding f) {
+    if (f.line > 0 && f.line == misfitLine && f.kind != FindingKind::LayoutMismatch &&
+        f.kind != FindingKind::CutShort && f.kind != FindingKind::RefusedRow) {
+      return;
+    }
     FileSummary& file = Current();
     f.file = file.file;
     ++summary->findings;
@@ -138,6 +220,8 @@ struct ExportCheck::State {
     Report(Finding{{}, line, first, last, kind, std::move(value), std::move(message), loses});
   }
   FileSummary& StartFile(const QString& shown) {
+    shape = {};
+    misfitLine = 0;
     summary->files.push_back(FileSummary{});
     summary->files.back().file = shown;
     return summary->files.back();
@@ -152,15 +236,90 @@ struct ExportCheck::State {
   // Starts the summary of a file whose rows go to `tableName`, shows its title and opens the file
   // and the scratch table. False when either cannot be opened: the probe of the folder has
   // reported the file as missing already, so nothing more is said about it.
-  bool OpenRowFile(const QString& shown, const QString& tableName, LineReader& reader, Table& table) {
+  bool OpenRowFile(const QString& shown, const QString& tableName, const ExportLayout& layout, LineReader& reader,
+                   Table& table) {
     StartFile(shown).read = true;
     Title(shown);
     QString why;
-    return reader.Open(shown, &why) && table.Open(scratch, tableName, &why);
+    return BeginShape(shown, layout) && reader.Open(shown, &why) && table.Open(scratch, tableName, &why);
+  }
+
+  // False for a file that is no text export at all (a PDF): its lines are not read.
+  bool BeginShape(const QString& path, const ExportLayout& layout) {
+    shape.active = true;
+    shape.layout = &layout;
+    shape.ends = ReadFileEnds(path);
+    if (!shape.ends.pdf) return true;
+    shape.active = false;
+    Report(0, 0, 0, FindingKind::NotAnExport, {},
+           QStringLiteral("o arquivo é um documento PDF, não o arquivo de texto de %1 da exportação; nenhuma "
+                          "linha dele deve ser importada")
+               .arg(layout.what),
+           true);
+    return false;
+  }
+  // Whether line `number` fits its layout; one that does not is reported with the next line.
+  bool LineFits(qint64 number, QByteArrayView line) {
+    FlushMisfit();
+    shape.lastNumber = number;
+    shape.lastLength = line.size();
+    const ShapeFault fault = LineShape(line, *shape.layout);
+    if (fault == ShapeFault::None) return true;
+    ++shape.misfits;
+    shape.pending = {number, fault, line.size(), ShownCp1252(line)};
+    misfitLine = number;
+    return false;
+  }
+  void FlushMisfit() {
+    const Shape::Pending p = std::exchange(shape.pending, {});
+    if (p.number == 0) return;
+    Report(p.number, 0, 0, FindingKind::LayoutMismatch, p.shown, ShapeFaultText(p.fault, p.length, *shape.layout),
+           true);
+  }
+  // After the last line: a cut last line, and a file most of whose lines do not fit.
+  void EndShape() {
+    if (!shape.active) return;
+    const ExportLayout& layout = *shape.layout;
+    const qint64 lines = Current().linesRead;
+    const bool noBreak = !shape.ends.endsWithBreak;
+    const bool lastMisfits = shape.pending.number > 0 && shape.pending.number == shape.lastNumber;
+    // A short last line is a cut one in a file whose other lines fit; in a file of
+    // another layout it is one more line that does not fit.
+    const bool othersFit = (shape.misfits - (lastMisfits ? 1 : 0)) * 2 <= std::max<qint64>(lines - 1, 0);
+    // An empty last line is a record of its own (the import writes an empty row), not a cut.
+    const bool cut = shape.lastNumber > 0 && shape.lastLength > 0 &&
+                     (noBreak || (shape.lastLength < layout.lastAtLeast && othersFit));
+    QString shown;
+    if (cut && lastMisfits && shape.pending.fault == ShapeFault::FarTooShort) {
+      // The cut says why the line is short.
+      shown = std::exchange(shape.pending, {}).shown;
+      --shape.misfits;
+    }
+    FlushMisfit();
+    if (cut) {
+      Report(shape.lastNumber, shape.lastLength + 1, 0, FindingKind::CutShort, shown,
+             noBreak ? QStringLiteral("a última linha não termina com quebra de linha: o arquivo parece cortado "
+                                      "(cópia ou gravação interrompida)")
+                     : QStringLiteral("a última linha tem %1 caracteres, menos que uma linha completa do arquivo de "
+                                      "%2: o arquivo parece cortado (cópia ou gravação interrompida)")
+                           .arg(shape.lastLength)
+                           .arg(layout.what),
+             true);
+    }
+    if (lines > 0 && shape.misfits * 2 > lines) {
+      Report(0, 0, 0, FindingKind::NotAnExport, {},
+             QStringLiteral("%1 de %2 linhas não têm o leiaute do arquivo de %3: o arquivo não parece ser essa "
+                            "exportação")
+                 .arg(FormatCount(shape.misfits), FormatCount(lines), layout.what),
+             true);
+    }
+    shape.active = false;
   }
 
   bool PrepareScratch(QString* error);
   bool LoadSchema(const QStringList& statements, QString* error);
+  void CheckBrands(const QString& cromavel, const QString& nuvarel);
+  void CheckChanges(bool importStops);
   void CheckReference(const QString& folder, const ReferenceFile& ref);
   bool CheckFactors(const QString& folder, LineFactors* factors);
   void CheckProducts(const QString& folder, const ProductFile& pf, bool applyFactors, bool factorsKnown,
@@ -214,6 +373,7 @@ bool ExportCheck::State::LoadSchema(const QStringList& statements, QString* erro
 }
 
 bool ExportCheck::State::PrepareScratch(QString* error) {
+  forecast = std::make_unique<ChangeForecast>();
   StartFile(QFileInfo(database).fileName());
   QStringList statements;
   QString why;
@@ -229,6 +389,9 @@ bool ExportCheck::State::PrepareScratch(QString* error) {
                .arg(QFileInfo(database).fileName(), Reason(why)),
            true);
     statements.clear();
+  } else {
+    // The products of the catalogue as it is now, for what the import would change.
+    forecast->Load(database);
   }
   if (statements.isEmpty()) {
     // The tables that `cromavel init` makes stand in for a catalogue that is missing or
@@ -245,10 +408,11 @@ bool ExportCheck::State::PrepareScratch(QString* error) {
 }
 
 void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFile& ref) {
-  const QString shown = folder + ref.file;
+  const QString shown = FileInFolder(folder, ref.file);
   LineReader reader;
   Table table;
-  if (!OpenRowFile(shown, ref.table, reader, table)) return;
+  referenceLayout = ReferenceLayout(ref);
+  if (!OpenRowFile(shown, ref.table, referenceLayout, reader, table)) return;
   QString why;
   const int codigo = table.FieldIndex(u"Codigo");
   const int descricao = table.FieldIndex(u"Descricao");
@@ -273,6 +437,7 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
     if (progress) progress->SetMensagem(static_cast<int>(number));
     const QByteArrayView code = ReferenceCode(line, ref.codeWidth);
     const QByteArrayView text = ReferenceDescription(line, ref.codeWidth);
+    LineFits(number, line);
     if (line.size() <= ref.codeWidth) {
       Report(number, line.size() + 1, 0, FindingKind::ShortLine, ShownCp1252(line),
              QStringLiteral("a linha tem %1 caracteres; a descrição ficaria vazia").arg(line.size()), false);
@@ -305,19 +470,19 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
 }
 
 bool ExportCheck::State::CheckFactors(const QString& folder, LineFactors* factors) {
-  const QString shown = folder + QStringLiteral("v_preco.txt");
+  const QString shown = FileInFolder(folder, QStringLiteral("v_preco.txt"));
   StartFile(shown);
   if (!IsReadableFile(shown)) {
     Report(0, 0, 0, FindingKind::MissingFile, {},
            QStringLiteral("sem este arquivo os produtos da Nuvarel ficariam com o preço base, sem fator de linha"),
-           false);
+           true);
     return false;
   }
   Current().read = true;
   Current().writesRows = false;
   Title(shown);
   LineReader reader;
-  if (!reader.Open(shown)) return false;
+  if (!BeginShape(shown, FactorLayout()) || !reader.Open(shown)) return false;
   QHash<quint64, std::pair<qint64, QByteArray>> first;  // line code -> its first line and factor text
   qint64 number = 0;
   QByteArrayView line;
@@ -328,6 +493,7 @@ bool ExportCheck::State::CheckFactors(const QString& folder, LineFactors* factor
     }
     ++number;
     ++Current().linesRead;
+    LineFits(number, line);
     const FactorLine entry = ReadFactorLine(line);
     const quint64 key = LineKey(entry.code);
     const QString code = ShownCp1252(entry.code);
@@ -368,19 +534,18 @@ bool ExportCheck::State::CheckFactors(const QString& folder, LineFactors* factor
 
 void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile& pf, bool applyFactors,
                                        bool factorsKnown, const LineFactors& factors) {
-  const QString shown = folder + pf.name;
+  const QString shown = FileInFolder(folder, pf.name);
+  const bool special = pf.tipo == "E";
   LineReader reader;
   Table table;
-  if (!OpenRowFile(shown, QStringLiteral("Produtos"), reader, table)) return;
+  if (!OpenRowFile(shown, QStringLiteral("Produtos"), ProductLayout(special), reader, table)) return;
   QString why;
   const ProductFields fields = ProductFields::Find(table);
-  const bool special = pf.tipo == "E";
   const bool insert = CanRefuseRows(scratch, QStringLiteral("Produtos"));
   const qsizetype priceStart = ProductColumns(kPreco, special).start;
-  QHash<quint64, qint64> codes;        // product code -> its first line
-  QHash<QByteArray, qint64> oddCodes;  // the same for codes with a NUL byte
   // About one code a line: room for all of them from the start.
-  codes.reserve(static_cast<qsizetype>(QFileInfo(shown).size() / (special ? 64 : 400)) + 16);
+  CodeLines codes(static_cast<qsizetype>(QFileInfo(shown).size() / (special ? 64 : 400)) + 16);
+  QHash<QByteArray, qint64> oddCodes;  // product code with a NUL byte -> its first line
   ProductRowNotes notes;
   bool stopped = false;
   qint64 number = 0;
@@ -410,6 +575,7 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
     ++Current().linesRead;
     if (progress) progress->SetMensagem(static_cast<int>(number));
 
+    LineFits(number, line);
     if (line.size() < priceStart) {
       // The first field that the line does not reach.
       ProductField missing = kPreco;
@@ -435,14 +601,18 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
     }
     const QByteArrayView code = TrimSpaces(valueOf(kCodigo));
     if (!code.isEmpty()) {
-      const auto key = CodeKey(code);
-      qint64& first = key ? codes[*key] : oddCodes[code.toByteArray()];
+      qint64 first = 0;
+      if (const auto key = CodeKey(code)) {
+        first = codes.FirstOrAdd(*key, number);
+      } else if (qint64& odd = oddCodes[code.toByteArray()]; odd != 0) {
+        first = odd;
+      } else {
+        odd = number;
+      }
       if (first != 0) {
         Report(number, 53, 60, FindingKind::RepeatedCode, ShownCp1252(code),
                QStringLiteral("o código %1 já aparece na linha %2 deste arquivo").arg(ShownCp1252(code)).arg(first),
                false);
-      } else {
-        first = number;
       }
     }
 
@@ -477,8 +647,11 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
              QStringLiteral("o preço não cabe em um número; o campo Preco ficaria vazio"), true);
     } else if (!blankPrice && !IsWholeNumber(AsStringView(priceText))) {
       Report(number, priceFirst, priceLast, FindingKind::PriceNotNumber, ShownCp1252(priceText),
-             QStringLiteral("o preço não é um número; seria lido como %1 e o resto ignorado")
-                 .arg(QString::fromStdString(FormatBrNumber(*notes.read))),
+             QStringLiteral("o preço %1; seria lido como %2 e o resto ignorado")
+                 .arg(HasLetterAmongDigits(priceText) ? QStringLiteral("tem letras entre os algarismos (um O no "
+                                                                       "lugar de um zero?)")
+                                                      : QStringLiteral("não é um número"),
+                      QString::fromStdString(FormatBrNumber(*notes.read))),
              true);
     } else if (const auto price = table.Number(fields[kPreco]); price && *price == 0) {
       Report(number, priceFirst, priceLast, FindingKind::PriceZero, ShownCp1252(priceText),
@@ -491,7 +664,7 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
       Report(number, 1, 4, FindingKind::NoFactor, ShownCp1252(linha),
              QStringLiteral("a linha de produto %1 não tem fator em v_preco.txt; o produto ficaria com o preço base")
                  .arg(ShownCp1252(linha)),
-             false);
+             true);
     }
     if (insert && !table.Update(&why)) {
       Report(number, 0, 0, FindingKind::RefusedRow, ShownCp1252(line),
@@ -499,11 +672,62 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
              true);
       stopped = true;
     }
-    if (!stopped) ++Current().rowsWritten;
+    if (!stopped) {
+      ++Current().rowsWritten;
+      forecast->Add(applyFactors ? 1 : 0, pf.tipo, TrimSpaces(valueOf(kLinha)), code, table.Number(fields[kPreco]));
+    }
     if (reader.AtEnd()) {
       if (reader.HasError()) ReadFailed(reader, number + 1);
       return;
     }
+  }
+}
+
+void ExportCheck::State::CheckBrands(const QString& cromavel, const QString& nuvarel) {
+  // "v_preco.txt" belongs to the Nuvarel export only; the same folder for both brands
+  // would import one export twice.
+  const QString inCromavel = FileInFolder(cromavel, QStringLiteral("v_preco.txt"));
+  const QFileInfo c(cromavel), n(nuvarel);
+  if (!cromavel.isEmpty() && c.isDir() && n.isDir() && c.canonicalFilePath() == n.canonicalFilePath()) {
+    StartFile(cromavel);
+    Report(0, 0, 0, FindingKind::OtherBrand, {},
+           QStringLiteral("as pastas da Cromavel e da Nuvarel são a mesma: a importação leria a mesma exportação "
+                          "para as duas marcas"),
+           true);
+  } else if (IsReadableFile(inCromavel)) {
+    StartFile(inCromavel);
+    const bool swapped = !IsReadableFile(FileInFolder(nuvarel, QStringLiteral("v_preco.txt")));
+    Report(0, 0, 0, FindingKind::OtherBrand, {},
+           swapped ? QStringLiteral("v_preco.txt é da exportação da Nuvarel e está na pasta da Cromavel, e a pasta da "
+                                    "Nuvarel não o tem: as duas pastas parecem trocadas")
+                   : QStringLiteral("v_preco.txt é da exportação da Nuvarel e está na pasta da Cromavel: a pasta da "
+                                    "Cromavel parece ter a exportação da Nuvarel"),
+           true);
+  }
+}
+
+void ExportCheck::State::CheckChanges(bool importStops) {
+  summary->changes = forecast->Finish();
+  // An import that stops at its probes changes nothing.
+  if (importStops) summary->changes = {};
+  const ExpectedChanges& c = summary->changes;
+  if (!c.compared) return;
+  StartFile(QFileInfo(database).fileName());
+  if (c.TooManyRemoved()) {
+    Report(0, 0, 0, FindingKind::LargeChange, {},
+           QStringLiteral("a importação excluiria %1 dos %2 produtos do catálogo (%3), mais que o limite de %4 %")
+               .arg(FormatCount(c.removed), FormatCount(c.currentRows),
+                    FormatPercent(c.RemovedPercent()).remove(u'+'), QString::number(ExpectedChanges::kRemovedShareLimit)),
+           true);
+  }
+  for (const ExpectedChanges::Brand& b : c.brands) {
+    if (!c.TooLargeMedian(b)) continue;
+    Report(0, 0, 0, FindingKind::LargeChange, {},
+           QStringLiteral("os preços da %1 mudariam %2 na mediana (%3 produtos com preço alterado), além do limite "
+                          "de %4 % para mais ou para menos")
+               .arg(b.name, FormatPercent(*b.medianPercent), FormatCount(b.changed),
+                    QString::number(ExpectedChanges::kMedianLimit)),
+           true);
   }
 }
 
@@ -512,38 +736,55 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
   *summary = {};
   s.summary = summary;
   if (!s.PrepareScratch(error)) return false;
+  s.CheckBrands(cromavel, nuvarel);
+  bool importStops = false;  // a folder or a probed file is missing
 
   static const ProductFile kProducts[] = {{"A", QStringLiteral("America.txt")},
                                           {"I", QStringLiteral("Importa.txt")},
                                           {"E", QStringLiteral("Especial.txt")}};
   for (const bool first : {true, false}) {
     const QString& folder = first ? cromavel : nuvarel;
+    const QString brand = first ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel");
+    // A folder that is not there is one finding, not one per file.
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+      s.StartFile(folder);
+      s.Report(0, 0, 0, FindingKind::MissingFolder, {},
+               QStringLiteral("a pasta da %1 não existe; a importação pararia sem gravar nada").arg(brand), true);
+      importStops = true;
+      continue;
+    }
     // The files the import probes before it touches anything; a missing one stops its pass.
     QStringList probed = {QStringLiteral("Linhas.txt"), QStringLiteral("Montador.txt"), QStringLiteral("Importa.txt"),
                           QStringLiteral("America.txt"), QStringLiteral("Especial.txt")};
     if (first) probed.prepend(QStringLiteral("Tipos.txt"));
     QStringList missing;
     for (const QString& name : probed) {
-      if (IsReadableFile(folder + name)) continue;
+      if (IsReadableFile(FileInFolder(folder, name))) continue;
       missing << name;
-      s.StartFile(folder + name);
-      s.Report(
-          0, 0, 0, FindingKind::MissingFile, {},
-          QStringLiteral("o arquivo não existe ou não pode ser lido; a importação pararia sem gravar a etapa da %1")
-              .arg(first ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel")),
-          true);
+      importStops = true;
+      s.StartFile(FileInFolder(folder, name));
+      s.Report(0, 0, 0, FindingKind::MissingFile, {},
+               QStringLiteral("o arquivo não existe ou não pode ser lido; a importação pararia sem gravar a etapa da %1")
+                   .arg(brand),
+               true);
     }
     if (first) {
       for (const ReferenceFile* ref : {&kTiposFile, &kLinhasFile, &kMontadoraFile}) {
-        if (!missing.contains(ref->file)) s.CheckReference(folder, *ref);
+        if (missing.contains(ref->file)) continue;
+        s.CheckReference(folder, *ref);
+        s.EndShape();
       }
     }
     LineFactors factors;
     const bool factorsKnown = !first && s.CheckFactors(folder, &factors);
+    s.EndShape();
     for (const ProductFile& pf : kProducts) {
-      if (!missing.contains(pf.name)) s.CheckProducts(folder, pf, !first, factorsKnown, factors);
+      if (missing.contains(pf.name)) continue;
+      s.CheckProducts(folder, pf, !first, factorsKnown, factors);
+      s.EndShape();
     }
   }
+  s.CheckChanges(importStops);
   s.scratch.Close();  // the scratch rows go with it
   return true;
 }

@@ -3,7 +3,10 @@
 // field conversions and pricing as the import, every row written to a scratch copy of
 // the catalogue's schema in memory (so the catalogue's declared sizes and constraints
 // refuse as they would), and the catalogue file itself only read. Whatever the import
-// would refuse, lose or quietly change is a finding with its file, line and columns.
+// would refuse, lose or quietly change is a finding with its file, line and columns; so
+// is a file that is not the export it stands for (cut short, out of its layout, a PDF,
+// the other brand's), a folder that is not there, and a run that would remove or
+// reprice a large share of the catalogue as it is now (ExpectedChanges).
 #include <QString>
 #include <functional>
 #include <memory>
@@ -26,7 +29,8 @@ class ExportCheck {
   // Called with each finding as it is found, in file and line order.
   void SetSink(Sink sink);
 
-  // Both passes over the folder texts (file names are appended to them as they are).
+  // Both passes over the folder texts, file names joined to them as the import joins them
+  // (FileInFolder).
   // False only when the check itself could not run (`error` says why); the findings
   // and the per-file summary are in `summary`.
   bool Run(const QString& cromavel, const QString& nuvarel, CheckSummary* summary, QString* error = nullptr);

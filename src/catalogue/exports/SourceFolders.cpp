@@ -12,6 +12,11 @@ const QString kNuvarelKey = QStringLiteral("Arquivo Nuvarel");
 constexpr int kBufferSize = 100;
 }  // namespace
 
+QString FileInFolder(const QString& folder, const QString& name) {
+  if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(QDir::separator())) return folder + name;
+  return folder + QDir::separator() + name;
+}
+
 SourceFolders DefaultSourceFolders() {
 #ifdef Q_OS_WIN
   return {QStringLiteral("C:\\Cromavel\\"), QStringLiteral("C:\\Nuvarel\\")};

@@ -15,6 +15,12 @@ struct SourceFolders {
   QString nuvarel;
 };
 
+// The path of the export file `name` in `folder`, the folder as typed or saved: a folder
+// typed without its final separator gets one, so "C:\Cromavel" finds "C:\Cromavel\Tipos.txt"
+// as "C:\Cromavel\" does. An empty folder stays empty (the bare name, in the working
+// directory). The text kept in the settings is the folder as typed, never this path.
+QString FileInFolder(const QString& folder, const QString& name);
+
 // "C:\Cromavel\" and "C:\Nuvarel\" on Windows; <home>/Cromavel/ and <home>/Nuvarel/ elsewhere.
 SourceFolders DefaultSourceFolders();
 

@@ -112,7 +112,7 @@ bool ImportRun::ProbeFiles() {
   for (const auto& f : folders) {
     QStringList missing;
     for (const QString& name : f.names) {
-      if (!ExisteArquivo(f.folder + name)) missing << name;
+      if (!ExisteArquivo(FileInFolder(f.folder, name))) missing << name;
     }
     if (missing.isEmpty()) continue;
     lines << QStringLiteral("Pasta da %1: %2\nFaltam: %3")

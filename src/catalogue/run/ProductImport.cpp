@@ -11,6 +11,7 @@
 #include "catalogue/exports/LineReader.h"
 #include "catalogue/pricing/Pricing.h"
 #include "catalogue/exports/ProductRow.h"
+#include "catalogue/exports/SourceFolders.h"
 #include "catalogue/store/CrashPoint.h"
 #include "catalogue/store/Table.h"
 #include "catalogue/run/Texts.h"
@@ -66,11 +67,11 @@ bool ImportRun::ImportaProdutos(const ProductFile& file, bool limpar, QString* m
   // The line factors apply on the second pass only, read anew for each product file.
   LineFactors factors;
   if (!limpar) {
-    const QString factorPath = folder + QStringLiteral("v_preco.txt");
+    const QString factorPath = FileInFolder(folder, QStringLiteral("v_preco.txt"));
     if (ExisteArquivo(factorPath) && !LoadLineFactors(factorPath, &factors, message)) return false;
   }
 
-  const QString path = folder + file.arquivo;
+  const QString path = FileInFolder(folder, file.arquivo);
   return ImportFile(
       path, QStringLiteral("Produtos"),
       [&](LineReader& reader) { return FillProducts(file, limpar, factors, reader, path, message); }, message);

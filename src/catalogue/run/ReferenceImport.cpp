@@ -7,6 +7,7 @@
 #include "catalogue/run/ImportView.h"
 #include "catalogue/exports/LineReader.h"
 #include "catalogue/exports/ReferenceRow.h"
+#include "catalogue/exports/SourceFolders.h"
 #include "catalogue/store/CrashPoint.h"
 #include "catalogue/store/Table.h"
 
@@ -34,7 +35,7 @@ bool ImportRun::ImportReference(const ReferenceTable& ref, bool limpar, QString*
   const QString folder = limpar ? view_.TxCromavel() : view_.TxNuvarel();
   if (!limpar) return true;  // the second pass shows the title and leaves the table alone
 
-  const QString path = folder + ref.file;
+  const QString path = FileInFolder(folder, ref.file);
   return ImportFile(
       path, ref.table, [&](LineReader& reader) { return FillReference(ref, reader, path, message); }, message);
 }

@@ -4,6 +4,9 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "check/BrokenExports.h"
+#include "catalogue/run/ImportRun.h"
+#include "host/core/PrivateProfile.h"
 #include "catalogue/check/CheckFindings.h"
 #include "catalogue/check/ExportCheck.h"
 #include "catalogue/exports/LineReader.h"
@@ -88,9 +91,12 @@ class TestExportCheck : public QObject {
     };
     QCOMPARE(Brief(findings).join("\n"), expected.join("\n"));
     QCOMPARE(summary.findings, qint64(expected.size()));
-    // Refused or lost: the unread price part, the date, the refused field and row, the
-    // missing file, the factor that is not a number and the ignored second factor.
-    QCOMPARE(summary.losing, qint64(7));
+    // Refused, lost or wrong: the unread price part, the date, the refused field and row,
+    // the missing file, the factor that is not a number, the ignored second factor and
+    // the product without a factor. The missing file stops the import at its probes, so
+    // it would change nothing in the catalogue.
+    QCOMPARE(summary.losing, qint64(8));
+    QVERIFY(!summary.changes.compared);
     QVERIFY(summary.WouldRefuseOrLose());
 
     // The values and messages that explain them.
@@ -160,7 +166,7 @@ class TestExportCheck : public QObject {
     QCOMPARE(testing::Query(Path("Cromavel.mdb"), "SELECT name FROM sqlite_master"), QStringList{"Outra"});
   }
 
-  void withoutFactorFileOneNotice() {
+  void withoutFactorFileOneFinding() {
     QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
     testing::CopyFixture("faulty", dir_->path());
     QVERIFY(QFile::remove(Path("Nuvarel/v_preco.txt")));
@@ -173,10 +179,110 @@ class TestExportCheck : public QObject {
     for (const QString& line : Brief(findings)) {
       if (line.startsWith(Path("Nuvarel/"))) nuvarel << line.mid(Path("Nuvarel/").size());
     }
-    // No per-product "linha sem fator": the missing file says it once, as a notice.
+    // No per-product "linha sem fator": the missing file says it once; the Nuvarel prices
+    // would go in without their factors, so it must be looked at.
     QCOMPARE(nuvarel, QStringList({"Montador.txt|0||arquivo ausente", "v_preco.txt|0||arquivo ausente",
                                    "Importa.txt|0||arquivo vazio"}));
-    QVERIFY(!findings[findings.size() - 2].losesData);
+    QVERIFY(findings[findings.size() - 2].losesData);
+    QVERIFY(summary.WouldRefuseOrLose());
+  }
+
+  void brokenExports_data() { testing::broken::AddRows(); }
+  void brokenExports() {
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, flagged);
+    // The catalogue as the unbroken exports make it.
+    testing::CopyFixture("after", dir_->path());
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    {
+      testing::RecordingView view;
+      view.cromavel = Path("Cromavel/");
+      view.nuvarel = Path("Nuvarel/");
+      host::PrivateProfile settings(Path("Tevra.ini"));
+      catalogue::ImportRun run(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")});
+      QVERIFY(run.Run(200));
+    }
+    testing::broken::Apply(dir_->path(), Path("Cromavel.mdb"), action, target, bytes);
+    const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
+
+    std::vector<catalogue::Finding> findings;
+    catalogue::ExportCheck check(Path("Cromavel.mdb"));
+    check.SetSink([&](const catalogue::Finding& f) { findings.push_back(f); });
+    catalogue::CheckSummary summary;
+    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    QStringList found;
+    for (const catalogue::Finding& f : findings) {
+      if (!f.losesData) continue;
+      const QString file = f.file.startsWith(dir_->path()) ? f.file.mid(dir_->path().size() + 1) : f.file;
+      found << QStringLiteral("%1|%2|%3").arg(file).arg(f.line).arg(catalogue::FindingKindName(f.kind));
+      QVERIFY2(!f.message.isEmpty(), qPrintable(found.last()));
+    }
+    QCOMPARE(found.join("\n"), flagged.join("\n"));
+    QCOMPARE(summary.WouldRefuseOrLose(), !flagged.isEmpty());
+    QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+    // The unbroken exports against their own catalogue: nothing would change.
+    if (action == u"none") {
+      QCOMPARE(summary.changes.currentRows, qint64(9));
+      QCOMPARE(summary.changes.unchanged, qint64(9));
+      QCOMPARE(summary.changes.added + summary.changes.removed + summary.changes.changed, qint64(0));
+    }
+  }
+
+  void expectedChangesOfARepricing() {
+    // A catalogue 30 % cheaper than the exports, one product of its own and one missing.
+    testing::CopyFixture("after", dir_->path());
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    testing::RecordingView view;
+    view.cromavel = Path("Cromavel/");
+    view.nuvarel = Path("Nuvarel/");
+    host::PrivateProfile settings(Path("Tevra.ini"));
+    QVERIFY(catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200));
+    testing::Exec(Path("Cromavel.mdb"), "UPDATE Produtos SET Preco = round(Preco / 1.3, 2) WHERE Tipo = 'A';"
+                                        "DELETE FROM Produtos WHERE Codigo = 'A006';"
+                                        "INSERT INTO Produtos (Tipo, Linha, Codigo, Preco) VALUES ('A', 'C09', 'Z1', 5)");
+    catalogue::ExportCheck check(Path("Cromavel.mdb"));
+    catalogue::CheckSummary summary;
+    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::ExpectedChanges& c = summary.changes;
+    QVERIFY(c.compared);
+    QCOMPARE(c.currentRows, qint64(9));
+    QCOMPARE(c.newRows, qint64(9));
+    QCOMPARE(c.added, qint64(1));    // A006
+    QCOMPARE(c.removed, qint64(1));  // Z1
+    QCOMPARE(c.brands[0].rows, qint64(8));
+    QCOMPARE(c.brands[0].changed, qint64(5));  // the America products that stayed
+    QCOMPARE(c.brands[0].unchanged, qint64(2));
+    QCOMPARE(c.brands[1].changed, qint64(1));
+    // Five of the seven Cromavel products up by some 30 %: the median moves with them.
+    QVERIFY2(c.brands[0].medianPercent && std::abs(*c.brands[0].medianPercent - 30.0) < 0.2,
+             qPrintable(QString::number(c.brands[0].medianPercent.value_or(0))));
+    QVERIFY(c.TooLargeMedian(c.brands[0]));
+    QVERIFY(c.TooManyRemoved());  // one of nine is 11 %, above the limit of 10 %
+  }
+
+  void expectedChangesInAnotherOrder() {
+    // The catalogue's rows in the reverse order of the exports: every product is found all
+    // the same, and the two rows of code A003 pair up in file order (the first with the
+    // first), so their prices swap places.
+    testing::CopyFixture("after", dir_->path());
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    testing::RecordingView view;
+    view.cromavel = Path("Cromavel/");
+    view.nuvarel = Path("Nuvarel/");
+    host::PrivateProfile settings(Path("Tevra.ini"));
+    QVERIFY(catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200));
+    testing::Exec(Path("Cromavel.mdb"), "CREATE TABLE t AS SELECT * FROM Produtos ORDER BY rowid DESC;"
+                                        "DELETE FROM Produtos; INSERT INTO Produtos SELECT * FROM t; DROP TABLE t");
+    catalogue::ExportCheck check(Path("Cromavel.mdb"));
+    catalogue::CheckSummary summary;
+    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::ExpectedChanges& c = summary.changes;
+    QCOMPARE(c.added, qint64(0));
+    QCOMPARE(c.removed, qint64(0));
+    QCOMPARE(c.changed, qint64(2));
+    QCOMPARE(c.unchanged, qint64(7));
   }
 
   // A line past the reader's limit is a row the import would refuse (it stops there),

@@ -183,6 +183,20 @@ class TestImport : public QObject {
     QCOMPARE(view.processed, 6 + 5 + 1 + 3);
   }
 
+  void foldersTypedWithoutFinalSeparator() {
+    // Typed or pasted without the separator at the end: the files are found all the same,
+    // and the settings keep the folders as they were typed.
+    cromavel_.chop(1);
+    nuvarel_.chop(1);
+    testing::RecordingView view;
+    QVERIFY(RunImport(view));
+    QCOMPARE(view.messages, QStringList{QStringLiteral("info: ") + texts::kSuccess});
+    QCOMPARE(Query(db_, kProductColumns), kCromavelProducts + kNuvarelProducts);
+    host::PrivateProfile settings(ini_);
+    QCOMPARE(settings.GetString(u"Tintas", u"Arquivo Cromavel", QString(), 100), cromavel_);
+    QCOMPARE(settings.GetString(u"Tintas", u"Arquivo Nuvarel", QString(), 100), nuvarel_);
+  }
+
   void missingExportFile_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("inFirstFolder");
@@ -209,19 +223,6 @@ class TestImport : public QObject {
     CheckStoppedRun(view);
     QCOMPARE(view.processed, 6 + 5);  // the probes of the export files only
     QCOMPARE(view.disabled, 0);
-  }
-
-  void folderWithoutSeparator() {
-    PutOldCatalogue();
-    cromavel_.chop(1);
-    nuvarel_.chop(1);
-    testing::RecordingView view;
-    QVERIFY(!RunImport(view));
-    QCOMPARE(view.messages.size(), 1);
-    QVERIFY(view.messages[0].startsWith(QStringLiteral("error: ") + texts::kExportsMissing +
-                                        QStringLiteral("\n\nPasta da Cromavel: ") + cromavel_ + u'\n'));
-    QCOMPARE(view.disabled, 0);
-    CheckStoppedRun(view);
   }
 
   void missingDatabase() {

@@ -1,0 +1,68 @@
+#pragma once
+// What an import of the checked exports would do to the catalogue as it is now: how many
+// products would be added, removed and repriced, with the median price change of each
+// brand, and whether that is so large a share of the catalogue that the shop should look
+// before importing: more than kRemovedShareLimit of the products removed, or half or more
+// of a brand's products already in the catalogue repriced by more than kMedianLimit in
+// the same direction (its median change). Products are matched as the change report matches them (Tipo, Linha
+// and Codigo; rows that repeat a key pair up in file order). The catalogue is only read.
+#include <QByteArrayView>
+#include <QString>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace catalogue {
+
+struct ExpectedChanges {
+  // Shown to the user with the figures: a run is flagged beyond these.
+  static constexpr double kRemovedShareLimit = 10.0;  // % of the catalogue's products removed
+  static constexpr double kMedianLimit = 20.0;        // median price change of a brand, up or down, in %
+
+  struct Brand {
+    QString name;
+    std::int64_t rows = 0, added = 0, changed = 0, unchanged = 0;
+    // Of the price changes of its products already in the catalogue, an unchanged price
+    // counting as 0 %.
+    std::optional<double> medianPercent;
+  };
+  bool compared = false;  // the catalogue had products to compare with
+  std::int64_t currentRows = 0, newRows = 0;
+  std::int64_t added = 0, removed = 0, changed = 0, unchanged = 0;
+  std::array<Brand, 2> brands{{{QStringLiteral("Cromavel")}, {QStringLiteral("Nuvarel")}}};
+
+  double RemovedPercent() const { return currentRows > 0 ? removed * 100.0 / currentRows : 0.0; }
+  bool TooManyRemoved() const { return compared && RemovedPercent() > kRemovedShareLimit; }
+  // The brands whose median change goes beyond the limit.
+  bool TooLargeMedian(const Brand& brand) const {
+    return compared && brand.medianPercent && std::abs(*brand.medianPercent) > kMedianLimit;
+  }
+};
+
+// Collects the rows the import would write and compares them with the catalogue.
+class ChangeForecast {
+ public:
+  ChangeForecast();
+  ~ChangeForecast();
+
+  // Starts reading the products of the catalogue at `database`, on a thread of its own
+  // while the exports are read. A catalogue whose products cannot be read is compared
+  // with nothing.
+  void Load(const QString& database);
+
+  // One row the import would write: brand 0 (Cromavel) or 1 (Nuvarel), the key fields as
+  // the export holds them (code page 1252, trimmed) and the price the row would get.
+  void Add(int brand, QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo,
+           std::optional<double> price);
+
+  // Waits for the catalogue's products and compares them with the rows added.
+  ExpectedChanges Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace catalogue

@@ -1,0 +1,123 @@
+#include "catalogue/check/ExportShape.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "catalogue/exports/ExportLine.h"
+#include "catalogue/exports/ReferenceRow.h"
+
+namespace catalogue {
+namespace {
+
+// A line with this many control bytes below 0x20 (or any NUL) is binary data, not the
+// text of an export.
+constexpr int kBinaryControlBytes = 4;
+
+bool IsSeparator(char c) { return c == ';' || c == '\t'; }
+
+// True when one of the eight bytes of `word` is below 0x20 (a tab, a NUL, a control).
+constexpr bool HasByteBelowSpace(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  return ((word - kOnes * 0x20) & ~word & (kOnes * 0x80)) != 0;
+}
+
+}  // namespace
+
+const ExportLayout& ProductLayout(bool special) {
+  // The long layout ends with the price in 446-453; the short one has its price from 61
+  // to the end of the line, some eight characters.
+  static const ExportLayout kLong{QStringLiteral("produtos"), 453, 453 / 2, 453 * 2, 453,
+                                  {{1, 7}, {53, 8}, {446, 8}}};
+  static const ExportLayout kShort{QStringLiteral("produtos especiais"), 69, 61 / 2, 69 * 2, 61,
+                                   {{1, 7}, {53, 8}}};
+  return special ? kShort : kLong;
+}
+
+ExportLayout ReferenceLayout(const ReferenceFile& file) {
+  // A code, then a description of up to 50 characters. A line with a code only is an
+  // export's own way of writing an empty description, so no length is too short.
+  const qsizetype length = file.codeWidth + 50;
+  return {file.table == u"Tipos"    ? QStringLiteral("tipos")
+          : file.table == u"Linhas" ? QStringLiteral("linhas de produto")
+                                    : QStringLiteral("montadoras"),
+          length, 0, length * 2, 0, {{1, file.codeWidth + 1}}};
+}
+
+const ExportLayout& FactorLayout() {
+  // The line code in 2-5, the factor in 22-26.
+  static const ExportLayout kFactors{QStringLiteral("fatores de linha"), 26, 13, 26 * 2, 23, {{1, 5}, {22, 5}}};
+  return kFactors;
+}
+
+ShapeFault LineShape(QByteArrayView line, const ExportLayout& layout) {
+  // Lines are text: a look at each byte only where eight at a time show one below a space.
+  int control = 0;
+  qsizetype i = 0;
+  for (; i < line.size();) {
+    if (i + 8 <= line.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, line.data() + i, sizeof word);
+      if (!HasByteBelowSpace(word)) {
+        i += 8;
+        continue;
+      }
+    }
+    for (const qsizetype end = std::min(i + 8, line.size()); i < end; ++i) {
+      const char c = line[i];
+      if (c == 0) return ShapeFault::Binary;
+      if (c == '\t') return ShapeFault::Separator;  // fixed columns are padded with spaces
+      if (static_cast<unsigned char>(c) < 0x20) ++control;
+    }
+  }
+  if (control >= kBinaryControlBytes) return ShapeFault::Binary;
+  for (const ColumnRange& r : layout.codeColumns) {
+    const QByteArrayView cells = Column(line, r.start, r.length);
+    if (std::any_of(cells.begin(), cells.end(), IsSeparator)) return ShapeFault::Separator;
+  }
+  if (line.size() < layout.shortest) return ShapeFault::FarTooShort;
+  if (line.size() > layout.longest) return ShapeFault::FarTooLong;
+  return ShapeFault::None;
+}
+
+QString ShapeFaultText(ShapeFault fault, qsizetype length, const ExportLayout& layout) {
+  switch (fault) {
+    case ShapeFault::None:
+      return {};
+    case ShapeFault::Separator:
+      return QStringLiteral("a linha tem separadores de planilha (; ou tabulação) onde o arquivo de %1 tem colunas "
+                            "fixas; parece uma planilha salva com o nome da exportação")
+          .arg(layout.what);
+    case ShapeFault::FarTooShort:
+      return QStringLiteral("a linha tem %1 caracteres, muito menos que os %2 de uma linha do arquivo de %3")
+          .arg(length)
+          .arg(layout.length)
+          .arg(layout.what);
+    case ShapeFault::FarTooLong:
+      return QStringLiteral("a linha tem %1 caracteres, muito mais que os %2 de uma linha do arquivo de %3")
+          .arg(length)
+          .arg(layout.length)
+          .arg(layout.what);
+    case ShapeFault::Binary:
+      return QStringLiteral("a linha tem bytes binários, que não aparecem em um arquivo de texto de %1")
+          .arg(layout.what);
+  }
+  return {};
+}
+
+FileEnds ReadFileEnds(const QString& path) {
+  FileEnds ends;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return ends;
+  const qint64 size = file.size();
+  if (size <= 0) return ends;
+  ends.empty = false;
+  ends.pdf = file.read(5) == "%PDF-";
+  if (!file.seek(size - std::min<qint64>(size, 2))) return ends;
+  const QByteArray tail = file.read(2);
+  ends.endsWithBreak = tail.endsWith('\r') || tail == "\r\n";
+  return ends;
+}
+
+}  // namespace catalogue
