@@ -15,7 +15,12 @@ RunAnnouncer::RunAnnouncer(catalogue::ImportView& shown, Parts parts) : shown_(s
 
 RunAnnouncer::~RunAnnouncer() {
   window_accessibility::SetBusy(parts_.window, false);
+  EndRun();
+}
+
+void RunAnnouncer::EndRun() {
   if (!running_) return;
+  running_ = false;
   parts_.strip->setAccessibleDescription(QString());
   // Back where the user was; a control the run disabled (the action button) leaves the
   // focus where the run put it.
@@ -50,8 +55,13 @@ void RunAnnouncer::SetBusy(bool busy) {
 }
 
 void RunAnnouncer::ShowMessage(Icon icon, const QString& text) {
-  // A message box ends a step of the run; it is read while the window is not busy.
+  // The run's boxes come once its work is over; each is read while the window is not busy.
   window_accessibility::SetBusy(parts_.window, false);
+  // The running import is no longer told, and the focus is back where it ends, before the
+  // box opens: closing the box returns the focus there, and the screen reader reads that
+  // control as it is, not what it said during the run (a change told later, on the
+  // focused control, would be read as news or lost).
+  EndRun();
   shown_.ShowMessage(icon, text);
 }
 

@@ -2,8 +2,9 @@
 // What a screen reader learns of an import run, told alongside what the window shows:
 // the window is busy while tables are read (not while a message box waits), the record
 // counter is a progress value told a few times a second, the keyboard focus leaves the
-// action button for the tab strip, which then says that an import is running, and after
-// the run the focus returns where the user was.
+// action button for the tab strip, which then says that an import is running, and once
+// the work is over (before the run's first message box) the focus returns where the user
+// was and the tab strip no longer says so.
 //
 // It stands between the import run and the window's own view and passes every call on.
 #include <QElapsedTimer>
@@ -46,6 +47,9 @@ class RunAnnouncer : public catalogue::ImportView {
   bool CancelRequested() override { return shown_.CancelRequested(); }
 
  private:
+  // Ends what the run told: the tab strip's text and the focus it moved.
+  void EndRun();
+
   catalogue::ImportView& shown_;
   Parts parts_;
   QPointer<QWidget> focusBefore_;

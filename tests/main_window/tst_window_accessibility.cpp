@@ -37,6 +37,35 @@ class BusyAtMessage : public host::RecordingMessages {
   QList<bool> busy;
 };
 
+// Messages recorded with what the screen reader would find as each box opens: the
+// focused widget (where closing the box returns the focus), the tab strip's description
+// and how many accessibility events had been raised.
+class StateAtMessage : public host::ScopedRecordingMessages {
+ public:
+  explicit StateAtMessage(const AccessibleEventRecorder& recorder) : recorder_(recorder) {}
+  void Show(QWidget* parent, const QString& text, host::MessageIcon icon, const QString& title) override {
+    Note();
+    RecordingMessages::Show(parent, text, icon, title);
+  }
+  bool ShowWithButton(QWidget* parent, const QString& text, host::MessageIcon icon, const QString& title,
+                      const QString& button) override {
+    Note();
+    return RecordingMessages::ShowWithButton(parent, text, icon, title, button);
+  }
+  QList<QWidget*> focus;
+  QStringList stripDescription;
+  QList<int> eventsBefore;
+  QWidget* strip = nullptr;
+
+ private:
+  void Note() {
+    focus << QApplication::focusWidget();
+    stripDescription << QAccessible::queryAccessibleInterface(strip)->text(QAccessible::Description);
+    eventsBefore << int(recorder_.All().size());
+  }
+  const AccessibleEventRecorder& recorder_;
+};
+
 bool IsOrInside(const QWidget* w, const QWidget* target) { return w && (w == target || target->isAncestorOf(w)); }
 
 void ShowActive(QWidget& w) {
@@ -361,14 +390,18 @@ void TestWindowAccessibility::focusDuringAndAfterImport_data() {
 }
 
 // Disabling the focused button does not leave the focus to chance: it goes to the tab
-// strip, read with the running import; after the run it is back where the user was, or
-// on the strip when that control is disabled.
+// strip, read with the running import. Once the work is over, before the success box
+// opens, the focus is back where the user was (or stays on the strip when that control
+// is disabled) and the strip no longer says that an import is running: closing the box
+// returns the focus there and the screen reader reads what is true now; nothing changes
+// on the focused control after the box.
 void TestWindowAccessibility::focusDuringAndAfterImport() {
   QFETCH(bool, fromButton);
   PrepareImport();
   AccessibleEventRecorder recorder;
-  host::ScopedRecordingMessages messages;
+  StateAtMessage messages(recorder);
   Converte w(Options());
+  messages.strip = w.ABA;
   ShowActive(w);
   QWidget* start = fromButton ? static_cast<QWidget*>(w.Botao_Importar) : w.TxNuvarel;
   start->setFocus(Qt::TabFocusReason);
@@ -380,17 +413,29 @@ void TestWindowAccessibility::focusDuringAndAfterImport() {
     QTest::keyClick(w.windowHandle(), Qt::Key_M, Qt::AltModifier);
 
   QCOMPARE(messages.shown.size(), 1);
+  QCOMPARE(messages.shown[0].text, QString("Importação finalizada com sucesso !"));
   QVERIFY(!w.Botao_Importar->Enabled());
+  QWidget* const end = fromButton ? static_cast<QWidget*>(w.ABA) : w.TxNuvarel;
   const auto stripFocus = recorder.Of(w.ABA, QAccessible::Focus);
   if (fromButton) {
     QCOMPARE(stripFocus.size(), 1);
     QCOMPARE(stripFocus[0].description, RunAnnouncer::RunningText());
-    QVERIFY(w.ABA->hasFocus());
   } else {
     QVERIFY(stripFocus.isEmpty());
-    QVERIFY(w.TxNuvarel->hasFocus());
   }
+  // As the box opens.
+  QCOMPARE(messages.focus[0], end);
+  QCOMPARE(messages.stripDescription[0], QString());
+  // After it: the focus where it was at the box, and nothing more told of it.
+  QVERIFY(end->hasFocus());
   QVERIFY(QAccessible::queryAccessibleInterface(w.ABA)->text(QAccessible::Description).isEmpty());
+  const QList<AccessibleEventRecord> all = recorder.All();
+  for (qsizetype i = messages.eventsBefore[0]; i < all.size(); ++i) {
+    const AccessibleEventRecord& e = all[i];
+    QVERIFY2(e.type != QAccessible::Focus && e.type != QAccessible::DescriptionChanged,
+             qPrintable(QStringLiteral("event %1 on %2 after the box").arg(int(e.type)).arg(
+                 e.object ? e.object->metaObject()->className() : "?")));
+  }
 }
 
 QTEST_MAIN(TestWindowAccessibility)
