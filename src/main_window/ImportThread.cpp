@@ -61,6 +61,9 @@ class CrossThreadView : public catalogue::ImportView {
     if (handed_.isValid() && handed_.elapsed() < kCounterIntervalMs) return;
     HandCounter();
   }
+  void SetExpectedRows(int rows) override {
+    Post([this, rows] { shown_.SetExpectedRows(rows); });
+  }
   void SetMensagemVisible(bool visible) override {
     Post([this, visible] { shown_.SetMensagemVisible(visible); });
   }

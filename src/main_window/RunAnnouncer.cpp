@@ -32,6 +32,7 @@ void RunAnnouncer::SetTitulo(const QString& text) {
   shown_.SetTitulo(text);
   // The progress bar is named after the table being read; its first value is told at once.
   parts_.counter->setAccessibleName(text);
+  window_accessibility::SetProgressMaximum(parts_.counter, 0);  // until the new file's estimate
   told_.invalidate();
 }
 
@@ -48,6 +49,13 @@ void RunAnnouncer::SetMensagem(int counter) {
 }
 
 void RunAnnouncer::SetMensagemVisible(bool visible) { shown_.SetMensagemVisible(visible); }
+
+void RunAnnouncer::SetExpectedRows(int rows) {
+  shown_.SetExpectedRows(rows);
+  // With a maximum the bar is read as a share ("40 por cento"); without one a screen
+  // reader takes it for a busy indicator and never reads its value.
+  window_accessibility::SetProgressMaximum(parts_.counter, rows);
+}
 
 void RunAnnouncer::SetBusy(bool busy) {
   shown_.SetBusy(busy);

@@ -38,6 +38,7 @@ class RunAnnouncer : public catalogue::ImportView {
   void ShowProgress() override;
   void SetMensagem(int counter) override;
   void SetMensagemVisible(bool visible) override;
+  void SetExpectedRows(int rows) override;
   void SetBusy(bool busy) override;
   void ShowMessage(Icon icon, const QString& text) override;
   void ProcessEvents() override;

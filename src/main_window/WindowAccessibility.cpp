@@ -17,6 +17,7 @@ namespace {
 // interfaces are made by Qt on demand and hold no other link to the window's state.
 constexpr char kDecorative[] = "accessibleDecorative";
 constexpr char kProgress[] = "accessibleProgress";
+constexpr char kProgressMaximum[] = "accessibleProgressMaximum";
 constexpr char kBusy[] = "accessibleBusy";
 
 // The window: a top-level window (not a plain panel), busy during an import, whose
@@ -74,8 +75,9 @@ class FolderButtonInterface : public QAccessibleWidget {
   }
 };
 
-// The record counter of an import: a progress bar whose total is not known beforehand
-// (minimum and maximum 0, as a busy progress bar), its value the record being read.
+// The record counter of an import: a progress bar whose value is the record being read
+// and whose maximum is the estimate of the file's records (0, as a busy progress bar,
+// until the run first tells it), so that it is read as the share of the file read.
 class ProgressInterface : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
   explicit ProgressInterface(QLabel* counter) : QAccessibleWidget(counter, QAccessible::ProgressBar) {}
@@ -93,7 +95,7 @@ class ProgressInterface : public QAccessibleWidget, public QAccessibleValueInter
 
   QVariant currentValue() const override { return Value(); }
   void setCurrentValue(const QVariant&) override {}  // read-only
-  QVariant maximumValue() const override { return 0; }
+  QVariant maximumValue() const override { return widget()->property(kProgressMaximum).toInt(); }
   QVariant minimumValue() const override { return 0; }
   QVariant minimumStepSize() const override { return 1; }
 
@@ -140,6 +142,8 @@ void SetProgressValue(QLabel* counter, int value) {
 }
 
 int ProgressValue(const QLabel* counter) { return counter->property(kProgress).toInt(); }
+
+void SetProgressMaximum(QLabel* counter, int maximum) { counter->setProperty(kProgressMaximum, maximum); }
 
 void SetBusy(QWidget* window, bool busy) {
   if (IsBusy(window) == busy) return;

@@ -23,6 +23,8 @@ void MarkProgress(QLabel* counter);
 // Sets the value of the progress bar `counter` and tells assistive technology.
 void SetProgressValue(QLabel* counter, int value);
 int ProgressValue(const QLabel* counter);
+// Sets the maximum of the progress bar `counter` (0: not known, read as busy).
+void SetProgressMaximum(QLabel* counter, int maximum);
 
 // Marks the window busy or idle, telling assistive technology of a change.
 void SetBusy(QWidget* window, bool busy);

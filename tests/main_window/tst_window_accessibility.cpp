@@ -354,6 +354,10 @@ void TestWindowAccessibility::importToldAsProgressWhileBusy() {
   QCOMPARE(counter->role(), QAccessible::ProgressBar);
   QVERIFY(counter->valueInterface());
   QCOMPARE(counter->valueInterface()->currentValue(), values.last().value);
+  // With a maximum, the estimate of the last file's records, the bar is read as the
+  // share of the file read rather than as a busy indicator.
+  const int maximum = counter->valueInterface()->maximumValue().toInt();
+  QVERIFY2(maximum > 0 && maximum >= values.last().value.toInt(), qPrintable(QString::number(maximum)));
 }
 
 // A counter set for every row is told at most four times a second; a new table's first

@@ -45,6 +45,11 @@ class LineReader {
   // True when no byte is left to read, as tested after each record.
   bool AtEnd();
 
+  // How far the reader is through its file: the bytes handed out or skipped so far, and
+  // the file's size (for a share of the file read).
+  qint64 BytesConsumed() const { return file_.isOpen() ? file_.pos() - (len_ - pos_) : 0; }
+  qint64 FileSize() const { return file_.isOpen() ? file_.size() : 0; }
+
   bool HasError() const { return !error_.isEmpty(); }
   const QString& ErrorString() const { return error_; }
 

@@ -1,6 +1,8 @@
 #include "catalogue/run/ImportRun.h"
 
 #include <QFile>
+#include <algorithm>
+#include <limits>
 #include <QFileInfo>
 
 #include "catalogue/run/ImportView.h"
@@ -159,6 +161,14 @@ bool ImportRun::ImportFile(const QString& path, const QString& table, const std:
     ok = false;
   }
   return ok;
+}
+
+void ImportRun::EstimateRows(const LineReader& reader) {
+  if (counter_ != 1 && (counter_ & 1023) != 0) return;
+  const qint64 consumed = reader.BytesConsumed();
+  if (consumed <= 0) return;
+  const qint64 rows = (static_cast<qint64>(counter_) * reader.FileSize() + consumed - 1) / consumed;
+  view_.SetExpectedRows(static_cast<int>(std::clamp<qint64>(rows, counter_, std::numeric_limits<int>::max())));
 }
 
 void ImportRun::ShowTitle(const QString& title) {

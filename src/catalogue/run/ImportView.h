@@ -22,6 +22,10 @@ class ImportView {
   // (a view may repaint only now and then).
   virtual void SetMensagem(int counter) = 0;
   virtual void SetMensagemVisible(bool visible) = 0;
+  // How many rows the file being read holds, estimated from its size and the bytes read
+  // per row so far; told at the first row and every so many rows after it (a view may
+  // show the counter as a share of the file). 0 until the first estimate of a table.
+  virtual void SetExpectedRows(int rows) { (void)rows; }
   // Hourglass while a table is imported, arrow after each pass.
   virtual void SetBusy(bool busy) = 0;
   // A message box with an OK button and the program's title; returns once dismissed.

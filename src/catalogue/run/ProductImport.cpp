@@ -110,6 +110,7 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
       return false;
     }
     view_.SetMensagem(counter_);
+    EstimateRows(reader);
     CrashPoint(limpar ? "Produtos" : "Produtos-Nuvarel", counter_);
     ++counter_;
     if (reader.AtEnd()) return !reader.HasError() || readError();

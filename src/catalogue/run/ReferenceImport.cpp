@@ -69,6 +69,7 @@ bool ImportRun::FillReference(const ReferenceTable& ref, LineReader& reader, con
       return lineError(why);
     }
     view_.SetMensagem(counter_);
+    EstimateRows(reader);
     CrashPoint(ref.table.toLatin1().constData(), counter_);
     ++counter_;
   } while (!reader.AtEnd());
