@@ -88,11 +88,7 @@ bool ReadProducts(const QString& path, Products* out, QString* error) {
   int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
   static const char* const kSelect = "SELECT Tipo, Linha, Codigo, Descricao, Preco FROM Produtos";
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(db, (std::string(kSelect) + " ORDER BY rowid").c_str(), -1, &st, nullptr);
-    // A table without row ids keeps no file order to follow.
-    if (rc != SQLITE_OK) rc = sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
-  }
+  if (rc == SQLITE_OK) rc = PrepareInFileOrder(db, kSelect, &st);
   while (rc == SQLITE_OK || rc == SQLITE_ROW) {
     rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) break;

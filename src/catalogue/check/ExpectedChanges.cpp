@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/changes/ChangeReport.h"
+#include "catalogue/store/Database.h"
 #include "host/core/Cp1252.h"
 
 namespace catalogue {
@@ -129,10 +130,7 @@ bool ChangeForecast::State::Read(const QByteArray& database) {
   sqlite3_finalize(st);
   st = nullptr;
   static const char* const kSelect = "SELECT Tipo, Linha, Codigo, Preco FROM Produtos";
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(db, (std::string(kSelect) + " ORDER BY rowid").c_str(), -1, &st, nullptr);
-    if (rc != SQLITE_OK) rc = sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
-  }
+  if (rc == SQLITE_OK) rc = PrepareInFileOrder(db, kSelect, &st);
   while (rc == SQLITE_OK || rc == SQLITE_ROW) {
     rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) break;

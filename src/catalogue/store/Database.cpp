@@ -86,6 +86,12 @@ QString DescribeSqliteError(int code, const char* detail) {
   return what;
 }
 
+int PrepareInFileOrder(sqlite3* db, const char* select, sqlite3_stmt** statement) {
+  const QByteArray ordered = QByteArray(select) + " ORDER BY rowid";
+  const int rc = sqlite3_prepare_v2(db, ordered.constData(), -1, statement, nullptr);
+  return rc == SQLITE_OK ? rc : sqlite3_prepare_v2(db, select, -1, statement, nullptr);
+}
+
 bool IsCatalogueFile(const QString& path) {
   const QFileInfo info(path);
   return !path.isEmpty() && info.isFile() && info.isReadable();

@@ -5,6 +5,7 @@
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace catalogue {
 
@@ -51,6 +52,11 @@ class Database {
 // True when `path` leads to a regular file that this process may read and write: the
 // catalogue is looked at here, never opened outside the database engine.
 bool IsCatalogueFile(const QString& path);
+
+// Prepares `select` (a plain SELECT of one table) so that it returns the rows in the order
+// they were written, by row id; a table without row ids keeps no such order and is read
+// as it stands. The engine's result code.
+int PrepareInFileOrder(sqlite3* db, const char* select, sqlite3_stmt** statement);
 
 // A column name or table name quoted for SQL.
 QByteArray QuoteIdentifier(const QString& name);
