@@ -17,6 +17,7 @@
 #include <tevra/version.h>
 
 #include "catalogue/run/ImportView.h"
+#include "catalogue/store/FileSync.h"
 #include "catalogue/store/PackagingPrices.h"
 #include "catalogue/run/RunMark.h"
 #include "catalogue/exports/SourceFolders.h"
@@ -29,6 +30,7 @@
 #include "host/FocusDefault.h"
 #include "host/Messages.h"
 #include "host/Twips.h"
+#include "host/core/Platform.h"
 #include "main_window/ChangesDocument.h"
 #include "main_window/CatalogueFolder.h"
 #include "main_window/CurrencyEdit.h"
@@ -51,6 +53,9 @@ constexpr qint64 kCounterRepaintMs = 33;
 
 const QString kTitleFolder = QStringLiteral("Selecione a pasta onde está o arquivo da Cromavel.");
 const QString kTitleCatalogue = QStringLiteral("Selecione a pasta onde está o catálogo %1.");
+const QString kFileInOtherProgram = QStringLiteral(
+    "O arquivo %1 está aberto em outro programa e não pode ser substituído enquanto estiver aberto.\n\n"
+    "Feche esse programa e clique em Tentar de novo, ou clique em Cancelar para desistir.");
 
 QFont SansSerif(bool bold) {
   QFont f(QStringLiteral("MS Sans Serif"));
@@ -126,14 +131,12 @@ class Converte::RunView : public catalogue::ImportView {
     // The compaction ends by renaming its copy over the catalogue, and the system frees
     // the old file's disk space inside that rename, with nobody answering. Holding the
     // old file open moves that work to the moment it is let go, between two answers.
-    // (Unix only: elsewhere an open file cannot be replaced.)
+    // (Only where an open file can be replaced: elsewhere holding it would stop the rename.)
     oldCatalogue_.reset();
-#ifdef Q_OS_UNIX
-    if (text == catalogue::texts::kCompacting) {
+    if (text == catalogue::texts::kCompacting && host::platform::OpenFilesCanBeReplaced()) {
       oldCatalogue_ = std::make_unique<QFile>(w_.options_.files.database);
       oldCatalogue_->open(QIODevice::ReadOnly);
     }
-#endif
     Answer();  // "Compactando a base de dados ..." shows before the long compaction
   }
   void ShowProgress() override {
@@ -222,6 +225,12 @@ class Converte::RunView : public catalogue::ImportView {
   std::unique_ptr<QFile> oldCatalogue_;
   // A single long statement (the compaction above all) keeps the same rhythm.
   statement_pulse::Scope pulse_{[this] { Pulse(); }};
+  // Where the system cannot replace a catalogue that another program holds open, the
+  // user may close that program and try again.
+  catalogue::AskWhileInUse inUse_{[this](const QString& path) {
+    return host::Messages::Current().AskRetry(&w_, kFileInOtherProgram.arg(QDir::toNativeSeparators(path)),
+                                              host::ApplicationTitle());
+  }};
 };
 
 ImageButton::ImageButton(int index, QWidget* parent) : QLabel(parent), index_(index) {

@@ -2,12 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <QFile>
-
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "host/core/Platform.h"
 
 namespace statement_pulse {
 namespace {
@@ -43,15 +38,6 @@ Scope::~Scope() {
   g_pulse = nullptr;
 }
 
-void StartWriteback(const QString& path) {
-#ifdef Q_OS_LINUX
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return;
-  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  ::close(fd);
-#else
-  (void)path;
-#endif
-}
+void StartWriteback(const QString& path) { host::platform::StartWriteback(path); }
 
 }  // namespace statement_pulse

@@ -4,57 +4,15 @@
 
 #include <sqlite3.h>
 
-#include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "host/core/Platform.h"
 
 namespace catalogue {
 namespace {
 
 void SetError(QString* error, const QString& text) {
   if (error) *error = text;
-}
-
-// Gives `copy` the mode and, where this process may set it, the owner of `original`
-// (the other programs of the suite open the catalogue under their own users), then
-// makes its contents durable.
-bool TakeOverFile(const QString& original, const QString& copy, QString* error) {
-#ifdef Q_OS_UNIX
-  struct stat before;
-  if (::stat(QFile::encodeName(original).constData(), &before) != 0) {
-    SetError(error, QStringLiteral("não foi possível ler as permissões de %1: %2").arg(original, DescribeSystemError(errno)));
-    return false;
-  }
-  const int fd = ::open(QFile::encodeName(copy).constData(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    SetError(error, QStringLiteral("não foi possível abrir %1: %2").arg(copy, DescribeSystemError(errno)));
-    return false;
-  }
-  // Only a privileged process may give a file away; one that may not still sets the
-  // group where it is a member of it, and otherwise the copy stays its own.
-  if (::fchown(fd, before.st_uid, before.st_gid) != 0 && errno == EPERM) {
-    (void)::fchown(fd, static_cast<uid_t>(-1), before.st_gid);
-  }
-  // After the owner: a change of owner may clear the set-id bits.
-  const bool ok = ::fchmod(fd, before.st_mode & 07777) == 0 && ::fsync(fd) == 0;
-  const int code = errno;
-  ::close(fd);
-  if (!ok) SetError(error, QStringLiteral("não foi possível gravar %1: %2").arg(copy, DescribeSystemError(code)));
-  return ok;
-#else
-  QFile::setPermissions(copy, QFile::permissions(original));
-  SyncToDisk(copy);
-  Q_UNUSED(error);
-  return true;
-#endif
 }
 
 // The engine's memory statistics take a global lock on every allocation; nothing here
@@ -130,7 +88,7 @@ bool Database::Open(const QString& path, QString* error) {
   Close();
   // No "create" flag: the converter works on the suite's file and never makes one.
   // One connection serves one thread, so the engine's own locking is not needed.
-  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
+  const int rc = sqlite3_open_v2(host::platform::SqliteFileName(path).constData(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     SetError(error, DescribeSqliteError(rc, db_ ? sqlite3_errmsg(db_) : nullptr));
@@ -199,16 +157,12 @@ bool CompactDatabase(const QString& database, const QString& compacted, QString*
     target = resolved;
     copy = QFileInfo(resolved).absolutePath() + u'/' + QFileInfo(compacted).fileName();
   }
-  if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink()) {
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(QFile::encodeName(copy).toStdString()), ec);
-    if (ec) {
-      SetError(error, QStringLiteral("não foi possível apagar %1: %2").arg(copy, DescribeSystemError(ec.value())));
-      return false;
-    }
+  if (host::platform::FileError failure; !host::platform::RemoveFile(copy, &failure)) {
+    SetError(error, QStringLiteral("não foi possível apagar %1: %2").arg(copy, failure.why));
+    return false;
   }
   auto discard = [&](const QString& why) {
-    QFile::remove(copy);
+    host::platform::RemoveFile(copy);
     SetError(error, why);
     return false;
   };
@@ -219,22 +173,20 @@ bool CompactDatabase(const QString& database, const QString& compacted, QString*
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db.Handle(), "VACUUM INTO ?1", -1, &st, nullptr);
     if (rc == SQLITE_OK) {
-      const QByteArray file = QFile::encodeName(copy);
+      const QByteArray file = host::platform::SqliteFileName(copy);
       sqlite3_bind_text(st, 1, file.constData(), static_cast<int>(file.size()), SQLITE_TRANSIENT);
       rc = sqlite3_step(st);
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE && rc != SQLITE_OK) return discard(db.LastError());
   }
-  // The copy takes the old file's mode and owner, and must be on disk, before it takes
-  // the catalogue's name.
+  // The copy takes what the system keeps of the old file beside its contents (mode and
+  // owner, or attributes), and must be on disk, before it takes the catalogue's name.
+  if (host::platform::FileError failure; !host::platform::TakeOverFile(target, copy, &failure)) {
+    return discard(QStringLiteral("não foi possível gravar %1: %2").arg(copy, failure.why));
+  }
   QString why;
-  if (!TakeOverFile(target, copy, &why)) return discard(why);
-  std::error_code ec;
-  std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy).toStdString()),
-                          std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
-  if (ec) return discard(QStringLiteral("não foi possível substituir %1: %2").arg(target, DescribeSystemError(ec.value())));
-  SyncFolderOf(target);
+  if (!RenameOver(copy, target, &why)) return discard(why);
   return true;
 }
 
