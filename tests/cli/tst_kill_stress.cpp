@@ -2,7 +2,6 @@
 // taken, while the tables are written and during the compaction. After each kill the
 // catalogue opens and passes the engine's integrity check, and `cromavel restore` gives
 // back the catalogue as it was before the run, row for row.
-#include <signal.h>
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
@@ -23,7 +22,8 @@ constexpr int kRuns = 50;
 QString IntegrityCheck(const QString& database) {
   sqlite3* db = nullptr;
   QString result = QStringLiteral("<cannot open>");
-  if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(host::platform::SqliteFileName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+      SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW) {
@@ -90,7 +90,6 @@ class TestKillStress : public QObject {
       testing::PrepareTool(p, dir_.path());
       p.start(QStringLiteral(CROMAVEL_TOOL), ImportArgs("novo"));
       QVERIFY(p.waitForStarted());
-      const pid_t pid = static_cast<pid_t>(p.processId());
       QByteArray err;
       // A third of the kills aim at the compaction, the others at any moment of the run.
       if (run % 3 == 0) {
@@ -102,7 +101,7 @@ class TestKillStress : public QObject {
       } else {
         QThread::usleep(random.bounded(quint32(whole * 1000)));
       }
-      ::kill(pid, SIGKILL);
+      p.kill();  // SIGKILL; on Windows TerminateProcess
       QVERIFY(p.waitForFinished(60000));
       err += p.readAllStandardError();
       const bool killed = p.exitStatus() == QProcess::CrashExit;
