@@ -33,3 +33,19 @@ function(tevra_add_test name)
     LABELS "${labels}"
     TIMEOUT 300)
 endfunction()
+
+# tevra_windows_resources(TARGET [ICON file.ico])
+# On Windows, gives a program the project's manifest (cmake/windows/tevra.manifest) and,
+# with ICON, the icon that Explorer and the taskbar show for its file. Nothing elsewhere.
+function(tevra_windows_resources target)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(R "" "ICON" "" ${ARGN})
+  set(rc "1 24 \"${TEVRA_SOURCE_DIR}/cmake/windows/tevra.manifest\"\n")
+  if(R_ICON)
+    string(APPEND rc "2 ICON \"${R_ICON}\"\n")
+  endif()
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc CONTENT "${rc}")
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+endfunction()

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
-#include <cstdio>
 #include <tevra/version.h>
 
+#include "host/core/Platform.h"
 #include "host/core/Portuguese.h"
 #include "main_window/Converte.h"
 #include "main_window/ProgramPictures.h"
@@ -48,8 +48,9 @@ int main(int argc, char* argv[]) {
   if (parser.isSet(exportForm)) {
     QFile out(parser.value(exportForm));
     if (!out.open(QIODevice::WriteOnly) || out.write(Converte::BuiltInFormDesign()) < 0) {
-      std::fprintf(stderr, "tevra-cromavel: não foi possível gravar %s (%s)\n", qPrintable(out.fileName()),
-                   qPrintable(out.errorString()));
+      host::platform::WriteText(
+          stderr,
+          QStringLiteral("tevra-cromavel: não foi possível gravar %1 (%2)\n").arg(out.fileName(), out.errorString()));
       return 1;
     }
     return 0;
@@ -59,7 +60,8 @@ int main(int argc, char* argv[]) {
 
   const QStringList folders = parser.positionalArguments();
   if (folders.size() > 1) {
-    std::fprintf(stderr, "tevra-cromavel: informe no máximo uma pasta.\n\n%s", qPrintable(parser.helpText()));
+    host::platform::WriteText(stderr,
+                              QStringLiteral("tevra-cromavel: informe no máximo uma pasta.\n\n") + parser.helpText());
     return 2;
   }
 

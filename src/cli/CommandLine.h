@@ -1,14 +1,12 @@
 #pragma once
 // Small pieces shared by the tool's commands: printing, usage errors, options with a
 // value, folder arguments.
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <unistd.h>
-#endif
+#include "host/core/Platform.h"
 
 namespace cli {
 
@@ -16,15 +14,9 @@ inline constexpr int kOk = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kUsage = 2;
 
-inline void Out(const QString& text) {
-  std::fputs(text.toUtf8().constData(), stdout);
-  std::fflush(stdout);
-}
+inline void Out(const QString& text) { host::platform::WriteText(stdout, text); }
 
-inline void Err(const QString& text) {
-  std::fputs(text.toUtf8().constData(), stderr);
-  std::fflush(stderr);
-}
+inline void Err(const QString& text) { host::platform::WriteText(stderr, text); }
 
 inline int Usage(const QString& why, const char* help) {
   Err(QStringLiteral("cromavel: %1\n\n").arg(why) + QString::fromUtf8(help));
@@ -58,23 +50,14 @@ inline bool TakeOption(QStringList& args, const QString& name, QString* value) {
   return true;
 }
 
-// A folder text gets a final separator, since file names are appended to it directly.
-inline QString AsFolder(const QString& dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }
+// True when stderr is a terminal that can redraw the progress line in place.
+inline bool InteractiveStderr() { return host::platform::CanRedrawLine(stderr); }
 
-// A reader that stops early (`cromavel report | head`) must not end the command before
-// its files are written: output to a closed pipe is dropped instead.
-inline void IgnoreBrokenPipe() {
-#ifdef Q_OS_UNIX
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-}
-
-inline bool InteractiveStderr() {
-#ifdef Q_OS_UNIX
-  return ::isatty(STDERR_FILENO) == 1;
-#else
-  return false;
-#endif
+// A folder text in the system's own separators ("C:\Cromavel\" on Windows), with a
+// final one, since file names are appended to it directly.
+inline QString AsFolder(const QString& dir) {
+  const QString native = QDir::toNativeSeparators(dir);
+  return native.endsWith(QDir::separator()) ? native : native + QDir::separator();
 }
 
 }  // namespace cli

@@ -1,16 +1,18 @@
 #pragma once
-// Ctrl-C (SIGINT) and SIGTERM during an import: the handler only records which signal
-// came; the run polls it once per row, stops, puts the catalogue back and the tool ends
-// with 128 + the signal's number, as a shell expects of a program stopped that way.
+// Ctrl-C and SIGTERM during an import (on Windows Ctrl-C, Ctrl-Break and closing the
+// console): the platform's handler only records the request; the run polls it once per
+// row, stops, puts the catalogue back and the tool ends with the status a shell expects
+// of a program stopped that way.
 namespace interrupt {
 
-// Installs the handlers for SIGINT and SIGTERM.
+// Installs the handler (host::platform::InstallStopHandler).
 void Install();
 
-// The signal received since Install(), or 0.
-int Received();
+// True once a stop was requested since Install().
+bool Received();
 
-// 128 + the signal received (130 for SIGINT, 143 for SIGTERM).
+// 130 after Ctrl-C (or Ctrl-Break), 143 after SIGTERM or a closed console: 128 + the
+// number of the signal.
 int ExitStatus();
 
 }  // namespace interrupt

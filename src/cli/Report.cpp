@@ -77,9 +77,7 @@ void Quiet(QtMsgType type, const QMessageLogContext&, const QString& text) {
 
 }  // namespace
 
-int Report(int argc, char** argv) {
-  QStringList args;
-  for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+int Report(QStringList args, int argc, char** argv) {
   if (WantsHelp(args)) return Out(QString::fromUtf8(kReportHelp)), kOk;
   QString csvPath, pdfPath;
   if (!TakeOption(args, QStringLiteral("--csv"), &csvPath)) {

@@ -1,13 +1,11 @@
 #include "TerminalView.h"
 
+#include "CommandLine.h"
 #include "Interrupt.h"
 #include "catalogue/run/Texts.h"
 
 namespace {
-void Print(FILE* stream, const QString& text) {
-  std::fputs(text.toUtf8().constData(), stream);
-  std::fflush(stream);
-}
+using cli::Err;
 constexpr qint64 kRedrawMs = 100;
 }  // namespace
 
@@ -25,7 +23,7 @@ void TerminalView::SetTitulo(const QString& text) {
   if (interactive_) {
     DrawProgress();
   } else {
-    Print(stderr, text + u'\n');
+    Err(text + u'\n');
   }
 }
 
@@ -34,7 +32,7 @@ void TerminalView::SetLabel(const QString& text) {
   // the counter and the success text is printed as the closing message.
   if (text == catalogue::texts::kCompacting) {
     EndProgressLine();
-    Print(stderr, text + u'\n');
+    Err(text + u'\n');
   }
 }
 
@@ -53,20 +51,20 @@ void TerminalView::DrawProgress() {
     const double seconds = qMax<qint64>(lastDraw_, 1) / 1000.0;
     line += QStringLiteral(" %1 registros, %2 registros/s").arg(rows_).arg(qRound64(rows_ / seconds));
   }
-  Print(stderr, line);
+  Err(line);
   lineOpen_ = true;
 }
 
 void TerminalView::EndProgressLine() {
   if (!lineOpen_) return;
   DrawProgress();
-  Print(stderr, QStringLiteral("\n"));
+  Err(QStringLiteral("\n"));
   lineOpen_ = false;
 }
 
 void TerminalView::ShowMessage(Icon icon, const QString& text) {
   EndProgressLine();
-  Print(icon == Icon::Error ? stderr : stdout, text + u'\n');
+  icon == Icon::Error ? Err(text + u'\n') : cli::Out(text + u'\n');
 }
 
-bool TerminalView::CancelRequested() { return interrupt::Received() != 0; }
+bool TerminalView::CancelRequested() { return interrupt::Received(); }

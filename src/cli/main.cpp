@@ -141,7 +141,7 @@ int Import(QStringList args) {
   TerminalView view(folders.cromavel, folders.nuvarel, InteractiveStderr());
   catalogue::ImportRun run(view, settings);
   const bool ok = run.Run();
-  if (run.Cancelled() && interrupt::Received() != 0) return interrupt::ExitStatus();
+  if (run.Cancelled() && interrupt::Received()) return interrupt::ExitStatus();
   return ok ? kOk : kFailed;
 }
 
@@ -189,12 +189,13 @@ int Prices(const QStringList& args) {
 int main(int argc, char** argv) {
   // Output piped into a reader that stops early (`cromavel import | head -1`) must not
   // kill a run halfway: the writes fail instead, and the run goes to its end.
-  cli::IgnoreBrokenPipe();
+  host::platform::IgnoreBrokenPipe();
+  // As typed: on Windows read from the command line itself, as UTF-16.
+  QStringList args = host::platform::Arguments(argc, argv).mid(1);
   // Before any application object: a PDF needs a GUI one.
-  if (argc > 1 && qstrcmp(argv[1], "report") == 0) return cli::Report(argc, argv);
+  if (!args.isEmpty() && args.front() == u"report") return cli::Report(args.mid(1), argc, argv);
   QCoreApplication app(argc, argv);
   host::InstallPortuguese(app);  // pt-BR numbers and Qt's own texts (system errors among them)
-  QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) return Usage(QStringLiteral("falta o comando"), kMainHelp);
   const QString command = args.takeFirst();
   if (command == u"--help" || command == u"-h" || command == u"help") return Out(QString::fromUtf8(kMainHelp)), kOk;

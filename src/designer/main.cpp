@@ -12,6 +12,7 @@
 #include "designer/PropertyBrowser.h"
 #include "designer/PropertySheet.h"
 #include "host/Messages.h"
+#include "host/core/Platform.h"
 #include "host/core/Portuguese.h"
 
 namespace {
@@ -40,7 +41,9 @@ int Screenshot(designer::DesignerWindow& window, const QString& file) {
   p.drawImage(at, sheetImage);
   p.end();
   const bool ok = shot.save(file);
-  std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "gravado" : "não foi possível gravar", qPrintable(file));
+  host::platform::WriteText(
+      ok ? stdout : stderr,
+      (ok ? QStringLiteral("gravado ") : QStringLiteral("não foi possível gravar ")) + file + u'\n');
   return ok ? 0 : 1;
 }
 

@@ -54,6 +54,20 @@ bool Messages::Ask(QWidget* parent, const QString& text, const QString& title) {
   return box.exec() == QMessageBox::Yes;
 }
 
+bool Messages::AskRetry(QWidget* parent, const QString& text, const QString& title) {
+  QMessageBox box(QMessageBox::Warning, title.isEmpty() ? ApplicationTitle() : title, text,
+                  QMessageBox::Retry | QMessageBox::Cancel, parent);
+  box.button(QMessageBox::Retry)->setText(QStringLiteral("&Tentar de novo"));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+  box.setDefaultButton(QMessageBox::Retry);
+  return box.exec() == QMessageBox::Retry;
+}
+
+bool RecordingMessages::AskRetry(QWidget*, const QString& text, const QString& title) {
+  asked.append({text, MessageIcon::Warning, title});
+  return answer;
+}
+
 bool RecordingMessages::Ask(QWidget*, const QString& text, const QString& title) {
   asked.append({text, MessageIcon::Warning, title});
   return answer;

@@ -19,6 +19,9 @@ class Messages {
   virtual ~Messages() = default;
   // A question with the buttons Yes and No, No being the default; true for Yes.
   virtual bool Ask(QWidget* parent, const QString& text, const QString& title);
+  // A warning with the buttons "Tentar de novo" (the default) and "Cancelar"; true for
+  // the first.
+  virtual bool AskRetry(QWidget* parent, const QString& text, const QString& title);
   virtual void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) = 0;
   // The same box with one more button, labelled `button`, beside OK; true when the user
   // closed the box with that button. A service without such boxes shows the plain one.
@@ -43,6 +46,8 @@ class RecordingMessages : public Messages {
   };
   // Records the question in `asked` and gives `answer`.
   bool Ask(QWidget* parent, const QString& text, const QString& title) override;
+  // Records the question in `asked` and gives `answer`.
+  bool AskRetry(QWidget* parent, const QString& text, const QString& title) override;
   QList<Entry> asked;
   bool answer = true;
 

@@ -19,6 +19,7 @@
 #include <tevra/version.h>
 
 #include "catalogue/run/ImportView.h"
+#include "catalogue/store/FileSync.h"
 #include "catalogue/store/PackagingPrices.h"
 #include "catalogue/run/RunMark.h"
 #include "catalogue/exports/SourceFolders.h"
@@ -31,6 +32,7 @@
 #include "host/FocusDefault.h"
 #include "host/Messages.h"
 #include "host/Twips.h"
+#include "host/core/Platform.h"
 #include "main_window/ChangesDocument.h"
 #include "main_window/CatalogueFolder.h"
 #include "main_window/CurrencyEdit.h"
@@ -55,6 +57,9 @@ const QString kTitleFolder = QStringLiteral("Selecione a pasta onde está o arqu
 const QString kTitleFolderNuvarel = QStringLiteral("Selecione a pasta onde está o arquivo da Nuvarel.");
 QString FolderTitle(int index) { return index == 0 ? kTitleFolder : kTitleFolderNuvarel; }
 const QString kTitleCatalogue = QStringLiteral("Selecione a pasta onde está o catálogo %1.");
+const QString kFileInOtherProgram = QStringLiteral(
+    "O arquivo %1 está aberto em outro programa e não pode ser substituído enquanto estiver aberto.\n\n"
+    "Feche esse programa e clique em Tentar de novo, ou clique em Cancelar para desistir.");
 
 QFont SansSerif(bool bold) {
   QFont f(QStringLiteral("MS Sans Serif"));
@@ -503,6 +508,19 @@ void Converte::Botao_Importar_Click() {
     cancelRun_ = false;
     RunView view(*this);
     RunAnnouncer announced(view, {this, ABA, Botao_Importar, Mensagem});
+    // Where the system cannot replace a catalogue that another program holds open, the
+    // user may close that program and try again; the run asks from its own thread.
+    catalogue::AskWhileInUse inUse([this](const QString& path) {
+      bool retry = false;
+      QMetaObject::invokeMethod(
+          this,
+          [&] {
+            retry = host::Messages::Current().AskRetry(this, kFileInOtherProgram.arg(QDir::toNativeSeparators(path)),
+                                                       host::ApplicationTitle());
+          },
+          Qt::BlockingQueuedConnection);
+      return retry;
+    });
     import_thread::Run(*this, announced, [&](catalogue::ImportView& onThread) {
       catalogue::ImportRun run(onThread, settings_, options_.files);
       return run.Run();

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "catalogue/run/ImportView.h"
+#include "host/core/Platform.h"
 
 namespace testing {
 
@@ -52,7 +53,8 @@ inline QByteArray ReadFile(const QString& path) {
 inline QStringList Query(const QString& database, const QString& sql) {
   QStringList rows;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(host::platform::SqliteFileName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+      SQLITE_OK) {
     sqlite3_close(db);
     return {QStringLiteral("<cannot open>")};
   }
@@ -90,7 +92,7 @@ inline QStringList Dump(const QString& database) {
 
 inline void Exec(const QString& database, const QString& sql) {
   sqlite3* db = nullptr;
-  QCOMPARE(sqlite3_open(QFile::encodeName(database).constData(), &db), SQLITE_OK);
+  QCOMPARE(sqlite3_open(host::platform::SqliteFileName(database).constData(), &db), SQLITE_OK);
   char* msg = nullptr;
   const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
   const QString why = msg ? QString::fromUtf8(msg) : QString();

@@ -1,10 +1,5 @@
 // The built `cromavel` tool, run as a user runs it: in a folder of its own, with its own
 // settings folder, checked by exit status, output and the rows in the database.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <csignal>
-
 #include <QProcess>
 #include <QtTest>
 
@@ -32,7 +27,7 @@ class TestCli : public QObject {
     // A tool that ended while the test waited for something else is already finished.
     if (p.state() != QProcess::NotRunning && !p.waitForFinished(timeoutMs)) return {};
     if (p.error() == QProcess::FailedToStart || p.exitStatus() != QProcess::NormalExit) return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), testing::ToolText(p.readAllStandardOutput()), testing::ToolText(p.readAllStandardError())};
   }
   Result Run(const QStringList& args, int timeoutMs = 60000) {
     QProcess p;
@@ -56,12 +51,13 @@ class TestCli : public QObject {
     testing::WriteFile(Path("Cromavel/America.txt"), lines);
   }
   QString Path(const QString& name) const { return dir_->filePath(name); }
-  QString Ini() const { return Path(QStringLiteral("cfg/Tevra.ini")); }
+  QString Ini() const { return testing::ToolSettings(dir_->path()); }
 
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     testing::CopyFixture(QStringLiteral("complete"), dir_->path());
+    QFile::remove(Ini());  // where every run shares it (Windows), from an earlier test
   }
 
   void help_data() {
@@ -155,8 +151,11 @@ class TestCli : public QObject {
     QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*) FROM Tipos"), QStringList{"3"});
     QVERIFY(!QFile::exists(Path("CromNew.mdb")));
     host::PrivateProfile settings(Ini());
-    QCOMPARE(settings.GetString(u"Tintas", u"Arquivo Cromavel", QString(), 100), Path("Cromavel/"));
-    QCOMPARE(settings.GetString(u"Tintas", u"Arquivo Nuvarel", QString(), 100), Path("Nuvarel/"));
+    // In the system's own separators, as the suite's other programs read them.
+    QCOMPARE(settings.GetString(u"Tintas", u"Arquivo Cromavel", QString(), 100),
+             QDir::toNativeSeparators(Path("Cromavel/")));
+    QCOMPARE(settings.GetString(u"Tintas", u"Arquivo Nuvarel", QString(), 100),
+             QDir::toNativeSeparators(Path("Nuvarel/")));
 
     // Without folders the tool takes them from the settings file; the second run
     // rebuilds the same catalogue.
@@ -248,19 +247,8 @@ class TestCli : public QObject {
   void closedOutputDoesNotStopTheRun() {
     // As `cromavel import | head -1` leaves it: whoever read the output has gone.
     QCOMPARE(Run({"init"}).status, 0);
-    int ends[2];
-    QCOMPARE(::pipe(ends), 0);
-    ::close(ends[0]);  // no reader: every write to the pipe fails
     QProcess p;
-    // Like a shell, the tool gets the default reaction to a broken pipe, whatever this
-    // test process does with it.
-    p.setChildProcessModifier([out = ends[1]] {
-      ::signal(SIGPIPE, SIG_DFL);
-      ::dup2(out, STDOUT_FILENO);
-      ::dup2(out, STDERR_FILENO);
-    });
-    Start(p, {"import", "Cromavel", "Nuvarel"});
-    ::close(ends[1]);
+    QVERIFY(testing::StartWithClosedOutput(p, [&] { Start(p, {"import", "Cromavel", "Nuvarel"}); }));
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
@@ -278,8 +266,7 @@ class TestCli : public QObject {
     QCOMPARE(Run({"init"}).status, 0);
     const QString importa = Path("Cromavel/Importa.txt");
     QVERIFY(QFile::remove(importa));
-    if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(importa).constData(), 0600), 0);
-    if (kind == "device") QVERIFY(QFile::link(QStringLiteral("/dev/zero"), importa));
+    if (!testing::MakeSpecialFile(importa, kind)) QSKIP("this system has no such file");
     const Result r = Run({"import", "Cromavel", "Nuvarel"}, 20000);
     QCOMPARE(r.status, 1);
     QCOMPARE(r.err, catalogue::texts::kExportsMissing + QStringLiteral("\n\nPasta da Cromavel: Cromavel/\nFaltam: Importa.txt\n"));

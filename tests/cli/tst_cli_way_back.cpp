@@ -1,7 +1,5 @@
 // `cromavel restore`, Ctrl-C and SIGTERM during `cromavel import`, and the warning of an
 // import of an older program that did not finish: the built tool in a folder of its own.
-#include <signal.h>
-
 #include <QtTest>
 
 #include "CliSupport.h"
@@ -29,6 +27,7 @@ class TestCliWayBack : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     testing::CopyFixture(QStringLiteral("complete"), dir_->path());
+    QFile::remove(testing::ToolSettings(dir_->path()));  // where every run shares it (Windows)
     QCOMPARE(Run({"init"}).status, 0);
     QCOMPARE(Run({"prices", "12,50", "40,00"}).status, 0);
   }
@@ -82,19 +81,20 @@ class TestCliWayBack : public QObject {
   }
 
   void signalStopsTheImport_data() {
-    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("terminate");
     QTest::addColumn<int>("status");
-    QTest::newRow("Ctrl-C") << int(SIGINT) << 130;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    QTest::newRow("Ctrl-C") << false << 130;
+    QTest::newRow("SIGTERM") << true << 143;
   }
   void signalStopsTheImport() {
-    QFETCH(int, signal);
+    QFETCH(bool, terminate);
     QFETCH(int, status);
     QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
     const QByteArray before = testing::ReadFile(Db());
     const QByteArray copy = testing::ReadFile(Path("Cromavel.bak"));
     QProcess p;
     testing::PrepareTool(p, dir_->path());
+    testing::PrepareStop(p);
     p.start(QStringLiteral(CROMAVEL_TOOL),
             {"import", exports_.filePath("Cromavel"), exports_.filePath("Nuvarel")});
     QVERIFY(p.waitForStarted());
@@ -105,10 +105,14 @@ class TestCliWayBack : public QObject {
       err += p.readAllStandardError();
     }
     QVERIFY2(p.state() == QProcess::Running, err.constData());
-    ::kill(static_cast<pid_t>(p.processId()), signal);
+    if (!testing::StopTool(p, terminate)) {
+      p.kill();
+      p.waitForFinished();
+      QSKIP("this system offers no way to send that request from a test");
+    }
     QVERIFY(p.waitForFinished(60000));
     err += p.readAllStandardError();
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString out = testing::ToolText(p.readAllStandardOutput());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), status);
     QCOMPARE(out, QStringLiteral("Importação cancelada. O catálogo não foi alterado.\n"));
@@ -117,7 +121,7 @@ class TestCliWayBack : public QObject {
     QCOMPARE(testing::ReadFile(Db()), before);
     QCOMPARE(testing::ReadFile(Path("Cromavel.bak")), copy);
     QVERIFY(!QFile::exists(Path("CromNew.mdb")));
-    QVERIFY(QFile::exists(Path("cfg/Tevra.ini")));  // from the import before, untouched
+    QVERIFY(QFile::exists(testing::ToolSettings(dir_->path())));  // from the import before, untouched
   }
 
   void warnsOfAnUnfinishedImportUntilRestored() {

@@ -3,7 +3,6 @@
 // putting the new one in its place) and, 30 times, killed (SIGKILL) at random moments.
 // After each, the catalogue is exactly the old one or exactly the new one, row for row,
 // with nothing to restore, and the next import completes and leaves nothing behind.
-#include <signal.h>
 #include <sqlite3.h>
 
 #include <QRandomGenerator>
@@ -22,7 +21,8 @@ constexpr int kRandomKills = 30;
 QString IntegrityCheck(const QString& database) {
   sqlite3* db = nullptr;
   QString result = QStringLiteral("<cannot open>");
-  if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(host::platform::SqliteFileName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+      SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW) {
@@ -136,7 +136,7 @@ class TestKillStress : public QObject {
       p.start(QStringLiteral(CROMAVEL_TOOL), ImportArgs("novo"));
       QVERIFY(p.waitForStarted());
       QThread::usleep(random.bounded(quint32(whole * 1100)));
-      ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+      p.kill();  // SIGKILL; on Windows TerminateProcess
       QVERIFY(p.waitForFinished(60000));
       if (p.exitStatus() != QProcess::CrashExit) ++completed;
       ExpectOldOrNew(QStringLiteral("run %1").arg(run), false, true);

@@ -1,9 +1,8 @@
-#include <sys/resource.h>
-
 #include <QBuffer>
 #include <QJsonDocument>
 #include <QtTest>
 
+#include "SystemTesting.h"
 #include "host/PropertyBag.h"
 
 using host::PropertyBag;
@@ -122,15 +121,10 @@ void TestPropertyBag::pictureWithOversizedChunkCostsNoMemory() {
   const QByteArray chunk = QByteArray::fromHex("7a000000") + "tEXtdate:2001";
   png.insert(png.size() - 12, chunk);  // before the closing IEND chunk
   const QByteArray json = R"({"Image": {"picture": {"kind": "bitmap", "png": ")" + png.toBase64() + R"("}}})";
-  auto peakKb = [] {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<long>(usage.ru_maxrss);
-  };
-  const long before = peakKb();
+  const long before = testing::PeakMemoryKb();
   const auto bag = PropertyBag::FromJson(QJsonDocument::fromJson(json).object());
   QVERIFY(!PropertyBag::ToPicture(bag.ReadProperty("Image")));
-  QCOMPARE_LT(peakKb() - before, 256 * 1024);
+  QCOMPARE_LT(testing::PeakMemoryKb() - before, 256 * 1024);
 }
 
 void TestPropertyBag::storedIntegers_data() {

@@ -15,6 +15,7 @@
 #include "catalogue/pricing/BrLocale.h"
 #include "catalogue/store/Database.h"
 #include "catalogue/exports/ShownValue.h"
+#include "host/core/Platform.h"
 
 namespace catalogue {
 namespace {
@@ -85,7 +86,7 @@ bool ReadProducts(const QString& path, Products* out, QString* error) {
     return false;
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(host::platform::SqliteFileName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
   static const char* const kSelect = "SELECT Tipo, Linha, Codigo, Descricao, Preco FROM Produtos";
   if (rc == SQLITE_OK) rc = PrepareInFileOrder(db, kSelect, &st);

@@ -11,6 +11,7 @@
 
 #include "catalogue/changes/ChangeReport.h"
 #include "catalogue/store/Database.h"
+#include "host/core/Platform.h"
 #include "host/core/Cp1252.h"
 
 namespace catalogue {
@@ -111,7 +112,7 @@ ChangeForecast::~ChangeForecast() = default;
 
 void ChangeForecast::Load(const QString& database) {
   State* s = state_.get();
-  s->loader = std::thread([s, path = QFile::encodeName(database)] { s->loaded = s->Read(path); });
+  s->loader = std::thread([s, path = host::platform::SqliteFileName(database)] { s->loaded = s->Read(path); });
 }
 
 bool ChangeForecast::State::Read(const QByteArray& database) {

@@ -29,6 +29,7 @@
 #include "catalogue/store/Table.h"
 #include "catalogue/run/Texts.h"
 #include "host/core/Cp1252.h"
+#include "host/core/Platform.h"
 
 namespace catalogue {
 namespace {
@@ -72,7 +73,7 @@ bool HasLetterAmongDigits(QByteArrayView text) {
 // read without changing the file.
 bool ReadSchema(const QString& path, QStringList* statements, QString* error) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(host::platform::SqliteFileName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
   if (rc == SQLITE_OK) {
     rc = sqlite3_prepare_v2(db,

@@ -1,16 +1,10 @@
 #include "catalogue/exports/LineReader.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 
 #include "catalogue/pricing/BrFormat.h"
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "host/core/Platform.h"
 
 namespace catalogue {
 bool LineReader::Open(const QString& path, QString* error) {
@@ -111,23 +105,6 @@ bool LineReader::ReadLine(QByteArrayView* line) {
   return true;
 }
 
-bool IsReadableFile(const QString& path) {
-  if (path.isEmpty()) return false;
-#ifdef Q_OS_UNIX
-  // Opening a FIFO for reading waits for a writer and a device may never end, so the
-  // file is opened without waiting and checked on the open descriptor (the name may
-  // have changed since any earlier look).
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
-  return regular;
-#else
-  if (!QFileInfo(path).isFile()) return false;
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly);
-#endif
-}
+bool IsReadableFile(const QString& path) { return host::platform::IsReadableRegularFile(path); }
 
 }  // namespace catalogue

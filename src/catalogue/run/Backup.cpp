@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "catalogue/store/Database.h"
+#include "host/core/Platform.h"
 #include "catalogue/store/CatalogueSwap.h"
 #include "catalogue/store/FileSync.h"
 #include "catalogue/store/WorkCatalogue.h"
@@ -21,7 +22,7 @@ void SetError(QString* error, const QString& text) {
 
 sqlite3* OpenCopy(const QString& path, QString* error) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+  const int rc = sqlite3_open_v2(host::platform::SqliteFileName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
   if (rc != SQLITE_OK) {
     SetError(error, QStringLiteral("não foi possível abrir a cópia %1: %2")

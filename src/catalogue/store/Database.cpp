@@ -4,17 +4,9 @@
 
 #include <sqlite3.h>
 
-#include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "host/core/Platform.h"
 
 namespace catalogue {
 namespace {
@@ -107,7 +99,7 @@ bool Database::Open(const QString& path, QString* error) {
   Close();
   // No "create" flag: the converter works on the suite's file and never makes one.
   // One connection serves one thread, so the engine's own locking is not needed.
-  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
+  const int rc = sqlite3_open_v2(host::platform::SqliteFileName(path).constData(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     failure_ = rc;
@@ -181,34 +173,12 @@ bool Database::Commit(QString* error) {
 bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 bool TakeOverFile(const QString& original, const QString& copy, QString* error) {
-#ifdef Q_OS_UNIX
-  struct stat before;
-  if (::stat(QFile::encodeName(original).constData(), &before) != 0) {
-    SetError(error, QStringLiteral("não foi possível ler as permissões de %1: %2").arg(original, DescribeSystemError(errno)));
-    return false;
-  }
-  const int fd = ::open(QFile::encodeName(copy).constData(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    SetError(error, QStringLiteral("não foi possível abrir %1: %2").arg(copy, DescribeSystemError(errno)));
-    return false;
-  }
-  // Only a privileged process may give a file away; one that may not still sets the
-  // group where it is a member of it, and otherwise the copy stays its own.
-  if (::fchown(fd, before.st_uid, before.st_gid) != 0 && errno == EPERM) {
-    (void)::fchown(fd, static_cast<uid_t>(-1), before.st_gid);
-  }
-  // After the owner: a change of owner may clear the set-id bits.
-  const bool ok = ::fchmod(fd, before.st_mode & 07777) == 0 && ::fsync(fd) == 0;
-  const int code = errno;
-  ::close(fd);
-  if (!ok) SetError(error, QStringLiteral("não foi possível gravar %1: %2").arg(copy, DescribeSystemError(code)));
-  return ok;
-#else
-  QFile::setPermissions(copy, QFile::permissions(original));
-  SyncToDisk(copy);
-  Q_UNUSED(error);
-  return true;
-#endif
+  // What the system keeps of the old file beside its contents (mode and owner, or
+  // attributes), and the contents on disk.
+  host::platform::FileError failure;
+  if (host::platform::TakeOverFile(original, copy, &failure)) return true;
+  SetError(error, QStringLiteral("não foi possível gravar %1: %2").arg(copy, failure.why));
+  return false;
 }
 
 }  // namespace catalogue

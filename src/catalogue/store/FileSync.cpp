@@ -1,61 +1,30 @@
 #include "catalogue/store/FileSync.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstdio>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "host/core/Platform.h"
 
 namespace catalogue {
+namespace {
 
-QString DescribeSystemError(int code) {
-  switch (code) {
-    case EACCES:
-    case EPERM: return QStringLiteral("sem permissão");
-    case EROFS: return QStringLiteral("o disco está protegido contra gravação");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("o disco está cheio");
-    case ENOENT: return QStringLiteral("o arquivo não existe");
-    case EXDEV: return QStringLiteral("o arquivo está em outro disco");
-    case EBUSY:
-    case ETXTBSY: return QStringLiteral("o arquivo está em uso");
-    case EISDIR: return QStringLiteral("o nome é de uma pasta");
-    case ENOTEMPTY:
-    case EEXIST: return QStringLiteral("o nome é de uma pasta que não está vazia");
-    case EIO: return QStringLiteral("erro de leitura ou gravação no disco");
-    default: return QStringLiteral("erro %1 do sistema").arg(code);
-  }
+InUseQuestion& CurrentQuestion() {
+  static InUseQuestion question;
+  return question;
 }
 
-bool SyncToDisk(const QString& path) {
-#ifdef Q_OS_UNIX
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int rc;
-  do {
-    rc = ::fsync(fd);
-  } while (rc != 0 && errno == EINTR);
-  ::close(fd);
-  return rc == 0;
-#else
-  Q_UNUSED(path);
-  return true;
-#endif
-}
+}  // namespace
 
-bool SyncFolderOf(const QString& path) { return SyncToDisk(QFileInfo(path).absolutePath()); }
+QString DescribeSystemError(int code) { return host::platform::DescribeErrno(code); }
+
+bool SyncToDisk(const QString& path) { return host::platform::FlushFile(path); }
+
+bool SyncFolderOf(const QString& path) { return host::platform::FlushFolder(QFileInfo(path).absolutePath()); }
 
 bool RenameOver(const QString& from, const QString& to, QString* error) {
-  // rename(2) replaces the target in one step; QFile::rename refuses an existing target.
-  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-    if (error) {
-      *error = QStringLiteral("não foi possível renomear %1 para %2 (%3)")
-                   .arg(from, to, DescribeSystemError(errno));
-    }
+  host::platform::FileError failure;
+  while (!host::platform::MoveReplacing(from, to, &failure)) {
+    if (failure.inUse && CurrentQuestion() && CurrentQuestion()(to)) continue;
+    if (error) *error = QStringLiteral("não foi possível renomear %1 para %2 (%3)").arg(from, to, failure.why);
     return false;
   }
   SyncFolderOf(to);
@@ -63,18 +32,15 @@ bool RenameOver(const QString& from, const QString& to, QString* error) {
 }
 
 bool MakeHardLink(const QString& existing, const QString& link, QString* error) {
-#ifdef Q_OS_UNIX
-  if (::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) == 0) return true;
-  if (error) {
-    *error = QStringLiteral("não foi possível criar %1 como outro nome de %2 (%3)")
-                 .arg(link, existing, DescribeSystemError(errno));
-  }
+  host::platform::FileError failure;
+  if (host::platform::MakeHardLink(existing, link, &failure)) return true;
+  if (error) *error = QStringLiteral("não foi possível criar %1 (%2)").arg(link, failure.why);
   return false;
-#else
-  if (error) *error = QStringLiteral("o sistema não cria outro nome para %1").arg(existing);
-  Q_UNUSED(link);
-  return false;
-#endif
 }
+
+AskWhileInUse::AskWhileInUse(InUseQuestion question)
+    : previous_(std::exchange(CurrentQuestion(), std::move(question))) {}
+
+AskWhileInUse::~AskWhileInUse() { CurrentQuestion() = std::move(previous_); }
 
 }  // namespace catalogue

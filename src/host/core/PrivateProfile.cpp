@@ -84,16 +84,25 @@ QString FirstOutsideCodePage(const QString& text) {
   return {};
 }
 
+// Replaces `path` by `text` in one step.
+bool Save(const QString& path, const QString& text, QString* error) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(Cp1252::Encode(text));
+    if (file.commit()) return true;
+  }
+  if (error) *error = file.errorString();
+  return false;
+}
+
 }  // namespace
 
-PrivateProfile::PrivateProfile(QString path) : path_(path.isEmpty() ? DefaultPath() : std::move(path)) {}
+PrivateProfile::PrivateProfile(QString path)
+    : PrivateProfile(path.isEmpty() ? platform::SuiteSettingsFile() : platform::SettingsFile{std::move(path), {}}) {}
 
-QString PrivateProfile::DefaultPath() {
-  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-  // The base-directory rules ignore a relative value.
-  const QString dir = (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) ? xdg : QDir::homePath() + "/.config";
-  return QDir::cleanPath(dir + "/Tevra.ini");
-}
+PrivateProfile::PrivateProfile(platform::SettingsFile file)
+    : path_(std::move(file.path)), redirected_(std::move(file.redirected)) {}
 
 QString PrivateProfile::GetString(QStringView section, QStringView key, const QString& def,
                                   int bufferSize) const {
@@ -203,11 +212,9 @@ bool PrivateProfile::WriteStrings(QStringView section, const QList<std::pair<QSt
   QString text;
   for (const Line& line : lines) text += line.text + line.ending;
 
-  QDir().mkpath(QFileInfo(path_).absolutePath());
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  file.write(Cp1252::Encode(text));
-  if (!file.commit()) return fail(file.errorString());
+  if (Save(path_, text, &why)) return true;
+  if (redirected_.isEmpty() || !Save(redirected_, text, nullptr)) return fail(why);
+  path_ = std::exchange(redirected_, QString());
   return true;
 }
 

@@ -8,16 +8,21 @@
 #include <QStringView>
 #include <utility>
 
+#include "host/core/Platform.h"
+
 namespace host {
 
 class PrivateProfile {
  public:
-  // `path` empty means DefaultPath().
+  // `path` empty means the suite's settings file where this system keeps it
+  // (platform::SuiteSettingsFile).
   explicit PrivateProfile(QString path = {});
+  // A file whose writes go to `file.redirected` once its folder refuses them, as Windows
+  // redirects the suite's 32-bit programs.
+  explicit PrivateProfile(platform::SettingsFile file);
 
-  // $XDG_CONFIG_HOME/Tevra.ini when that variable holds an absolute folder, else
-  // ~/.config/Tevra.ini.
-  static QString DefaultPath();
+  // The file read, and written unless its folder refuses a write and there is a place to
+  // redirect it to; after such a write, that place.
   const QString& Path() const { return path_; }
 
   // The value of `key` in `section`, or `def` when the file, the section or the key is
@@ -26,11 +31,12 @@ class PrivateProfile {
   QString GetString(QStringView section, QStringView key, const QString& def, int bufferSize) const;
 
   // Sets `key` in `section`, adding the section or the key when missing. The file is
-  // replaced in one step, so a failed write leaves the old file as it was. Refused, with
-  // the reason in `error` and the file untouched: line breaks in any of the three texts
-  // (they would add lines of their own), a character that code page 1252 cannot hold
-  // (it would be read back as "?"), and a file that exists but cannot be read (rewriting
-  // it would lose the rest of it).
+  // replaced in one step, so a failed write leaves the old file as it was. A write that
+  // the file's folder refuses goes to the redirected file (the old contents with the
+  // change), which is read and written from then on. Refused, with the reason in `error`
+  // and the file untouched: line breaks in any of the three texts (they would add lines
+  // of their own), a character that code page 1252 cannot hold (it would be read back as
+  // "?"), and a file that exists but cannot be read (rewriting it would lose the rest).
   bool WriteString(QStringView section, QStringView key, QStringView value, QString* error = nullptr);
 
   // Several keys of one section in one rewrite of the file, each as WriteString would
@@ -40,6 +46,7 @@ class PrivateProfile {
 
  private:
   QString path_;
+  QString redirected_;
 };
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "SystemTesting.h"
 #include "TestSupport.h"
 #include "UnreadableFile.h"
 #include "catalogue/exports/LineReader.h"
@@ -545,9 +546,11 @@ class TestImport : public QObject {
     const QString america = cromavel_ + "America.txt";
     QVERIFY(QFile::remove(america));
     // A FIFO would hold a reader that opens it until a writer comes; a device may never end.
-    if (kind == "device") QVERIFY(QFile::link(QStringLiteral("/dev/null"), america));
-    if (kind == "folder") QVERIFY(QDir().mkdir(america));
-    if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(america).constData(), 0600), 0);
+    if (kind == "folder") {
+      QVERIFY(QDir().mkdir(america));
+    } else if (!testing::MakeSpecialFile(america, kind)) {
+      QSKIP("this system has no such file");
+    }
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
     QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing +
@@ -645,14 +648,12 @@ class TestImport : public QObject {
       target = dir_->filePath(QStringLiteral("suite/dados/Cromavel.mdb"));
       QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
       QVERIFY(QFile::rename(db_, target));
-      QVERIFY(QFile::link(QStringLiteral("suite/dados/Cromavel.mdb"), db_));
+      if (!testing::MakeSpecialFile(db_, "symlink", QStringLiteral("suite/dados/Cromavel.mdb")))
+        QSKIP("this system has no symbolic links for a test");
     }
-    const QByteArray name = QFile::encodeName(target);
-    QCOMPARE(::chmod(name.constData(), 0640), 0);
-    // Owned by someone else, as when the suite's own user keeps the catalogue; only a
-    // process that may give files away can set that up and keep it.
-    const bool privileged = ::geteuid() == 0;
-    if (privileged) QCOMPARE(::chown(name.constData(), 4321, 4322), 0);
+    // A mode, or attributes, of its own and, where this process may set that up, another
+    // owner, as when the suite's own user keeps the catalogue.
+    const QString traits = testing::SetFileTraits(target);
     if (link) {
       // A run that names the catalogue by its own path holds it against the link too.
       RunLock byOwnName(target);
@@ -665,13 +666,7 @@ class TestImport : public QObject {
     QVERIFY(RunImport(view));
     QCOMPARE(QFileInfo(db_).isSymLink(), link);
     QCOMPARE(Query(target, kProductColumns), kCromavelProducts + kNuvarelProducts);
-    struct stat st;
-    QCOMPARE(::stat(name.constData(), &st), 0);
-    QCOMPARE(st.st_mode & 07777, mode_t(0640));
-    if (privileged) {
-      QCOMPARE(st.st_uid, uid_t(4321));
-      QCOMPARE(st.st_gid, gid_t(4322));
-    }
+    QCOMPARE(testing::FileTraits(target), traits);
     QVERIFY(!QFile::exists(compacted_));
     QVERIFY(!QFile::exists(QFileInfo(target).absolutePath() + QStringLiteral("/CromNew.mdb")));
   }
@@ -683,7 +678,6 @@ class TestImport : public QObject {
   }
   void readOnlyCatalogueNeverReportsSuccess() {
     QFETCH(bool, folder);
-    if (::geteuid() == 0) QSKIP("permissions do not stop a privileged process");
     PutOldCatalogue();
     // The catalogue alone in its folder, so that the exports stay readable.
     const QString home = dir_->filePath(QStringLiteral("catalogo"));
@@ -691,11 +685,11 @@ class TestImport : public QObject {
     QVERIFY(QFile::rename(db_, home + QStringLiteral("/Cromavel.mdb")));
     db_ = home + QStringLiteral("/Cromavel.mdb");
     compacted_ = home + QStringLiteral("/CromNew.mdb");
-    const QByteArray path = QFile::encodeName(folder ? home : db_);
-    QCOMPARE(::chmod(path.constData(), folder ? 0555 : 0444), 0);
+    const QString path = folder ? home : db_;
+    if (!testing::MakeReadOnly(path, true)) QSKIP("permissions do not stop this process here");
     testing::RecordingView view;
     const bool ok = RunImport(view);
-    ::chmod(path.constData(), folder ? 0755 : 0644);
+    testing::MakeReadOnly(path, false);
     QVERIFY(!ok);
     QCOMPARE(view.messages.size(), 1);
     QVERIFY(view.messages[0].startsWith(QStringLiteral("error: ")));

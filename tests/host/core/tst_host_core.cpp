@@ -195,27 +195,6 @@ class TestHostCore : public QObject {
     QVERIFY(!error.isEmpty());
     QCOMPARE(Read(path), QByteArray("[Tintas]\r\nA=1\r\n"));
   }
-
-  void defaultPath_data() {
-    QTest::addColumn<QByteArray>("xdg");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("absolute XDG_CONFIG_HOME") << QByteArray("/tmp/cfg") << QStringLiteral("/tmp/cfg/Tevra.ini");
-    QTest::newRow("relative is ignored") << QByteArray("cfg") << QDir::homePath() + "/.config/Tevra.ini";
-    QTest::newRow("unset") << QByteArray() << QDir::homePath() + "/.config/Tevra.ini";
-  }
-  void defaultPath() {
-    QFETCH(QByteArray, xdg);
-    QFETCH(QString, expected);
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    if (xdg.isEmpty()) {
-      qunsetenv("XDG_CONFIG_HOME");
-    } else {
-      qputenv("XDG_CONFIG_HOME", xdg);
-    }
-    QCOMPARE(PrivateProfile::DefaultPath(), expected);
-    QCOMPARE(PrivateProfile().Path(), expected);
-    qputenv("XDG_CONFIG_HOME", saved);
-  }
 };
 
 QTEST_GUILESS_MAIN(TestHostCore)

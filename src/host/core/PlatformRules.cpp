@@ -1,0 +1,56 @@
+// The rules of Windows that are plain computations on texts and file names. They are
+// built on every system, so that the tests of every build check them.
+#include <QDir>
+#include <QFileInfo>
+
+#include "host/core/Platform.h"
+
+namespace host::platform {
+
+QStringList SplitWindowsCommandLine(const QString& line) {
+  QStringList args;
+  QString current;
+  bool quoted = false;
+  bool started = false;  // "" is an empty argument
+  for (qsizetype i = 0; i < line.size();) {
+    const QChar c = line[i];
+    if (c == u'\\') {
+      qsizetype n = 0;
+      while (i < line.size() && line[i] == u'\\') ++n, ++i;
+      current += QString(i < line.size() && line[i] == u'"' ? (n + 1) / 2 : n, u'\\');
+      started = true;
+    } else if (c == u'"') {
+      quoted = !quoted;
+      started = true;
+      ++i;
+    } else if (!quoted && (c == u' ' || c == u'\t')) {
+      if (started) args << current;
+      current.clear();
+      started = false;
+      ++i;
+    } else {
+      current += c;
+      started = true;
+      ++i;
+    }
+  }
+  if (started) args << current;
+  return args;
+}
+
+SettingsFile VirtualStoreSettings(const QString& windowsFolder, const QString& localAppData, bool redirection,
+                                  const QString& name) {
+  // Windows names use either separator, whatever system this code is tested on.
+  const QString windows = QString(windowsFolder).replace(u'\\', u'/');
+  const QString file = QDir::cleanPath(windows + u'/' + name);
+  if (!redirection || localAppData.isEmpty()) return {file, {}};
+  // The copy mirrors the path below the drive: C:\Windows -> VirtualStore\Windows.
+  const qsizetype colon = windows.indexOf(u':');
+  const QString belowDrive = windows.mid(colon == 1 ? 2 : 0);
+  const QString copy = QDir::cleanPath(QString(localAppData).replace(u'\\', u'/') + QStringLiteral("/VirtualStore/") +
+                                       belowDrive + u'/' + name);
+  if (QFileInfo(copy).isFile()) return {copy, {}};
+  return {file, copy};
+}
+
+}  // namespace host::platform

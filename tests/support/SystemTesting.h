@@ -1,0 +1,49 @@
+#pragma once
+// What the tests need of the system they run on and that differs between Linux and
+// Windows, behind one interface; the build picks SystemTestingUnix.cpp or
+// SystemTestingWindows.cpp. The tests of a Windows build run under Wine on the Linux
+// machine that built them.
+#include <QProcess>
+#include <QString>
+#include <functional>
+
+namespace testing {
+
+// A program of the machine that runs the tests (python3), and a file name as that
+// program is given it: the names themselves on Linux; under Wine, the Linux program by
+// its Linux path and a Windows file name turned into the Linux one.
+QString MachineProgram(const QString& name);
+QString MachinePath(const QString& path);
+
+// Makes `path` a special file: "fifo" (a named pipe), "device" (an endless device) or
+// "symlink" (a symbolic link to `target`). False where the system has no such file
+// (Windows) or refuses it; the test then has nothing to check.
+bool MakeSpecialFile(const QString& path, const QString& kind, const QString& target = {});
+
+// Gives a file what the system keeps beside its contents, set apart from a new file's
+// defaults (Linux: mode 0640 and, for a privileged process, another owner; Windows: the
+// hidden attribute), and says what it is now, so a test can check it survives a rewrite.
+QString SetFileTraits(const QString& path);
+QString FileTraits(const QString& path);
+
+// Makes a file or a folder read-only for this process, or writable again. False where
+// that cannot stop this process (a privileged one, a folder on Windows).
+bool MakeReadOnly(const QString& path, bool readOnly);
+
+// Starts a tool in a way that lets StopTool reach it (Windows: a console of its own).
+void PrepareStop(QProcess& process);
+
+// Asks a running tool to stop as a user does: Ctrl-C (`terminate` false) or SIGTERM.
+// False where the system offers no way to send that request from here (a console
+// cannot be closed by a test).
+bool StopTool(QProcess& process, bool terminate);
+
+// The peak memory of this process so far, in kilobytes.
+long PeakMemoryKb();
+
+// Calls `start` for `process` so that the started program writes its output and errors
+// to a pipe that nobody reads any more (as `cromavel import | head -1` leaves it), with
+// the system's default reaction to that.
+bool StartWithClosedOutput(QProcess& process, const std::function<void()>& start);
+
+}  // namespace testing
