@@ -17,7 +17,7 @@ start_xvfb || fail "Xvfb did not start"
 # A catalogue of an earlier import of a small export, and a large export to import now.
 mkdir -p "$work/loja" "$work/config" "$work/small" "$work/large"
 python3 "$make_exports" "$work/small" 600 >/dev/null
-python3 "$make_exports" "$work/large" 500000 >/dev/null
+python3 "$make_exports" "$work/large" 1000000 >/dev/null
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work
 (cd "$work/loja" && "$cli" init >/dev/null && "$cli" import "$work/small/Cromavel" "$work/small/Nuvarel" >/dev/null 2>&1) ||
   fail "the earlier import failed"
@@ -45,7 +45,7 @@ other_box() {  # the id of a visible box of the program other than its window, i
 }
 
 # "Importar" at (255, 240), 106 x 24; the close request follows at once, and reaches the
-# window while the run is under way (the run takes about two seconds).
+# window while the run is under way (the run takes a few seconds).
 eval "$(xdotool getwindowgeometry --shell "$main")"
 before_bytes=$(md5sum <"$work/loja/Cromavel.mdb")
 xdotool mousemove $((X + 308)) $((Y + 252)) click 1
