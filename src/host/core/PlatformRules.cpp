@@ -40,13 +40,14 @@ QStringList SplitWindowsCommandLine(const QString& line) {
 
 SettingsFile VirtualStoreSettings(const QString& windowsFolder, const QString& localAppData, bool redirection,
                                   const QString& name) {
-  const QString windows = QDir::fromNativeSeparators(windowsFolder);
+  // Windows' own separators, on whichever system this runs.
+  const QString windows = QString(windowsFolder).replace(u'\\', u'/');
   const QString file = QDir::cleanPath(windows + u'/' + name);
   if (!redirection || localAppData.isEmpty()) return {file, {}};
   // The copy mirrors the path below the drive: C:\Windows -> VirtualStore\Windows.
   const qsizetype colon = windows.indexOf(u':');
   const QString belowDrive = windows.mid(colon == 1 ? 2 : 0);
-  const QString copy = QDir::cleanPath(QDir::fromNativeSeparators(localAppData) + QStringLiteral("/VirtualStore/") +
+  const QString copy = QDir::cleanPath(QString(localAppData).replace(u'\\', u'/') + QStringLiteral("/VirtualStore/") +
                                        belowDrive + u'/' + name);
   if (QFileInfo(copy).isFile()) return {copy, {}};
   return {file, copy};
