@@ -26,7 +26,8 @@ inline QString ExportFileName(const QString& storedName) {
 
 // Copies the fixture folder `name` (with its sub-folders) into `target`.
 inline void CopyFixture(const QString& name, const QString& target) {
-  const QString source = FixturePath(name);
+  // Absolute, as the iterator names the files: on Windows with the drive.
+  const QString source = QFileInfo(FixturePath(name)).absoluteFilePath();
   QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "SystemTesting.h"
+#include "TestSupport.h"
 #include "host/core/Platform.h"
 
 namespace testing {
@@ -59,13 +60,27 @@ inline ToolResult RunTool(const QString& folder, const QStringList& args, int ti
   return {p.exitCode(), ToolText(p.readAllStandardOutput()), ToolText(p.readAllStandardError())};
 }
 
-// Writes generated exports of `products` products to folder/Cromavel and folder/Nuvarel
-// with the project's demo script (python3 of the machine that runs the tests).
+// Writes `count` generated South American products of full width as the file `path`
+// (America.txt of a Cromavel folder of the fixtures, whose product lines they use).
+inline void WriteLargeExport(const QString& path, int count) {
+  QByteArray lines;
+  lines.reserve(count * 455);
+  for (int i = 0; i < count; ++i) {
+    QByteArray line = QByteArray("0012FIA") + QByteArray("Produto ").append(QByteArray::number(i)).leftJustified(45) +
+                      QByteArray::number(i).rightJustified(8, '0') + "Brasil 2001";
+    line = line.leftJustified(445) + QByteArray::number(10 + i % 90) + ".50  ";
+    lines += line.left(453) + "\r\n";
+  }
+  WriteFile(path, lines);
+}
+
+// Writes exports of `products` products and a few more to folder/Cromavel and
+// folder/Nuvarel: the complete fixture, its Cromavel South American file replaced by
+// generated lines.
 inline bool MakeExports(const QString& folder, int products) {
-  QProcess p;
-  p.start(MachineProgram(QStringLiteral("python3")),
-          {MachinePath(QStringLiteral(TEVRA_DEMO_EXPORTS)), MachinePath(folder), QString::number(products)});
-  return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  CopyFixture(QStringLiteral("complete"), folder);
+  WriteLargeExport(folder + QStringLiteral("/Cromavel/America.txt"), products);
+  return !QTest::currentTestFailed();
 }
 
 }  // namespace testing

@@ -37,19 +37,6 @@ class TestCli : public QObject {
   QString LockMessage() const {
     return QStringLiteral("O banco de dados Cromavel.mdb está em uso por outra importação ou gravação de preços.");
   }
-  // Replaces the South American products of the Cromavel folder by `count` generated
-  // lines of full width; the run then writes `count` + 7 products.
-  void WriteLargeExport(int count) {
-    QByteArray lines;
-    lines.reserve(count * 455);
-    for (int i = 0; i < count; ++i) {
-      QByteArray line = QByteArray("0012FIA") + QByteArray("Produto ").append(QByteArray::number(i)).leftJustified(45) +
-                        QByteArray::number(i).rightJustified(8, '0') + "Brasil 2001";
-      line = line.leftJustified(445) + QByteArray::number(10 + i % 90) + ".50  ";
-      lines += line.left(453) + "\r\n";
-    }
-    testing::WriteFile(Path("Cromavel/America.txt"), lines);
-  }
   QString Path(const QString& name) const { return dir_->filePath(name); }
   QString Ini() const { return testing::ToolSettings(dir_->path()); }
 
@@ -318,7 +305,7 @@ class TestCli : public QObject {
     // done is in the final file.
     constexpr int kProducts = 30000;
     QCOMPARE(Run({"init"}).status, 0);
-    WriteLargeExport(kProducts);
+    testing::WriteLargeExport(Path("Cromavel/America.txt"), kProducts);
     QProcess first, second, prices;
     Start(first, {"import", "Cromavel", "Nuvarel"});
     Start(second, {"import", "Cromavel", "Nuvarel"});

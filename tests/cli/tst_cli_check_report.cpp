@@ -21,8 +21,16 @@ class TestCliCheckReport : public QObject {
   QStringList CsvRows(const QString& name) {
     const QByteArray bytes = testing::ReadFile(Path(name));
     if (!bytes.startsWith("\xEF\xBB\xBF")) return {"<no byte-order mark>"};
-    return QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    // The file named in the first column, in '/' separators whatever the system's own.
+    for (QString& row : rows) {
+      const qsizetype comma = row.indexOf(u',');
+      row = QDir::fromNativeSeparators(row.left(comma)) + row.mid(comma);
+    }
+    return rows;
   }
+  // What the tool printed, its file names in '/' separators whatever the system's own.
+  static QString Shown(const Result& r) { return QDir::fromNativeSeparators(r.out); }
 
  private slots:
   void initTestCase() {
@@ -65,7 +73,7 @@ class TestCliCheckReport : public QObject {
     QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
     QVERIFY(!QFile::exists(Path("Cromavel.mdb-journal")));
 
-    QVERIFY2(r.out.contains("faulty/Cromavel/America.txt: 9 linhas lidas, 7 registros seriam gravados\n"
+    QVERIFY2(Shown(r).contains("faulty/Cromavel/America.txt: 9 linhas lidas, 7 registros seriam gravados\n"
                             "  caractere de controle: 1 (linha 5)\n"
                             "  código repetido: 1 (linha 6)\n"
                             "  preço não numérico: 1 (linha 2)\n"
@@ -74,10 +82,10 @@ class TestCliCheckReport : public QObject {
                             "  campo recusado: 1 (linha 7)\n"
                             "  registro recusado: 1 (linha 8)\n"),
              qPrintable(r.out));
-    QVERIFY2(r.out.contains("faulty/Nuvarel/Montador.txt:\n  arquivo ausente: 1\n"), qPrintable(r.out));
+    QVERIFY2(Shown(r).contains("faulty/Nuvarel/Montador.txt:\n  arquivo ausente: 1\n"), qPrintable(r.out));
     QVERIFY2(r.out.contains("13 ocorrências; 8 pedem atenção antes de importar: a importação recusaria, perderia ou mudaria dados."), qPrintable(r.out));
     // Progress on the terminal, as for the import.
-    QVERIFY2(r.err.contains("Verificando faulty/Cromavel/America.txt ..."), qPrintable(r.err));
+    QVERIFY2(QDir::fromNativeSeparators(r.err).contains("Verificando faulty/Cromavel/America.txt ..."), qPrintable(r.err));
 
     const QStringList rows = CsvRows("ocorrencias.csv");
     QCOMPARE(rows.value(0), QString("arquivo,linha,colunas,tipo,valor,mensagem"));
@@ -108,7 +116,7 @@ class TestCliCheckReport : public QObject {
     Copy("after");
     const Result r = Run({"check", "after/Cromavel", "after/Nuvarel"});
     QCOMPARE(r.status, 0);
-    QVERIFY2(r.out.contains("after/Cromavel/America.txt: 6 linhas lidas, 6 registros seriam gravados\n"),
+    QVERIFY2(Shown(r).contains("after/Cromavel/America.txt: 6 linhas lidas, 6 registros seriam gravados\n"),
              qPrintable(r.out));
     QVERIFY2(r.out.contains("3 ocorrências; nada seria recusado nem perdido."), qPrintable(r.out));
   }

@@ -85,9 +85,9 @@ class TestKillStress : public QObject {
   void deathAtChosenMoments_data() {
     QTest::addColumn<QString>("moment");
     QTest::addColumn<bool>("expectNew");
-    QTest::newRow("reference table half written") << "Linhas:5" << false;
+    QTest::newRow("reference table half written") << "Linhas:2" << false;
     QTest::newRow("first pass, products half written") << "Produtos:1500" << false;
-    QTest::newRow("second pass, products half written") << "Produtos-Nuvarel:700" << false;
+    QTest::newRow("second pass, products half written") << "Produtos-Nuvarel:2" << false;
     QTest::newRow("new catalogue written and flushed") << "arquivo-novo-gravado" << false;
     QTest::newRow("old catalogue linked, not yet the copy") << "copia-ligada" << false;
     QTest::newRow("between keeping the old and the rename") << "antes-da-troca" << false;

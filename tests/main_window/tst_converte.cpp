@@ -2,6 +2,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "SystemTesting.h"
 #include "TestSupport.h"
 #include "catalogue/store/Schema.h"
 #include "controls/push_button/BotaoXP2.h"
@@ -225,7 +226,7 @@ void TestConverte::savingWithoutDatabaseWritesNothing() {
   // Said once at start, with the file looked for; the user declined to choose a folder.
   QCOMPARE(dialogs, 1);
   QCOMPARE(messages_->shown.size(), 1);
-  QVERIFY2(messages_->shown[0].text.contains(Db()), qPrintable(messages_->shown[0].text));
+  QVERIFY2(messages_->shown[0].text.contains(QDir::toNativeSeparators(Db())), qPrintable(messages_->shown[0].text));
   w.ABA->setSelectedTab(2);
   w.Preco_Lata->SetCurrencyValue(125000);
   QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
@@ -258,8 +259,8 @@ void TestConverte::missingCatalogueChosenAndRemembered() {
     QCOMPARE(titles.size(), 2);
     QCOMPARE(titles[0], QString("Selecione a pasta onde está o catálogo Cromavel.mdb."));
     QCOMPARE(messages_->shown.size(), 2);
-    QVERIFY(messages_->shown[0].text.contains(Db()));
-    QVERIFY(messages_->shown[1].text.contains(empty));
+    QVERIFY(messages_->shown[0].text.contains(QDir::toNativeSeparators(Db())));
+    QVERIFY(messages_->shown[1].text.contains(QDir::toNativeSeparators(empty)));
     w.ABA->setSelectedTab(2);
     QCOMPARE(w.Preco_Lata->Editor()->text(), QString("R$3,20"));
     w.Preco_Lata->SetCurrencyValue(41000);
@@ -269,7 +270,7 @@ void TestConverte::missingCatalogueChosenAndRemembered() {
   }
   // The folder is kept under the window's own key; the suite's keys are untouched.
   const QByteArray ini = testing::ReadFile(dir_->filePath("Tevra.ini"));
-  QVERIFY2(ini.contains("Pasta do Catalogo=" + QFile::encodeName(shop)), ini.constData());
+  QVERIFY2(ini.contains("Pasta do Catalogo=" + QFile::encodeName(QDir::toNativeSeparators(shop))), ini.constData());
   QVERIFY(!ini.contains("Arquivo Cromavel"));
   // Next start from a place without a catalogue: the remembered folder, without a word.
   messages_->shown.clear();
@@ -303,7 +304,7 @@ void TestConverte::catalogueFolderFromTheCommandLine() {
   Converte missing(o);
   QCOMPARE(dialogs, 1);
   QCOMPARE(messages_->shown.size(), 1);
-  QVERIFY(messages_->shown[0].text.contains(dir_->filePath("nada/Cromavel.mdb")));
+  QVERIFY(messages_->shown[0].text.contains(QDir::toNativeSeparators(dir_->filePath("nada/Cromavel.mdb"))));
 }
 
 void TestConverte::folderImages_data() {
@@ -311,8 +312,10 @@ void TestConverte::folderImages_data() {
   QTest::addColumn<QString>("answer");
   QTest::addColumn<QString>("cromavel");
   QTest::addColumn<QString>("nuvarel");
-  QTest::newRow("pick for Cromavel") << 0 << "/srv/exportacao/Cromavel" << "/srv/exportacao/Cromavel/" << "/b/";
-  QTest::newRow("pick for Nuvarel, separator kept") << 1 << "/srv/Nuvarel/" << "/a/" << "/srv/Nuvarel/";
+  // The box takes the folder in the system's own separators.
+  const auto native = [](const char* path) { return QDir::toNativeSeparators(QString::fromUtf8(path)); };
+  QTest::newRow("pick for Cromavel") << 0 << "/srv/exportacao/Cromavel" << native("/srv/exportacao/Cromavel/") << "/b/";
+  QTest::newRow("pick for Nuvarel, separator kept") << 1 << "/srv/Nuvarel/" << "/a/" << native("/srv/Nuvarel/");
   QTest::newRow("cancel keeps the box") << 1 << QString() << "/a/" << "/b/";
 }
 
@@ -345,9 +348,11 @@ void TestConverte::folderImages() {
 
 void TestConverte::settingsDefaultsAndLongValues() {
   {
+    // "C:\Cromavel\" on Windows, in the home folder elsewhere.
     Converte w(Options());
-    QCOMPARE(w.TxCromavel->text(), QDir::homePath() + "/Cromavel/");
-    QCOMPARE(w.TxNuvarel->text(), QDir::homePath() + "/Nuvarel/");
+    const QString root = QDir::separator() == u'\\' ? QStringLiteral("C:\\") : QDir::homePath() + u'/';
+    QCOMPARE(w.TxCromavel->text(), QDir::toNativeSeparators(root + "Cromavel/"));
+    QCOMPARE(w.TxNuvarel->text(), QDir::toNativeSeparators(root + "Nuvarel/"));
   }
   const QString longValue = "/" + QString(119, QChar('p'));
   WriteSettings(longValue, "/b/");
@@ -431,6 +436,8 @@ void TestConverte::largestPriceFitsTheBox() {
   w.Preco_Lata->SetCurrencyValue(9999999900);
   QLineEdit* edit = w.Preco_Lata->Editor();
   QCOMPARE(edit->text(), QString("R$999.999,99"));
+  if (!testing::GlyphsAsInReferences())
+    QSKIP("the box was measured with DejaVu Sans as FreeType hints it on Linux; this system's glyphs are wider");
   // Painted whole: the dark pixels of the text span its full advance, inside the frame.
   const QImage shot = edit->grab().toImage();
   int left = shot.width(), right = -1;

@@ -270,7 +270,7 @@ void TestWindowAccessibility::folderImagesByKeyboard() {
     QTest::keyClick(w.windowHandle(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
   }
   QCOMPARE(opened, 1);
-  QCOMPARE(box->text(), QString("/srv/escolhida/"));
+  QCOMPARE(box->text(), QDir::toNativeSeparators("/srv/escolhida/"));
 }
 
 void TestWindowAccessibility::fieldsNamedByTheirLabels() {

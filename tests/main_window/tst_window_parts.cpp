@@ -36,10 +36,12 @@ void TestWindowParts::twipsToPixels() {
 void TestWindowParts::folderBoxText_data() {
   QTest::addColumn<QString>("chosen");
   QTest::addColumn<QString>("box");
+  // The dialog answers in the system's own separators.
+  const auto native = [](const char* path) { return QDir::toNativeSeparators(QString::fromUtf8(path)); };
   QTest::newRow("cancelled") << QString() << QString();
-  QTest::newRow("separator appended") << "/home/loja/Cromavel" << "/home/loja/Cromavel/";
-  QTest::newRow("already ends with it") << "/home/loja/Nuvarel/" << "/home/loja/Nuvarel/";
-  QTest::newRow("root folder is a choice") << "/" << "/";
+  QTest::newRow("separator appended") << native("/home/loja/Cromavel") << native("/home/loja/Cromavel/");
+  QTest::newRow("already ends with it") << native("/home/loja/Nuvarel/") << native("/home/loja/Nuvarel/");
+  QTest::newRow("root folder is a choice") << native("/") << native("/");
 }
 
 void TestWindowParts::folderBoxText() {
@@ -58,7 +60,7 @@ void TestWindowParts::folderDialogGetsOwnerAndTitle() {
     seenTitle = title;
     return QStringLiteral("/srv/exports");
   });
-  QCOMPARE(SelecionarPasta(&owner, "Selecione"), QString("/srv/exports"));
+  QCOMPARE(SelecionarPasta(&owner, "Selecione"), QDir::toNativeSeparators("/srv/exports"));
   QCOMPARE(seenParent, &owner);
   QCOMPARE(seenTitle, QString("Selecione"));
   folder_picker::SetFolderDialog({});

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include "SystemTesting.h"
+
 namespace reference_atlas {
 
 // Where sample i stands: cells of one size, `columns` to a row, in reading order.
@@ -44,6 +46,8 @@ inline void CheckAgainstReference(const Grid& grid, const QImage& atlas, const Q
     QVERIFY(atlas.save(write, "PNG"));
     QSKIP("reference atlas written");
   }
+  if (!testing::GlyphsAsInReferences())
+    QSKIP("the reference atlas holds its captions as FreeType draws them on Linux; this system's glyphs differ");
   QImage reference(referenceFile);
   QVERIFY(!reference.isNull());
   reference = reference.convertToFormat(QImage::Format_RGB32);

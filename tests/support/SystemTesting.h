@@ -1,19 +1,12 @@
 #pragma once
 // What the tests need of the system they run on and that differs between Linux and
 // Windows, behind one interface; the build picks SystemTestingUnix.cpp or
-// SystemTestingWindows.cpp. The tests of a Windows build run under Wine on the Linux
-// machine that built them.
+// SystemTestingWindows.cpp.
 #include <QProcess>
 #include <QString>
 #include <functional>
 
 namespace testing {
-
-// A program of the machine that runs the tests (python3), and a file name as that
-// program is given it: the names themselves on Linux; under Wine, the Linux program by
-// its Linux path and a Windows file name turned into the Linux one.
-QString MachineProgram(const QString& name);
-QString MachinePath(const QString& path);
 
 // Makes `path` a special file: "fifo" (a named pipe), "device" (an endless device) or
 // "symlink" (a symbolic link to `target`). False where the system has no such file
@@ -37,6 +30,11 @@ void PrepareStop(QProcess& process);
 // False where the system offers no way to send that request from here (a console
 // cannot be closed by a test).
 bool StopTool(QProcess& process, bool terminate);
+
+// True where captions are drawn as in the reference pictures of the painting tests:
+// DejaVu Sans rasterised by the system's FreeType with its Linux settings. A Windows build
+// draws the same font with its own FreeType, whose antialiasing differs in a few shades.
+bool GlyphsAsInReferences();
 
 // The peak memory of this process so far, in kilobytes.
 long PeakMemoryKb();

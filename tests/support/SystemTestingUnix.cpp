@@ -9,10 +9,6 @@
 
 namespace testing {
 
-QString MachineProgram(const QString& name) { return name; }
-
-QString MachinePath(const QString& path) { return path; }
-
 bool MakeSpecialFile(const QString& path, const QString& kind, const QString& target) {
   if (kind == u"fifo") return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
   if (kind == u"device") return QFile::link(QStringLiteral("/dev/zero"), path);
@@ -51,6 +47,8 @@ void PrepareStop(QProcess&) {}
 bool StopTool(QProcess& process, bool terminate) {
   return ::kill(static_cast<pid_t>(process.processId()), terminate ? SIGTERM : SIGINT) == 0;
 }
+
+bool GlyphsAsInReferences() { return true; }
 
 long PeakMemoryKb() {
   rusage usage{};

@@ -9,41 +9,9 @@
 namespace testing {
 namespace {
 
-// Wine's own conversions between Windows and Linux file names (kernel32 exports them
-// under Wine only).
-using ToUnix = char* (*)(const wchar_t*);
-using ToDos = wchar_t* (*)(const char*);
-
-template <typename F>
-F WineFunction(const char* name) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
-}
-
 std::wstring Wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
 
 }  // namespace
-
-QString MachineProgram(const QString& name) {
-  // Wine starts a Linux program given by its full name.
-  const auto toDos = WineFunction<ToDos>("wine_get_dos_file_name");
-  if (!toDos) return name;
-  const QByteArray unixName = QByteArray("/usr/bin/") + name.toUtf8();
-  wchar_t* dos = toDos(unixName.constData());
-  if (!dos) return name;
-  const QString result = QString::fromWCharArray(dos);
-  HeapFree(GetProcessHeap(), 0, dos);
-  return result;
-}
-
-QString MachinePath(const QString& path) {
-  const auto toUnix = WineFunction<ToUnix>("wine_get_unix_file_name");
-  if (!toUnix) return path;
-  char* unixName = toUnix(Wide(path).c_str());
-  if (!unixName) return path;
-  const QString result = QString::fromUtf8(unixName);
-  HeapFree(GetProcessHeap(), 0, unixName);
-  return result;
-}
 
 bool MakeSpecialFile(const QString&, const QString&, const QString&) { return false; }
 
@@ -97,6 +65,8 @@ bool StopTool(QProcess& process, bool terminate) {
   FreeConsole();
   return sent;
 }
+
+bool GlyphsAsInReferences() { return false; }
 
 long PeakMemoryKb() {
   PROCESS_MEMORY_COUNTERS counters{};

@@ -40,7 +40,7 @@ QStringList SplitWindowsCommandLine(const QString& line) {
 
 SettingsFile VirtualStoreSettings(const QString& windowsFolder, const QString& localAppData, bool redirection,
                                   const QString& name) {
-  // Windows names use either separator, whatever system this code is tested on.
+  // Windows' own separators, on whichever system this runs.
   const QString windows = QString(windowsFolder).replace(u'\\', u'/');
   const QString file = QDir::cleanPath(windows + u'/' + name);
   if (!redirection || localAppData.isEmpty()) return {file, {}};

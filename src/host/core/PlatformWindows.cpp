@@ -120,12 +120,18 @@ bool RedirectionAllowed() {
 bool MoveReplacing(const QString& from, const QString& to, FileError* error, int inUseWaitMs) {
   QElapsedTimer waited;
   waited.start();
+  bool lookedAgain = false;
   for (;;) {
     // Write-through: the move is on disk when the call returns (NTFS has no folder flush).
     if (MoveFileExW(Wide(from).get(), Wide(to).get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     const DWORD code = GetLastError();
     const bool inUse = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
                        (code == ERROR_ACCESS_DENIED && (HeldOpenElsewhere(to) || HeldOpenElsewhere(from)));
+    // A holder that let go between the move and the look: the move goes through now.
+    if (code == ERROR_ACCESS_DENIED && !inUse && !lookedAgain) {
+      lookedAgain = true;
+      continue;
+    }
     // Another program may be about to let go (a backup, a virus scanner, a report of
     // the suite that is closing).
     if (!inUse || waited.elapsed() >= inUseWaitMs) return Fail(error, code, inUse);

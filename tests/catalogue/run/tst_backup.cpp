@@ -2,6 +2,7 @@
 // on real files in a fresh folder, checked row for row and on the file system.
 #include <QtTest>
 
+#include "SystemTesting.h"
 #include "TestSupport.h"
 #include "catalogue/run/Backup.h"
 #include "catalogue/run/RunLock.h"
@@ -95,8 +96,8 @@ class TestBackup : public QObject {
     QVERIFY2(MakeBackup(db_, &error), qPrintable(error));
     QCOMPARE(Query(BackupPath(db_), QStringLiteral("SELECT * FROM Montadora")), QStringList{"FIA|Fiat"});
     QVERIFY(!QFile::exists(BackupPath(db_) + QStringLiteral(".tmp")));
-    // The copy is no more readable than the catalogue.
-    QCOMPARE(QFile::permissions(BackupPath(db_)) & kModeBits, QFile::ReadOwner | QFile::WriteOwner);
+    // The copy is no more readable than the catalogue (owner only, where files have modes).
+    QCOMPARE(QFile::permissions(BackupPath(db_)) & kModeBits, QFile::permissions(db_) & kModeBits);
   }
 
   void copyFailsWithoutHarm() {
@@ -158,7 +159,7 @@ class TestBackup : public QObject {
     QDir().mkdir(Path(QStringLiteral("suite")));
     const QString real = Path(QStringLiteral("suite/Cromavel.mdb"));
     QVERIFY(QFile::rename(db_, real));
-    QVERIFY(QFile::link(real, db_));
+    if (!testing::MakeSpecialFile(db_, "symlink", real)) QSKIP("this system has no symbolic links for a test");
     const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     QVERIFY(QFile::setPermissions(real, mode));
     const QStringList before = Dump(db_);

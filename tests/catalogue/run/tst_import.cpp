@@ -399,10 +399,12 @@ class TestImport : public QObject {
 
   void sourceFolderSettings() {
     host::PrivateProfile settings(ini_);
-    // No settings file: the default folders.
+    // No settings file: the default folders ("C:\Cromavel\" on Windows, in the home
+    // folder elsewhere).
     SourceFolders folders = ReadSourceFolders(settings);
-    QCOMPARE(folders.cromavel, QDir::homePath() + "/Cromavel/");
-    QCOMPARE(folders.nuvarel, QDir::homePath() + "/Nuvarel/");
+    const QString root = QDir::separator() == u'\\' ? QStringLiteral("C:\\") : QDir::homePath() + u'/';
+    QCOMPARE(folders.cromavel, QDir::toNativeSeparators(root + "Cromavel/"));
+    QCOMPARE(folders.nuvarel, QDir::toNativeSeparators(root + "Nuvarel/"));
     // A stored value of 120 characters reads as its first 99.
     const QString longFolder = "/" + QString(119, u'p');
     QVERIFY(WriteSourceFolders(settings, {longFolder, QStringLiteral("/nuv/")}));

@@ -149,10 +149,11 @@ class TestPlatform : public QObject {
     QFETCH(QString, redirected);
     QTemporaryDir local;
     // The copy mirrors the Windows folder below its drive.
-    const QString belowDrive = QString(windows).replace(u'\\', u'/').mid(2);
+    const QString forward = QString(windows).replace(u'\\', u'/');
+    const QString belowDrive = forward.mid(2);
     const QString copy = local.path() + "/VirtualStore" + belowDrive + "/Tevra.ini";
     if (copyExists) Write(copy, "[Tintas]\r\n");
-    const QString inWindows = QString(windows).replace(u'\\', u'/') + "/Tevra.ini";
+    const QString inWindows = forward + "/Tevra.ini";
     const platform::SettingsFile file = platform::VirtualStoreSettings(windows, local.path(), redirection, "Tevra.ini");
     QCOMPARE(file.path, path == "copy" ? copy : inWindows);
     QCOMPARE(file.redirected, redirected == "copy" ? copy : QString());
