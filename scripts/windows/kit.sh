@@ -19,7 +19,7 @@ WINDOWS_BUILD=$top/build-windows
 windows_deps() {
   local packages=(cmake ninja-build qt6-base-dev-tools qt6-translations-l10n
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    wine wine64 xvfb x11-utils imagemagick zip unzip xz-utils python3 sqlite3)
+    wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick zip unzip xz-utils python3 sqlite3 ccache)
   local missing=() p sudo=
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   for p in "${packages[@]}"; do
@@ -56,12 +56,23 @@ kit_from_folder() {
 }
 
 find_kit() {
+  kit_tried=()
   if [ -n "${TEVRA_WINDOWS_KIT:-}" ]; then
-    kit_from_folder "$TEVRA_WINDOWS_KIT" || { echo "TEVRA_WINDOWS_KIT=$TEVRA_WINDOWS_KIT holds no kit" >&2; return 1; }
+    # Named on purpose: no other place stands in for it.
+    kit_from_folder "$TEVRA_WINDOWS_KIT" || {
+      kit_tried=("TEVRA_WINDOWS_KIT=$TEVRA_WINDOWS_KIT holds neither $KIT_ARCHIVE nor mingw64/")
+      return 1
+    }
   elif [ -d "$top/../shared/windows-kit" ]; then
-    kit_from_folder "$top/../shared/windows-kit" || return 1
+    kit_from_folder "$top/../shared/windows-kit" ||
+      kit_tried+=("$top/../shared/windows-kit holds no $KIT_ARCHIVE")
+  else
+    kit_tried+=("TEVRA_WINDOWS_KIT is not set and $top/../shared/windows-kit does not exist")
   fi
-  [ -f "$KIT_CACHE/mingw64/toolchain-mingw.cmake" ] || return 1
+  if [ ! -f "$KIT_CACHE/mingw64/toolchain-mingw.cmake" ]; then
+    kit_tried+=("the cache $KIT_CACHE/mingw64 is empty")
+    return 1
+  fi
   KIT=$KIT_CACHE/mingw64
   # Qt's own Portuguese texts: the translation files are the same on every system.
   if [ ! -f "$KIT/translations/qtbase_pt_BR.qm" ] && [ -f /usr/share/qt6/translations/qtbase_pt_BR.qm ]; then
@@ -71,11 +82,9 @@ find_kit() {
 }
 
 kit_missing() {
+  echo "No Windows kit (Qt 6.4.2 and SQLite 3.40.1 built for MinGW-w64) was found:"
+  printf '  - %s\n' "${kit_tried[@]}"
   cat <<MSG
-No Windows kit (Qt 6.4.2 and SQLite 3.40.1 built for MinGW-w64) was found:
-  - TEVRA_WINDOWS_KIT is not set,
-  - $top/../shared/windows-kit does not exist,
-  - $KIT_CACHE/mingw64 is empty.
 Make one (about an hour on 2 cores; needs root and Debian's source packages):
   bash scripts/windows/make-kit
 or point TEVRA_WINDOWS_KIT at a folder that holds $KIT_ARCHIVE.

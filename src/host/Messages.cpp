@@ -44,23 +44,34 @@ bool Messages::ShowWithButton(QWidget* parent, const QString& text, MessageIcon 
 
 Messages& Messages::Current() { return g_current ? *g_current : g_box; }
 
+namespace {
+
+struct Choice {
+  QMessageBox::StandardButton button;
+  QString text;
+};
+
+// A question with two buttons, `yes` and `no`; true when the user answered `yes`. The
+// buttons speak Portuguese whether or not Qt's own translations are installed.
+bool AskBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& title, const Choice& yes,
+            const Choice& no, QMessageBox::StandardButton byDefault) {
+  QMessageBox box(icon, title.isEmpty() ? ApplicationTitle() : title, text, yes.button | no.button, parent);
+  box.button(yes.button)->setText(yes.text);
+  box.button(no.button)->setText(no.text);
+  box.setDefaultButton(byDefault);
+  return box.exec() == yes.button;
+}
+
+}  // namespace
+
 bool Messages::Ask(QWidget* parent, const QString& text, const QString& title) {
-  QMessageBox box(QMessageBox::Question, title.isEmpty() ? ApplicationTitle() : title, text,
-                  QMessageBox::Yes | QMessageBox::No, parent);
-  // The buttons speak Portuguese whether or not Qt's own translations are installed.
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return AskBox(parent, QMessageBox::Question, text, title, {QMessageBox::Yes, QStringLiteral("&Sim")},
+                {QMessageBox::No, QStringLiteral("&Não")}, QMessageBox::No);
 }
 
 bool Messages::AskRetry(QWidget* parent, const QString& text, const QString& title) {
-  QMessageBox box(QMessageBox::Warning, title.isEmpty() ? ApplicationTitle() : title, text,
-                  QMessageBox::Retry | QMessageBox::Cancel, parent);
-  box.button(QMessageBox::Retry)->setText(QStringLiteral("&Tentar de novo"));
-  box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
-  box.setDefaultButton(QMessageBox::Retry);
-  return box.exec() == QMessageBox::Retry;
+  return AskBox(parent, QMessageBox::Warning, text, title, {QMessageBox::Retry, QStringLiteral("&Tentar de novo")},
+                {QMessageBox::Cancel, QStringLiteral("Cancelar")}, QMessageBox::Retry);
 }
 
 bool RecordingMessages::AskRetry(QWidget*, const QString& text, const QString& title) {

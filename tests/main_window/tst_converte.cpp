@@ -8,6 +8,7 @@
 #include "controls/push_button/BotaoXP2.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Messages.h"
+#include "host/core/Platform.h"
 #include "main_window/Converte.h"
 #include "main_window/CurrencyEdit.h"
 #include "main_window/FolderPicker.h"
@@ -40,6 +41,8 @@ class TestConverte : public QObject {
   void importBesideAReaderOfTheCatalogue();
   void pageKeysTurnThePagesFromAnywhere_data();
   void pageKeysTurnThePagesFromAnywhere();
+  void catalogueHeldOpenAsksToTryAgain_data();
+  void catalogueHeldOpenAsksToTryAgain();
 
  private:
   Converte::Options Options() const;
@@ -551,6 +554,58 @@ void TestConverte::pageKeysTurnThePagesFromAnywhere() {
   QVERIFY(w.PICImportacao->isVisible());
   QCOMPARE(w.Botao_Importar->Caption(), QString("I&mportar"));
   QCOMPARE(w.TxCromavel->text(), text);
+}
+
+void TestConverte::catalogueHeldOpenAsksToTryAgain_data() {
+  QTest::addColumn<bool>("retry");
+  QTest::newRow("the user closes the other program and tries again") << true;
+  QTest::newRow("the user cancels") << false;
+}
+
+// Where the system will not replace a file that another program holds open (Windows),
+// the compaction's new file waits: after a few seconds the window asks, and the
+// catalogue stays whole whatever the answer.
+void TestConverte::catalogueHeldOpenAsksToTryAgain() {
+  if (host::platform::OpenFilesCanBeReplaced()) QSKIP("an open catalogue is replaced here without asking");
+  QFETCH(bool, retry);
+  testing::CopyFixture("complete", dir_->path());
+  WriteSettings(dir_->filePath("Cromavel/"), dir_->filePath("Nuvarel/"));
+  // Another program of the suite reads the catalogue, as SQLite opens it.
+  sqlite3* other = nullptr;
+  QCOMPARE(sqlite3_open_v2(host::platform::SqliteFileName(Db()).constData(), &other, SQLITE_OPEN_READONLY, nullptr),
+           SQLITE_OK);
+  struct LettingGo : host::ScopedRecordingMessages {
+    sqlite3** held = nullptr;
+    bool AskRetry(QWidget* parent, const QString& text, const QString& title) override {
+      const bool again = RecordingMessages::AskRetry(parent, text, title);
+      if (again) sqlite3_close(std::exchange(*held, nullptr));
+      return again;
+    }
+  };
+  messages_.reset();
+  LettingGo user;
+  user.held = &other;
+  user.answer = retry;
+  {
+    Converte w(Options());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+  }
+  sqlite3_close(other);
+  QCOMPARE(user.asked.size(), 1);
+  QVERIFY2(user.asked[0].text.contains(QDir::toNativeSeparators(Db())) &&
+               user.asked[0].text.contains(QStringLiteral("está aberto em outro programa")),
+           qPrintable(user.asked[0].text));
+  QCOMPARE(user.shown.size(), 1);
+  if (retry) {
+    QCOMPARE(user.shown[0].text, QString("Importação finalizada com sucesso !"));
+  } else {
+    QCOMPARE(user.shown[0].icon, host::MessageIcon::Error);
+    QVERIFY2(user.shown[0].text.contains(QStringLiteral("aberto em outro programa")), qPrintable(user.shown[0].text));
+  }
+  QCOMPARE(testing::Query(Db(), "PRAGMA integrity_check"), QStringList{"ok"});
+  QVERIFY(!QFile::exists(dir_->filePath("CromNew.mdb")));
 }
 
 QTEST_MAIN(TestConverte)

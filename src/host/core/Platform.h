@@ -3,7 +3,8 @@
 // interface: replacing, flushing and linking files, the console (stop requests, terminal,
 // text, arguments), file names handed to SQLite and where the suite's settings file lives.
 // One source file per system implements it (PlatformUnix.cpp, PlatformWindows.cpp) and the
-// build picks it, so no caller asks which system it runs on.
+// build picks it, so no caller asks which system it runs on; what is computed the same way
+// everywhere is in PlatformRules.cpp.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

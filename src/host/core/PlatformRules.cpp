@@ -1,11 +1,36 @@
-// The rules of Windows that are plain computations on texts and file names. They are
-// built on every system, so that the tests of every build check them.
+// What the platform module computes the same way on every system: the meaning of an
+// errno, and the rules of Windows that are plain computations on texts and file names
+// (built everywhere, so that the tests of every build check them).
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "host/core/Platform.h"
 
 namespace host::platform {
+
+QString DescribeErrno(int code) {
+  switch (code) {
+    case EACCES:
+    case EPERM: return QStringLiteral("sem permissão");
+    case EROFS: return QStringLiteral("o disco está protegido contra gravação");
+#ifdef EDQUOT  // a quota: not in every C library (MinGW's lacks it)
+    case EDQUOT:
+#endif
+    case ENOSPC: return QStringLiteral("o disco está cheio");
+    case ENOENT: return QStringLiteral("o arquivo não existe");
+    case EXDEV: return QStringLiteral("o arquivo está em outro disco");
+#if defined(ETXTBSY) && ETXTBSY != EBUSY
+    case ETXTBSY:
+#endif
+    case EBUSY: return QStringLiteral("o arquivo está em uso");
+    case EISDIR: return QStringLiteral("o nome é de uma pasta");
+    case ENOTEMPTY:
+    case EEXIST: return QStringLiteral("o nome é de uma pasta que não está vazia");
+    case EIO: return QStringLiteral("erro de leitura ou gravação no disco");
+    default: return QStringLiteral("erro %1 do sistema").arg(code);
+  }
+}
 
 QStringList SplitWindowsCommandLine(const QString& line) {
   QStringList args;

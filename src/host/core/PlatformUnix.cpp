@@ -106,35 +106,6 @@ void StartWriteback(const QString& path) {
 
 QByteArray SqliteFileName(const QString& path) { return Native(path); }
 
-QString DescribeErrno(int code) {
-  switch (code) {
-    case EACCES:
-    case EPERM:
-      return QStringLiteral("sem permissão");
-    case EROFS:
-      return QStringLiteral("o disco está protegido contra gravação");
-    case ENOSPC:
-    case EDQUOT:
-      return QStringLiteral("o disco está cheio");
-    case ENOENT:
-      return QStringLiteral("o arquivo não existe");
-    case EXDEV:
-      return QStringLiteral("o arquivo está em outro disco");
-    case EBUSY:
-    case ETXTBSY:
-      return QStringLiteral("o arquivo está em uso");
-    case EISDIR:
-      return QStringLiteral("o nome é de uma pasta");
-    case ENOTEMPTY:
-    case EEXIST:
-      return QStringLiteral("o nome é de uma pasta que não está vazia");
-    case EIO:
-      return QStringLiteral("erro de leitura ou gravação no disco");
-    default:
-      return QStringLiteral("erro %1 do sistema").arg(code);
-  }
-}
-
 void InstallStopHandler() {
   struct sigaction action {};
   action.sa_handler = RecordSignal;

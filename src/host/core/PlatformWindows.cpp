@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <atomic>
-#include <cerrno>
 
 #include "host/core/Platform.h"
 
@@ -205,33 +204,6 @@ QByteArray SqliteFileName(const QString& path) {
   // SQLite reads a UTF-8 name and opens it with the wide calls; QFile::encodeName would
   // give the ANSI code page, which loses every letter outside it.
   return QDir::toNativeSeparators(path).toUtf8();
-}
-
-QString DescribeErrno(int code) {
-  switch (code) {
-    case EACCES:
-    case EPERM:
-      return QStringLiteral("sem permissão");
-    case EROFS:
-      return QStringLiteral("o disco está protegido contra gravação");
-    case ENOSPC:
-      return QStringLiteral("o disco está cheio");
-    case ENOENT:
-      return QStringLiteral("o arquivo não existe");
-    case EXDEV:
-      return QStringLiteral("o arquivo está em outro disco");
-    case EBUSY:
-      return QStringLiteral("o arquivo está em uso");
-    case EISDIR:
-      return QStringLiteral("o nome é de uma pasta");
-    case ENOTEMPTY:
-    case EEXIST:
-      return QStringLiteral("o nome é de uma pasta que não está vazia");
-    case EIO:
-      return QStringLiteral("erro de leitura ou gravação no disco");
-    default:
-      return QStringLiteral("erro %1 do sistema").arg(code);
-  }
 }
 
 void InstallStopHandler() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "catalogue/store/FileSync.h"
 #include "host/core/Platform.h"
 
@@ -18,15 +19,6 @@ class TestFileSync : public QObject {
   QTemporaryDir dir_;
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
-  static QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-  }
-  static void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-  }
 
  private slots:
   void renameOverAFileHeldOpen_data() {
@@ -44,8 +36,8 @@ class TestFileSync : public QObject {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
              SQLITE_OK);
     QCOMPARE(sqlite3_exec(other, "CREATE TABLE antigo (x)", nullptr, nullptr, nullptr), SQLITE_OK);
-    const QByteArray old = Read(to);
-    Write(from, "novo");
+    const QByteArray old = testing::ReadFile(to);
+    testing::WriteFile(from, "novo");
     QStringList asked;
     AskWhileInUse question([&](const QString& path) {
       asked << path;
@@ -61,28 +53,28 @@ class TestFileSync : public QObject {
     if (host::platform::OpenFilesCanBeReplaced()) {
       QVERIFY2(renamed, qPrintable(error));
       QVERIFY(asked.isEmpty());
-      QCOMPARE(Read(to), QByteArray("novo"));
+      QCOMPARE(testing::ReadFile(to), QByteArray("novo"));
       return;
     }
     QCOMPARE(asked, QStringList{to});
     QCOMPARE(renamed, retry);
     if (retry) {
-      QCOMPARE(Read(to), QByteArray("novo"));
+      QCOMPARE(testing::ReadFile(to), QByteArray("novo"));
       QVERIFY(!QFile::exists(from));
     } else {
       QVERIFY2(error.contains(QStringLiteral("está aberto em outro programa")), qPrintable(error));
-      QCOMPARE(Read(to), old);
-      QCOMPARE(Read(from), QByteArray("novo"));
+      QCOMPARE(testing::ReadFile(to), old);
+      QCOMPARE(testing::ReadFile(from), QByteArray("novo"));
     }
   }
 
   void hardLink() {
     const QString existing = Path("Cromavel.mdb"), link = Path("Cromavel-ligado.mdb");
-    Write(existing, "catalogo");
+    testing::WriteFile(existing, "catalogo");
     QFile::remove(link);
     QString error;
     QVERIFY2(catalogue::MakeHardLink(existing, link, &error), qPrintable(error));
-    QCOMPARE(Read(link), QByteArray("catalogo"));
+    QCOMPARE(testing::ReadFile(link), QByteArray("catalogo"));
     // A name that is taken: false, and why, for the caller that then copies.
     QVERIFY(!catalogue::MakeHardLink(existing, link, &error));
     QVERIFY2(error.startsWith(QStringLiteral("não foi possível criar ") + link + QStringLiteral(" (")),

@@ -7,10 +7,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "FileContents.h"
 #include "host/core/Platform.h"
 #include "host/core/PrivateProfile.h"
 
 namespace platform = host::platform;
+using file_contents::Read;
+using file_contents::Write;
 
 class TestPlatform : public QObject {
   Q_OBJECT
@@ -18,16 +21,6 @@ class TestPlatform : public QObject {
   QTemporaryDir dir_;
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
-  static void Write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-  }
-  static QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-  }
 
  private slots:
   void replaceFile_data() {

@@ -12,9 +12,12 @@
 #include <QThread>
 #include <QtTest>
 
+#include "FileContents.h"
 #include "host/core/Platform.h"
 
 namespace platform = host::platform;
+using file_contents::Read;
+using file_contents::Write;
 
 class TestPlatformWindows : public QObject {
   Q_OBJECT
@@ -22,15 +25,6 @@ class TestPlatformWindows : public QObject {
   QTemporaryDir dir_;
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
-  static void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-  }
-  static QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-  }
   static std::wstring Wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
 
  private slots:
