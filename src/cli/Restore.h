@@ -1,11 +1,17 @@
 #pragma once
-// `cromavel restore`: puts the copy kept before the last import back in place of the
-// catalogue, under the catalogue's lock, and says what it restored.
+// `cromavel restore [N]`: puts a kept copy (1, the default, is the one kept before the
+// last import) back in place of the catalogue, under the catalogue's lock, and says what
+// it restored. `cromavel history` lists the kept copies.
 #include <QString>
 #include <QStringList>
 
-// The command's help text.
+// The commands' help texts.
 extern const char* const kRestoreHelp;
+extern const char* const kHistoryHelp;
 
-// Restores `database` from its copy. Exit status 0 when restored, 1 when not.
-int RestoreCommand(const QString& database);
+// Restores `database` from its copy number `number` of the history. Exit status 0 when
+// restored, 1 when not.
+int RestoreCommand(const QString& database, int number = 1);
+
+// Lists the kept copies of `database`. Exit status 0.
+int HistoryCommand(const QString& database);

@@ -53,7 +53,9 @@ const char* const kMainHelp =
     "                                   verifica as exportações sem alterar o catálogo\n"
     "  report [--csv ARQUIVO] [--pdf ARQUIVO]\n"
     "                                   mostra o que a última importação alterou\n"
-    "  restore                          desfaz a última importação (volta à cópia Cromavel.bak)\n"
+    "  restore [N]                      desfaz a última importação (volta à cópia Cromavel.bak),\n"
+    "                                   ou volta à cópia N do histórico\n"
+    "  history                          lista as cópias guardadas pelas últimas importações\n"
     "\n"
     "  cromavel COMANDO --help          ajuda de um comando\n"
     "  cromavel --version               versão do programa\n";
@@ -206,8 +208,20 @@ int main(int argc, char** argv) {
   if (command == u"check") return cli::Check(args);
   if (command == u"restore") {
     if (WantsHelp(args)) return Out(QString::fromUtf8(kRestoreHelp)), kOk;
-    if (!args.isEmpty()) return Usage(QStringLiteral("restore não recebe argumentos"), kRestoreHelp);
-    return RestoreCommand(kDatabase);
+    if (args.size() > 1) return Usage(QStringLiteral("restore recebe no máximo um número"), kRestoreHelp);
+    int number = 1;
+    if (!args.isEmpty()) {
+      bool isNumber = false;
+      number = args.front().toInt(&isNumber);
+      if (!isNumber || number < 1)
+        return Usage(QStringLiteral("número de cópia inválido: %1").arg(args.front()), kRestoreHelp);
+    }
+    return RestoreCommand(kDatabase, number);
+  }
+  if (command == u"history") {
+    if (WantsHelp(args)) return Out(QString::fromUtf8(kHistoryHelp)), kOk;
+    if (!args.isEmpty()) return Usage(QStringLiteral("history não recebe argumentos"), kHistoryHelp);
+    return HistoryCommand(kDatabase);
   }
   return Usage(QStringLiteral("comando desconhecido: %1").arg(command), kMainHelp);
 }

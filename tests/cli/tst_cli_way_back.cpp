@@ -4,6 +4,7 @@
 
 #include "CliSupport.h"
 #include "TestSupport.h"
+#include "catalogue/history/History.h"
 #include "catalogue/run/Backup.h"
 #include "catalogue/run/RunLock.h"
 #include "catalogue/run/RunMark.h"
@@ -63,6 +64,53 @@ class TestCliWayBack : public QObject {
     QVERIFY2(r.err.startsWith("cromavel: o catálogo não foi restaurado: não há cópia do catálogo para restaurar"),
              qPrintable(r.err));
     QVERIFY(Run({"--help"}).out.contains("restore"));
+  }
+
+  // Five imports' catalogues are kept; `history` lists them and `restore N` puts any one
+  // back, the catalogue it replaces becoming copy 1, so `restore` undoes it.
+  void historyAndRestoreOfAnyCopy() {
+    QCOMPARE(Run({"history"}).out, QStringLiteral("Não há cópias guardadas do catálogo Cromavel.mdb.\n"));
+    for (int lata = 1; lata <= 6; ++lata) {
+      QCOMPARE(Run({"prices", QString::number(lata), "40"}).status, 0);
+      QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
+    }
+    const auto lata = [this] { return testing::Query(Db(), "SELECT Lata FROM Embalagem").join(u','); };
+    QCOMPARE(lata(), QStringLiteral("6"));
+    ToolResult r = Run({"history"});
+    QCOMPARE(r.status, 0);
+    const QStringList lines = r.out.split(u'\n');
+    const QRegularExpression entry(QStringLiteral("^ ?(\\d)  \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d  Importação +3  "
+                                                  "(Cromavel\\.bak|Cromavel-[-0-9]+\\.bak)$"));
+    QStringList numbers;
+    for (const QString& line : lines)
+      if (const auto m = entry.match(line); m.hasMatch()) numbers << m.captured(1);
+    QCOMPARE(numbers, QStringList({"1", "2", "3", "4", "5"}));
+    // The folders as the import was given them.
+    QVERIFY2(r.out.contains(QDir::toNativeSeparators("    Pastas: Cromavel/ e Nuvarel/\n")), qPrintable(r.out));
+    QVERIFY(r.out.contains("    Registros: Tipos 0, Linhas 0, Montadora 0, Produtos 3, Embalagem 1\n"));
+
+    r = Run({"restore", "3"});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.startsWith("Catálogo Cromavel.mdb restaurado da cópia Cromavel-"), qPrintable(r.out));
+    QVERIFY(r.out.endsWith("O catálogo substituído foi guardado em Cromavel.bak; para voltar a ele, execute "
+                           "cromavel restore de novo.\n"));
+    QCOMPARE(lata(), QStringLiteral("4"));
+    QVERIFY(Run({"history"}).out.contains(QRegularExpression("\n 1  [^\n]*  Restauração ")));
+    QCOMPARE(Run({"restore"}).status, 0);
+    QCOMPARE(lata(), QStringLiteral("6"));
+    QCOMPARE(catalogue::history::List(Db()).size(), catalogue::history::kKept);
+
+    const QByteArray kept = testing::ReadFile(Db());
+    r = Run({"restore", "9"});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, QStringLiteral("cromavel: o catálogo não foi restaurado: não há a cópia 9 no histórico (há 5).\n"));
+    for (const QStringList& wrong : {QStringList{"restore", "0"}, QStringList{"restore", "1", "2"},
+                                     QStringList{"restore", "-1"}, QStringList{"history", "1"}}) {
+      QCOMPARE(Run(wrong).status, 2);
+    }
+    QCOMPARE(testing::ReadFile(Db()), kept);
+    QVERIFY(Run({"history", "--help"}).out.startsWith("Uso: cromavel history"));
+    QVERIFY(Run({"--help"}).out.contains("history"));
   }
 
   void restoreWaitsForTheLock() {

@@ -11,6 +11,7 @@
 
 #include "CliSupport.h"
 #include "TestSupport.h"
+#include "catalogue/history/History.h"
 
 namespace {
 
@@ -92,10 +93,24 @@ class TestKillStress : public QObject {
     QTest::newRow("old catalogue linked, not yet the copy") << "copia-ligada" << false;
     QTest::newRow("between keeping the old and the rename") << "antes-da-troca" << false;
     QTest::newRow("right after the rename") << "depois-da-troca" << true;
+    // Inside the keeping of the old catalogue, with a full history.
+    QTest::newRow("history: oldest copy dropped") << "historico-antiga-apagada" << false;
+    QTest::newRow("history: newest copy moved aside") << "historico-copia-afastada" << false;
+    QTest::newRow("history: its description moved") << "historico-descricao-afastada" << false;
+    QTest::newRow("history: new description written") << "historico-descricao-gravada" << false;
   }
   void deathAtChosenMoments() {
     QFETCH(QString, moment);
     QFETCH(bool, expectNew);
+    const bool inHistory = moment.startsWith(u"historico");
+    QString newestCopy;  // what the newest kept copy holds before the run
+    if (inHistory) {
+      // A full history; an even number of restores leaves the catalogue as it was.
+      for (int i = 0; i < 6; ++i) QCOMPARE(testing::RunTool(dir_.path(), {"restore"}).status, 0);
+      QCOMPARE(testing::Dump(Db()), before_);
+      QCOMPARE(catalogue::history::List(Db()).size(), catalogue::history::kKept);
+      newestCopy = testing::Dump(Path("Cromavel.bak")).join(u'\n');
+    }
     QProcess p;
     testing::PrepareTool(p, dir_.path());
     QProcessEnvironment env = p.processEnvironment();
@@ -108,6 +123,12 @@ class TestKillStress : public QObject {
     if (moment == u"antes-da-troca") {
       // The old catalogue was kept before the new one took its place.
       QCOMPARE(testing::Dump(Path("Cromavel.bak")), before_);
+    }
+    if (inHistory) {
+      // The newest good copy is still there, first in the history, whatever its name.
+      const QList<catalogue::history::Entry> entries = catalogue::history::List(Db());
+      QVERIFY(!entries.isEmpty() && entries.size() <= catalogue::history::kKept);
+      QCOMPARE(testing::Dump(entries[0].path).join(u'\n'), newestCopy);
     }
     // The next run clears what the dead one left and completes.
     QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("novo")).status, 0);

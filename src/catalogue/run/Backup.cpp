@@ -42,7 +42,9 @@ sqlite3* OpenExistingCopy(const QString& backup, QString* error) {
   return OpenCopy(backup, error);
 }
 
-bool CountRows(sqlite3* db, BackupSummary* summary, QString* error) {
+}  // namespace
+
+bool CountTableRows(sqlite3* db, BackupSummary* summary, QString* error) {
   sqlite3_stmt* st = nullptr;
   QStringList tables;
   int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
@@ -68,6 +70,8 @@ bool CountRows(sqlite3* db, BackupSummary* summary, QString* error) {
   }
   return true;
 }
+
+namespace {
 
 bool CopyIsWhole(sqlite3* db, QString* error) {
   sqlite3_stmt* st = nullptr;
@@ -108,14 +112,18 @@ bool ReadBackupSummary(const QString& backup, BackupSummary* summary, QString* e
   sqlite3* db = OpenExistingCopy(backup, error);
   if (!db) return false;
   summary->made = QFileInfo(backup).lastModified();
-  const bool ok = CountRows(db, summary, error);
+  const bool ok = CountTableRows(db, summary, error);
   sqlite3_close_v2(db);
   return ok;
 }
 
 bool RestoreBackup(const QString& database, BackupSummary* restored, QString* error, bool* replacedKept,
                    const QString& workName) {
-  const QString backup = BackupPath(database);
+  return RestoreCopy(database, BackupPath(database), {}, restored, error, replacedKept, workName);
+}
+
+bool RestoreCopy(const QString& database, const QString& backup, const KeepStep& keep, BackupSummary* restored,
+                 QString* error, bool* replacedKept, const QString& workName) {
   sqlite3* copy = OpenExistingCopy(backup, error);
   if (!copy) return false;
   BackupSummary summary;
@@ -123,7 +131,7 @@ bool RestoreBackup(const QString& database, BackupSummary* restored, QString* er
   const QString work = WorkFilePath(database, workName);
   const QString target = CatalogueTarget(database);
   const QFileDevice::Permissions mode = QFileInfo::exists(target) ? QFile::permissions(target) : QFileDevice::Permissions();
-  bool ok = CopyIsWhole(copy, error) && CountRows(copy, &summary, error) && WriteDatabaseCopy(copy, work, mode, error);
+  bool ok = CopyIsWhole(copy, error) && CountTableRows(copy, &summary, error) && WriteDatabaseCopy(copy, work, mode, error);
   sqlite3_close_v2(copy);
   if (!ok) return false;
   // The catalogue that is replaced is kept as the copy, unless there is none or it is no
@@ -142,7 +150,7 @@ bool RestoreBackup(const QString& database, BackupSummary* restored, QString* er
     return false;
   }
   const bool kept = hold.IsHeld();
-  ok = SwapIn(database, work, backup, &hold, &why);
+  ok = SwapIn(database, work, BackupPath(database), &hold, &why, keep);
   hold.Release();
   if (!ok) {
     QFile::remove(work);

@@ -11,6 +11,10 @@
 #include <QString>
 #include <utility>
 
+#include "catalogue/store/CatalogueSwap.h"
+
+struct sqlite3;
+
 namespace catalogue {
 
 // "Cromavel.mdb" -> "Cromavel.bak" in the same folder.
@@ -31,6 +35,9 @@ struct BackupSummary {
 // copy through the swap instead; this serves a copy taken on purpose.)
 bool MakeBackup(const QString& database, QString* error = nullptr);
 
+// Counts the rows of every table of `db` into `summary->tables`.
+bool CountTableRows(sqlite3* db, BackupSummary* summary, QString* error = nullptr);
+
 // Reads the date and the row counts of the copy at `backup`.
 bool ReadBackupSummary(const QString& backup, BackupSummary* summary, QString* error = nullptr);
 
@@ -42,6 +49,11 @@ bool ReadBackupSummary(const QString& backup, BackupSummary* summary, QString* e
 // holds the catalogue's RunLock. `restored` (optional) says what was put back.
 bool RestoreBackup(const QString& database, BackupSummary* restored = nullptr, QString* error = nullptr,
                    bool* replacedKept = nullptr, const QString& workName = QStringLiteral("CromNew.mdb"));
+
+// The same with the copy at `copy` (one of the history's), the swap taking `keep` before
+// the replaced catalogue becomes "Cromavel.bak".
+bool RestoreCopy(const QString& database, const QString& copy, const KeepStep& keep, BackupSummary* restored,
+                 QString* error, bool* replacedKept, const QString& workName = QStringLiteral("CromNew.mdb"));
 
 // "dd/MM/yyyy HH:mm:ss" in local time, as the restore and the cancel messages show it.
 QString FormatBackupDate(const QDateTime& made);

@@ -2,10 +2,12 @@
 // from the catalogue's schema; a cancel (polled once per row) throws the work file away
 // and leaves the catalogue as it was, byte for byte; at the end the work file takes the
 // catalogue's place in one step and the catalogue it replaces becomes the copy
-// "Cromavel.bak", the way back from this import. A kill at any moment leaves the old
-// catalogue or the new one, whole, and at worst a work file that the next run removes.
+// "Cromavel.bak", the way back from this import (the older copies move aside). A kill at
+// any moment leaves the old catalogue or the new one, whole, and at worst a work file
+// that the next run removes.
 #include <QFileInfo>
 
+#include "catalogue/history/History.h"
 #include "catalogue/run/Backup.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/run/ImportView.h"
@@ -55,13 +57,19 @@ bool ImportRun::EndPassWrites(bool ok, QString* message) {
 
 bool ImportRun::SwapWorkFile(QString* message) {
   QString why;
+  // The catalogue this import replaces joins the history, told by this import.
+  history::KeptBy keptBy;
+  keptBy.when = QDateTime::currentDateTime();
+  keptBy.cromavelFolder = view_.TxCromavel();
+  keptBy.nuvarelFolder = view_.TxNuvarel();
   // No other program may write the catalogue between the copy of the tables the import
   // leaves alone and the swap; readers go on reading the old catalogue meanwhile.
   CatalogueHold hold;
   bool ok = hold.Take(files_.database, &why) && work_.Finish(&why);
   if (ok) {
     CrashPoint("arquivo-novo-gravado");
-    ok = SwapIn(files_.database, work_.Path(), BackupPath(files_.database), &hold, &why);
+    ok = SwapIn(files_.database, work_.Path(), BackupPath(files_.database), &hold, &why,
+                history::Keeper(files_.database, keptBy));
   }
   hold.Release();
   if (ok) ClearRunMark(files_.database);  // the mark of a run of an older program, if any

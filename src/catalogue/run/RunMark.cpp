@@ -61,7 +61,7 @@ std::optional<QDateTime> RunMarkStarted(const QString& database) {
   return std::nullopt;
 }
 
-QString UnfinishedRunWarning(const QString& database) {
+QString UnfinishedRunWarning(const QString& database, RestoreHint hint) {
   if (!HasRunMark(database)) return {};
   {
     RunLock lock(database);
@@ -73,10 +73,11 @@ QString UnfinishedRunWarning(const QString& database) {
                .arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
                         .toString(started->toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm")));
   }
+  const QString how = hint == RestoreHint::Window ? QStringLiteral("clique em Restaurar.")
+                                                  : QStringLiteral("execute na pasta do catálogo: cromavel restore");
   return QStringLiteral("A última importação não terminou%1: o catálogo %2 pode estar incompleto. "
-                        "Para voltar ao catálogo como estava antes dela, execute na pasta do catálogo: "
-                        "cromavel restore")
-      .arg(when, QFileInfo(database).fileName());
+                        "Para voltar ao catálogo como estava antes dela, %3")
+      .arg(when, QFileInfo(database).fileName(), how);
 }
 
 }  // namespace catalogue

@@ -26,6 +26,8 @@ std::optional<QDateTime> RunMarkStarted(const QString& database);
 // The warning shown at start when the last import did not finish, in Portuguese; empty
 // when there is no mark or when a run holds the catalogue's lock right now (that run is
 // not unfinished, it is still going).
-QString UnfinishedRunWarning(const QString& database);
+// `hint` says how to restore: with the tool, or with the window's "Restaurar".
+enum class RestoreHint { Tool, Window };
+QString UnfinishedRunWarning(const QString& database, RestoreHint hint = RestoreHint::Tool);
 
 }  // namespace catalogue

@@ -108,7 +108,7 @@ bool WriteDatabaseCopy(sqlite3* source, const QString& target, QFileDevice::Perm
 }
 
 bool SwapIn(const QString& database, const QString& work, const QString& keepAs, CatalogueHold* hold,
-            QString* error) {
+            QString* error, const KeepStep& beforeKeep) {
   const QString target = CatalogueTarget(database);
   if (hold && hold->IsHeld()) {
     // The catalogue as it stands becomes the kept copy: a second name for the same
@@ -122,7 +122,8 @@ bool SwapIn(const QString& database, const QString& work, const QString& keepAs,
       return false;
     }
     CrashPoint("copia-ligada");
-    if (!SyncToDisk(temporary) || !RenameOver(temporary, keepAs, &why)) {
+    if (!SyncToDisk(temporary) || (beforeKeep && !beforeKeep(temporary, hold->Handle(), &why)) ||
+        !RenameOver(temporary, keepAs, &why)) {
       QFile::remove(temporary);
       SetError(error, why.isEmpty() ? QStringLiteral("não foi possível gravar %1").arg(temporary) : why);
       return false;

@@ -5,6 +5,7 @@
 // closed anywhere else in the process would drop the engine's locks on it.
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 
 #include "catalogue/store/Database.h"
 
@@ -35,14 +36,20 @@ class CatalogueHold {
 // The file the catalogue's name leads to: the target of a symbolic link, else the name.
 QString CatalogueTarget(const QString& database);
 
+// Taken by SwapIn with the catalogue held, once the catalogue it replaces is complete and
+// on disk under the temporary name `keptTemporary` (`kept` reads it) and before that name
+// becomes the kept copy's: makes room for the new copy. False stops the swap, with the
+// catalogue as it was; `error` says why.
+using KeepStep = std::function<bool(const QString& keptTemporary, sqlite3* kept, QString* error)>;
+
 // Puts `work` (complete and on disk) in the place of `database`. With the catalogue held
 // (`hold`), the catalogue first becomes `keepAs` without a copy of its bytes (a hard link;
 // a copy through the hold where the volume has no hard links), replacing an older
-// `keepAs` in one step; then `work` is renamed over the catalogue's file in one step and
-// the folder is flushed. At no moment is there no catalogue. Without a hold (there is no
+// `keepAs` in one step (after `beforeKeep`, when given); then `work` is renamed over the
+// catalogue's file in one step and the folder is flushed. At no moment is there no catalogue. Without a hold (there is no
 // catalogue, or it is not a database) `work` just takes its name.
 bool SwapIn(const QString& database, const QString& work, const QString& keepAs, CatalogueHold* hold,
-            QString* error = nullptr);
+            QString* error = nullptr, const KeepStep& beforeKeep = {});
 
 // Writes all of the main database of `source` to a new file `target`, on disk when this
 // returns, with `mode` (when given). The file has no journal of its own: nobody reads it
