@@ -74,6 +74,16 @@ bool Messages::AskRetry(QWidget* parent, const QString& text, const QString& tit
                 {QMessageBox::Cancel, QStringLiteral("Cancelar")}, QMessageBox::Retry);
 }
 
+bool Messages::Confirm(QWidget* parent, const QString& text, const QString& title, const QString& button) {
+  return AskBox(parent, QMessageBox::Question, text, title, {QMessageBox::Ok, button},
+                {QMessageBox::Cancel, QStringLiteral("Cancelar")}, QMessageBox::Cancel);
+}
+
+bool RecordingMessages::Confirm(QWidget* parent, const QString& text, const QString& title, const QString& button) {
+  asked.append({text, MessageIcon::Warning, title, button, parent});
+  return answer;
+}
+
 bool RecordingMessages::AskRetry(QWidget*, const QString& text, const QString& title) {
   asked.append({text, MessageIcon::Warning, title});
   return answer;

@@ -22,6 +22,9 @@ class Messages {
   // A warning with the buttons "Tentar de novo" (the default) and "Cancelar"; true for
   // the first.
   virtual bool AskRetry(QWidget* parent, const QString& text, const QString& title);
+  // A question with the buttons `button` and "Cancelar", "Cancelar" being the default;
+  // true for `button`.
+  virtual bool Confirm(QWidget* parent, const QString& text, const QString& title, const QString& button);
   virtual void Show(QWidget* parent, const QString& text, MessageIcon icon, const QString& title) = 0;
   // The same box with one more button, labelled `button`, beside OK; true when the user
   // closed the box with that button. A service without such boxes shows the plain one.
@@ -48,6 +51,8 @@ class RecordingMessages : public Messages {
   bool Ask(QWidget* parent, const QString& text, const QString& title) override;
   // Records the question in `asked` and gives `answer`.
   bool AskRetry(QWidget* parent, const QString& text, const QString& title) override;
+  // Records the question (with its button) in `asked` and gives `answer`.
+  bool Confirm(QWidget* parent, const QString& text, const QString& title, const QString& button) override;
   QList<Entry> asked;
   bool answer = true;
 

@@ -27,11 +27,13 @@ void Fail(QWidget* parent, const QString& why) {
 
 bool Available(const QString& database) { return QFileInfo(catalogue::BackupPath(database)).isFile(); }
 
-void Show(QWidget* parent, const QString& database) {
+void Show(QWidget* parent, const QString& database) { Show(parent, database, catalogue::BackupPath(database), database); }
+
+void Show(QWidget* parent, const QString& database, const QString& previous, const QString& current) {
   catalogue::ChangeReport report;
   QString why;
   const QString pdf = QFileInfo(database).absoluteDir().filePath(kFileName);
-  if (!catalogue::CompareCatalogues(catalogue::BackupPath(database), database, &report, &why) ||
+  if (!catalogue::CompareCatalogues(previous, current, &report, &why) ||
       !reports::WriteChangesPdf(report, pdf, QDateTime::currentDateTime(), &why)) {
     return Fail(parent, why);
   }

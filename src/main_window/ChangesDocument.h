@@ -1,6 +1,6 @@
 #pragma once
-// The window's "Ver alterações": after a complete import, the change report of the
-// catalogue against the copy kept before the import, written as "Alteracoes.pdf" beside
+// The window's "Ver alterações": after a complete import (and on the history page), the
+// change report of the catalogue against the copy kept before the import, written as "Alteracoes.pdf" beside
 // the catalogue and opened with the desktop's viewer.
 #include <QString>
 #include <QUrl>
@@ -18,6 +18,10 @@ bool Available(const QString& database);
 
 // Writes the PDF and opens it; a failure is told in a message box over `parent`.
 void Show(QWidget* parent, const QString& database);
+
+// The same for the changes from the catalogue file `previous` to `current` (two
+// catalogues of the history), the PDF beside `database`.
+void Show(QWidget* parent, const QString& database, const QString& previous, const QString& current);
 
 // Replaces the opening of a document (QDesktopServices::openUrl); an empty function puts
 // it back. For tests.

@@ -11,14 +11,19 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QThread>
 #include <algorithm>
 #include <tevra/version.h>
 
+#include "catalogue/history/HistoryRestore.h"
 #include "catalogue/run/ImportView.h"
+#include "catalogue/run/RunLock.h"
 #include "catalogue/store/FileSync.h"
 #include "catalogue/store/PackagingPrices.h"
 #include "catalogue/run/RunMark.h"
@@ -38,6 +43,7 @@
 #include "main_window/CurrencyEdit.h"
 #include "main_window/Degrade.h"
 #include "main_window/FolderPicker.h"
+#include "main_window/HistoryPage.h"
 #include "main_window/PictureBox.h"
 #include "main_window/ProgramPictures.h"
 #include "main_window/RunAnnouncer.h"
@@ -78,6 +84,23 @@ void PlaceFromDesign(QWidget* w, const host::ControlDesign* design, int left, in
     Place(w, design->twips.x(), design->twips.y(), design->twips.width(), design->twips.height());
   else
     Place(w, left, top, width, height);
+}
+
+// The question asked when the system cannot replace a file that another program holds
+// open, from whichever thread the work runs on.
+catalogue::InUseQuestion AskInWindow(QWidget* window) {
+  return [window](const QString& path) {
+    bool retry = false;
+    const auto ask = [&] {
+      retry = host::Messages::Current().AskRetry(window, kFileInOtherProgram.arg(QDir::toNativeSeparators(path)),
+                                                 host::ApplicationTitle());
+    };
+    if (QThread::currentThread() == window->thread())
+      ask();
+    else
+      QMetaObject::invokeMethod(window, ask, Qt::BlockingQueuedConnection);
+    return retry;
+  };
 }
 
 PictureBox* MakePictureBox(QWidget* parent, int left, int top, int width, int height, int32_t back) {
@@ -306,8 +329,10 @@ void Converte::CreateChildren() {
   Image1->setAttribute(Qt::WA_TranslucentBackground);
   Place(Image1, 90, 0, 1350, 1350);
 
-  Picture1 = MakePictureBox(this, 4005, 90, 1050, 465, 0xFFFFFF);
-  Picture3 = MakePictureBox(this, 4320, 90, 1050, 465, 0xFFFFFF);
+  // The brand mark stands in the strip above the tabs, clear of the third one; its
+  // picture is drawn whole within that strip.
+  Picture1 = MakePictureBox(this, 4005, 0, 1050, kPanelTopTwips, 0xFFFFFF);
+  Picture3 = MakePictureBox(this, 4320, 0, 1050, kPanelTopTwips, 0xFFFFFF);
   host::FollowPaintRatio(Picture3, [box = Picture3](qreal ratio) { box->SetPicture(program_pictures::BrandMark(ratio)); });
 
   // Pictures and the line only decorate; a screen reader has nothing to say of them.
@@ -328,11 +353,17 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
   for (PictureBox** page : {&PICImportacao, &PiCEmbalagem}) {
     *page = MakePictureBox(ABA, 180, 450, 3525, 2625, host::kColorWindow);
   }
+  PICHistorico = new HistoryPage(ABA);
+  Place(PICHistorico, 180, 450, 3525, 2625);
   PICImportacao->setObjectName(QStringLiteral("PICImportacao"));
   PiCEmbalagem->setObjectName(QStringLiteral("PiCEmbalagem"));
+  PICHistorico->setObjectName(QStringLiteral("PICHistorico"));
   // Each page is read as the page of its tab.
   PICImportacao->setProperty(tab_strip::kPageOfTabProperty, 1);
   PiCEmbalagem->setProperty(tab_strip::kPageOfTabProperty, 2);
+  PICHistorico->setProperty(tab_strip::kPageOfTabProperty, 3);
+  connect(PICHistorico, &HistoryPage::ChangesRequested, this, &Converte::VerAlteracoesDaCopia);
+  connect(PICHistorico, &HistoryPage::RestoreRequested, this, &Converte::RestaurarCopia);
 
   Label1[0] = MakeLabel(PICImportacao, 0, 0, 1350, 195, QStringLiteral("Diretório de Origem"));
   Label1[3] = MakeLabel(PICImportacao, 0, 405, 525, 195, QStringLiteral("Cromavel"));
@@ -401,8 +432,10 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
   Picture3->raise();
 
   // Tab goes down the page: each box, then its folder button; the action button last.
-  QWidget* const order[] = {ABA, TxCromavel, imgAbrir[0], TxNuvarel, imgAbrir[1], Preco_Lata, Preco_Galao,
-                            Botao_Importar};
+  QWidget* const order[] = {ABA,         TxCromavel,         imgAbrir[0],
+                            TxNuvarel,   imgAbrir[1],        Preco_Lata,
+                            Preco_Galao, PICHistorico->Lista, PICHistorico->VerAlteracoes,
+                            PICHistorico->Restaurar, Botao_Importar};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(ABA, &xpFolioTab::TabPressed, this, &Converte::ABA_TabPressed);
@@ -420,8 +453,7 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
         QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
     connect(new QShortcut(keys, this), &QShortcut::activated, this, [turnPage] { turnPage(-1); });
   connect(Botao_Importar, &BotaoXP2::Click, this, &Converte::Botao_Importar_Click);
-  PICImportacao->setVisible(ABA->SelectedTab() != 2);
-  PiCEmbalagem->setVisible(ABA->SelectedTab() == 2);
+  ShowPage();
 }
 
 void Converte::Load() {
@@ -442,8 +474,13 @@ void Converte::Load() {
 
   // A run that was killed or lost its power left its mark: the catalogue may be half
   // imported until a run completes or the copy kept before it is restored.
-  if (const QString warning = catalogue::UnfinishedRunWarning(options_.files.database); !warning.isEmpty()) {
-    ShowMessage(host::MessageIcon::Warning, warning);
+  // The way back is offered here, as the history page's restore of the newest copy.
+  const QString warning =
+      catalogue::UnfinishedRunWarning(options_.files.database, catalogue::RestoreHint::Window);
+  if (!warning.isEmpty() &&
+      host::Messages::Current().ShowWithButton(this, warning, host::MessageIcon::Warning, host::ApplicationTitle(),
+                                               QStringLiteral("&Restaurar"))) {
+    RestaurarCopia(1);
   }
 }
 
@@ -491,12 +528,70 @@ void Converte::LocateCatalogue() {
   }
 }
 
+void Converte::ShowPage() {
+  const int tab = ABA->SelectedTab();
+  PiCEmbalagem->setVisible(tab == 2);
+  PICHistorico->setVisible(tab == 3);
+  PICImportacao->setVisible(tab != 2 && tab != 3);
+  // The history page has buttons of its own for each copy; the shared button imports
+  // or saves, which that page does not.
+  Botao_Importar->setVisible(tab != 3);
+}
+
 void Converte::ABA_TabPressed(int16_t&) {
-  const bool prices = ABA->SelectedTab() == 2;
   Botao_Importar->setCaption(ABA->SelectedTab() == 1 ? QStringLiteral("I&mportar") : QStringLiteral("&Gravar"));
-  PiCEmbalagem->setVisible(prices);
-  PICImportacao->setVisible(!prices);
-  if (prices) Busca_Preco_Embalagens();
+  ShowPage();
+  if (ABA->SelectedTab() == 2) Busca_Preco_Embalagens();
+  if (ABA->SelectedTab() == 3) PICHistorico->Refresh(options_.files.database);
+}
+
+void Converte::VerAlteracoesDaCopia(int number) {
+  const QList<catalogue::history::Entry> entries = catalogue::history::List(options_.files.database);
+  if (number < 1 || number > entries.size()) return PICHistorico->Refresh(options_.files.database);
+  // What the import or restore that kept this copy changed: from the copy to the
+  // catalogue it put in place, which is the next newer copy, or the catalogue itself.
+  const QString current = number == 1 ? options_.files.database : entries[number - 2].path;
+  changes_document::Show(this, options_.files.database, entries[number - 1].path, current);
+}
+
+void Converte::RestaurarCopia(int number) {
+  if (importing_) return;
+  const QString& database = options_.files.database;
+  const QList<catalogue::history::Entry> entries = catalogue::history::List(database);
+  if (number < 1 || number > entries.size()) return PICHistorico->Refresh(database);
+  const catalogue::history::Entry& entry = entries[number - 1];
+  const QString question =
+      QStringLiteral("Restaurar o catálogo guardado em %1 (%2)?\n\n%3\n\n"
+                     "O catálogo atual será guardado no histórico, e a restauração poderá ser desfeita.")
+          .arg(catalogue::FormatBackupDate(entry.keptBy.when),
+               entry.described ? catalogue::history::KindName(entry.keptBy.kind) : QStringLiteral("cópia"),
+               HistoryPage::Rows(entry));
+  if (!host::Messages::Current().Confirm(this, question, host::ApplicationTitle(), QStringLiteral("&Restaurar")))
+    return;
+  QString why;
+  bool ok = false;
+  catalogue::history::Restored restored;
+  {
+    // Under the lock that imports and saves take, let go before any box waits.
+    catalogue::RunLock lock(database);
+    catalogue::AskWhileInUse inUse(AskInWindow(this));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ok = lock.Acquire(catalogue::RunLock::kDefaultWaitMs, &why) &&
+         catalogue::history::Restore(database, entry.number, &restored, &why, QFileInfo(options_.files.compacted).fileName());
+    QApplication::restoreOverrideCursor();
+  }
+  PICHistorico->Refresh(database);
+  if (!ok) {
+    ShowMessage(host::MessageIcon::Error, QStringLiteral("O catálogo não foi restaurado: %1.").arg(why));
+    return;
+  }
+  ShowMessage(host::MessageIcon::Information,
+              QStringLiteral("Catálogo restaurado da cópia de %1.\n\n%2")
+                  .arg(catalogue::FormatBackupDate(entry.keptBy.when),
+                       restored.replacedKept
+                           ? QStringLiteral("O catálogo substituído foi guardado no histórico como a cópia 1; "
+                                            "para voltar a ele, restaure-a.")
+                           : QStringLiteral("O arquivo substituído não era um banco de dados e não foi guardado.")));
 }
 
 void Converte::Botao_Importar_Click() {
@@ -510,17 +605,7 @@ void Converte::Botao_Importar_Click() {
     RunAnnouncer announced(view, {this, ABA, Botao_Importar, Mensagem});
     // Where the system cannot replace a catalogue that another program holds open, the
     // user may close that program and try again; the run asks from its own thread.
-    catalogue::AskWhileInUse inUse([this](const QString& path) {
-      bool retry = false;
-      QMetaObject::invokeMethod(
-          this,
-          [&] {
-            retry = host::Messages::Current().AskRetry(this, kFileInOtherProgram.arg(QDir::toNativeSeparators(path)),
-                                                       host::ApplicationTitle());
-          },
-          Qt::BlockingQueuedConnection);
-      return retry;
-    });
+    catalogue::AskWhileInUse inUse(AskInWindow(this));
     import_thread::Run(*this, announced, [&](catalogue::ImportView& onThread) {
       catalogue::ImportRun run(onThread, settings_, options_.files);
       return run.Run();

@@ -1,7 +1,8 @@
 #pragma once
-// The program's only window: a two-page tab strip (import folders and progress; packaging
-// prices), one action button shared by both pages, and a gradient background panel.
-// It runs the catalogue import through its progress labels and saves the two prices.
+// The program's only window: a three-page tab strip (import folders and progress; packaging
+// prices; the history of kept catalogues), one action button shared by the first two
+// pages, and a gradient background panel. It runs the catalogue import through its
+// progress labels, saves the two prices and restores a kept catalogue.
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -17,6 +18,7 @@
 
 class BotaoXP2;
 class CurrencyEdit;
+class HistoryPage;
 class PictureBox;
 class QFrame;
 class QLineEdit;
@@ -79,6 +81,7 @@ class Converte : public QWidget {
   QFrame* Line1 = nullptr;
   PictureBox* PICImportacao = nullptr;
   PictureBox* PiCEmbalagem = nullptr;
+  HistoryPage* PICHistorico = nullptr;
   std::array<QLabel*, 5> Label1{};
   QLineEdit* TxCromavel = nullptr;
   QLineEdit* TxNuvarel = nullptr;
@@ -96,12 +99,17 @@ class Converte : public QWidget {
   void ABA_TabPressed(int16_t& PreviousTab);
   void Botao_Importar_Click();
   void imgAbrir_Click(int Index);
+  // The history page's buttons, for the copy `number` (1 = the newest).
+  void VerAlteracoesDaCopia(int number);
+  void RestaurarCopia(int number);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
 
  private:
   void CreateChildren();
+  // Shows the page of the selected tab and the action button where it has a job.
+  void ShowPage();
   void CreateCustomControls(const host::FormDesign& design);
   void Load();
   // Finds the catalogue at start; when it is missing, says which file was looked for

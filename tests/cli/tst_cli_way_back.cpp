@@ -79,15 +79,15 @@ class TestCliWayBack : public QObject {
     ToolResult r = Run({"history"});
     QCOMPARE(r.status, 0);
     const QStringList lines = r.out.split(u'\n');
-    const QRegularExpression entry(QStringLiteral("^ ?(\\d)  \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d  Importação +3  "
+    const QRegularExpression entry(QStringLiteral("^ ?(\\d)  \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d  Importação +12  "
                                                   "(Cromavel\\.bak|Cromavel-[-0-9]+\\.bak)$"));
     QStringList numbers;
     for (const QString& line : lines)
       if (const auto m = entry.match(line); m.hasMatch()) numbers << m.captured(1);
-    QCOMPARE(numbers, QStringList({"1", "2", "3", "4", "5"}));
+    QVERIFY2(numbers == QStringList({"1", "2", "3", "4", "5"}), qPrintable(r.out));
     // The folders as the import was given them.
     QVERIFY2(r.out.contains(QDir::toNativeSeparators("    Pastas: Cromavel/ e Nuvarel/\n")), qPrintable(r.out));
-    QVERIFY(r.out.contains("    Registros: Tipos 0, Linhas 0, Montadora 0, Produtos 3, Embalagem 1\n"));
+    QVERIFY(r.out.contains("    Registros: Tipos 3, Linhas 2, Montadora 3, Produtos 12, Embalagem 1\n"));
 
     r = Run({"restore", "3"});
     QCOMPARE(r.status, 0);

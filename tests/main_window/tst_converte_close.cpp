@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "catalogue/run/Backup.h"
 #include "catalogue/run/RunMark.h"
+#include "catalogue/store/PackagingPrices.h"
 #include "catalogue/store/Schema.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "host/Messages.h"
@@ -96,19 +97,44 @@ class TestConverteClose : public QObject {
     QVERIFY(messages_->shown.isEmpty());
   }
 
+  // The warning offers the way back in the window: "Restaurar", then the confirmation
+  // that names the copy; the mark stays until the copy is restored.
+  void startWarnsOfAnUnfinishedImport_data() {
+    QTest::addColumn<bool>("pressRestore");
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("OK only") << false << false;
+    QTest::newRow("Restaurar, then Cancelar") << true << false;
+    QTest::newRow("Restaurar, confirmed") << true << true;
+  }
   void startWarnsOfAnUnfinishedImport() {
+    QFETCH(bool, pressRestore);
+    QFETCH(bool, confirm);
+    const QStringList kept = testing::Dump(Db());
     QVERIFY(catalogue::MakeBackup(Db()));
+    QVERIFY(catalogue::SavePackagingPrices(Db(), catalogue::Currency{777}, catalogue::Currency{888}));
+    const QStringList halfImported = testing::Dump(Db());
     QVERIFY(catalogue::PutRunMark(Db()));
+    messages_->pressButton = pressRestore;
+    messages_->answer = confirm;
     {
       Converte w(Options());
-      QCOMPARE(messages_->shown.size(), 1);
       QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Warning);
       QVERIFY2(messages_->shown[0].text.startsWith("A última importação não terminou (iniciada em "),
                qPrintable(messages_->shown[0].text));
-      QVERIFY(messages_->shown[0].text.endsWith("cromavel restore"));
+      QVERIFY(messages_->shown[0].text.endsWith("clique em Restaurar."));
+      QCOMPARE(messages_->shown[0].button, QString("&Restaurar"));
+      QCOMPARE(messages_->asked.size(), pressRestore ? 1 : 0);
+      if (pressRestore) {
+        QVERIFY2(messages_->asked[0].text.startsWith("Restaurar o catálogo guardado em "), qPrintable(messages_->asked[0].text));
+        QVERIFY(messages_->asked[0].text.contains("Embalagem 1"));
+      }
+      QCOMPARE(messages_->shown.size(), confirm ? 2 : 1);
     }
+    QCOMPARE(testing::Dump(Db()), confirm ? kept : halfImported);
+    QCOMPARE(catalogue::HasRunMark(Db()), !confirm);
     // Until the copy is restored.
-    QVERIFY(catalogue::RestoreBackup(Db()));
+    messages_->pressButton = false;
+    if (!confirm) QVERIFY(catalogue::RestoreBackup(Db()));
     messages_->shown.clear();
     Converte again(Options());
     QVERIFY(messages_->shown.isEmpty());

@@ -139,11 +139,7 @@ QString DatedName(const QString& database, const QDateTime& when, const QList<Ol
   }
 }
 
-bool Remove(const QString& path, QString* error) {
-  if (!QFileInfo::exists(path) || QFile::remove(path)) return true;
-  if (error) *error = QStringLiteral("não foi possível apagar %1").arg(QDir::toNativeSeparators(path));
-  return false;
-}
+bool Remove(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }
 
 }  // namespace
 
@@ -196,9 +192,11 @@ KeepStep Keeper(const QString& database, KeptBy keptBy) {
     // copies that were to go anyway.
     QList<OlderCopy> older = OlderCopies(database);
     while (older.size() + (newestIsOlder ? 1 : 0) + 1 > kKept && !older.isEmpty()) {
+      // One that cannot go (a file another program holds) stays, one more than wanted,
+      // rather than keep the import from replacing the catalogue.
       const QString oldest = older.takeLast().path;
-      if (!Remove(oldest, error)) return false;
-      Remove(DescriptionPath(oldest), nullptr);
+      if (!Remove(oldest)) continue;
+      Remove(DescriptionPath(oldest));
       CrashPoint("historico-antiga-apagada");
     }
     // The newest copy moves aside under the date it was kept; its description follows.
@@ -220,7 +218,7 @@ KeepStep Keeper(const QString& database, KeptBy keptBy) {
     BackupSummary summary;
     if (CountTableRows(kept, &summary)) {
       d.tables = summary.tables;
-      if (!WriteDescription(newest, d, nullptr)) Remove(DescriptionPath(newest), nullptr);
+      if (!WriteDescription(newest, d, nullptr)) Remove(DescriptionPath(newest));
     }
     CrashPoint("historico-descricao-gravada");
     return true;

@@ -1,0 +1,207 @@
+// The window's third page, "Histórico", driven as a user drives it: the tab clicked or
+// turned to with Ctrl+Tab, a copy chosen in the list, "Restaurar" confirmed or cancelled
+// and undone, "Ver alterações" opening the report; the first two pages look as they did.
+#include <QAccessible>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include "HistoryFixture.h"
+#include "TestSupport.h"
+#include "catalogue/history/History.h"
+#include "catalogue/store/Schema.h"
+#include "controls/push_button/BotaoXP2.h"
+#include "controls/tab_strip/xpFolioTab.h"
+#include "host/FormDesign.h"
+#include "host/Messages.h"
+#include "main_window/ChangesDocument.h"
+#include "main_window/Converte.h"
+#include "main_window/HistoryPage.h"
+
+using testing::Generation;
+
+class TestHistoryPage : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<host::ScopedRecordingMessages> messages_;
+  QList<QUrl> opened_;
+
+  QString Path(const QString& name) const { return dir_->filePath(name); }
+  QString Db() const { return Path("Cromavel.mdb"); }
+  Converte::Options Options(const QString& formDesign = {}) const {
+    Converte::Options o;
+    o.formDesignPath = formDesign;
+    o.settingsPath = Path("Tevra.ini");
+    o.files.database = Db();
+    o.files.compacted = Path("CromNew.mdb");
+    return o;
+  }
+
+  // Clicks `target` (a widget of `w`) at its centre, through the window as the mouse does.
+  static void Click(Converte& w, QWidget* target, QPoint at = {-1, -1}) {
+    if (at.x() < 0) at = target->rect().center();
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, target->mapTo(&w, at));
+  }
+  // The third tab of the strip, as the user sees it beside the first two.
+  static QPoint ThirdTab(const Converte& w) {
+    return QPoint(w.ABA->TabWidth(1) + w.ABA->TabWidth(2) + w.ABA->TabWidth(3) / 2, w.ABA->TabHeight() / 2);
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    messages_ = std::make_unique<host::ScopedRecordingMessages>();
+    QVERIFY(catalogue::CreateCatalogue(Db()));
+    testing::Exec(Db(), "INSERT INTO Tipos VALUES ('G', 'g0'); INSERT INTO Embalagem VALUES (12.5, 40);"
+                        "INSERT INTO Produtos (Tipo, Descricao) VALUES ('A', 'Branco'), ('E', 'Prata')");
+    opened_.clear();
+    changes_document::SetOpener([this](const QUrl& url) {
+      opened_ << url;
+      return true;
+    });
+  }
+  void cleanup() {
+    changes_document::SetOpener({});
+    messages_.reset();
+    dir_.reset();
+  }
+
+  void restoreFromThePageAndUndoIt_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+  }
+  void restoreFromThePageAndUndoIt() {
+    QFETCH(bool, confirm);
+    for (int g = 1; g <= 3; ++g) QVERIFY(testing::ReplaceWithGeneration(Db(), Path("CromNew.mdb"), g));
+    Converte w(Options());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.ABA->mapTo(&w, ThirdTab(w)));
+    QCOMPARE(w.ABA->SelectedTab(), 3);
+    QVERIFY(w.PICHistorico->isVisible());
+    QVERIFY(!w.PICImportacao->isVisible() && !w.PiCEmbalagem->isVisible());
+    QVERIFY(!w.Botao_Importar->isVisible());  // the page has its own buttons
+    QListWidget* list = w.PICHistorico->Lista;
+    QCOMPARE(list->count(), 3);
+    QVERIFY2(list->item(0)->text().startsWith("1. ") && list->item(0)->text().endsWith(" - Importação"),
+             qPrintable(list->item(0)->text()));
+
+    // The oldest copy: generation 0, kept by the import of generation 1.
+    Click(w, list->viewport(), list->visualItemRect(list->item(2)).center());
+    QCOMPARE(list->currentRow(), 2);
+    QVERIFY2(w.PICHistorico->Detalhes->text().contains("/exportacoes/1/Cromavel/"),
+             qPrintable(w.PICHistorico->Detalhes->text()));
+    messages_->answer = confirm;
+    Click(w, w.PICHistorico->Restaurar);
+    QCOMPARE(messages_->asked.size(), 1);
+    const QString question = messages_->asked[0].text;
+    QVERIFY2(question.startsWith("Restaurar o catálogo guardado em ") && question.contains("(Importação)") &&
+                 question.contains("2 produtos (Tipos 1, Linhas 0, Montadora 0, Embalagem 1)"),
+             qPrintable(question));
+    QCOMPARE(messages_->asked[0].button, QString("&Restaurar"));
+    if (!confirm) {
+      QCOMPARE(Generation(Db()), QString("g3"));
+      QCOMPARE(list->count(), 3);
+      QVERIFY(messages_->shown.isEmpty());
+      return;
+    }
+    QCOMPARE(Generation(Db()), QString("g0"));
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Information);
+    QVERIFY(messages_->shown[0].text.startsWith("Catálogo restaurado da cópia de "));
+    // The catalogue it replaced is the newest copy now, kept by the restore.
+    QCOMPARE(list->count(), 4);
+    QVERIFY(list->item(0)->text().endsWith(" - Restauração"));
+    QCOMPARE(list->currentRow(), 0);
+    // Undone from the keyboard: the list has the newest copy selected; Tab to the
+    // buttons, then Space on "Restaurar".
+    list->setFocus();
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.PICHistorico->Restaurar);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(Generation(Db()), QString("g3"));
+    QCOMPARE(catalogue::history::List(Db()).size(), 5);
+  }
+
+  void pageKeysTurnToTheHistory() {
+    QVERIFY(testing::ReplaceWithGeneration(Db(), Path("CromNew.mdb"), 1));
+    Converte w(Options());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(w.windowHandle(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(w.ABA->SelectedTab(), 3);
+    QCOMPARE(w.PICHistorico->Lista->count(), 1);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(w.ABA->SelectedTab(), 1);
+    QVERIFY(w.Botao_Importar->isVisible());
+    QCOMPARE(w.Botao_Importar->Caption(), QString("I&mportar"));
+    // To a screen reader the list and the buttons say what they are.
+    for (QWidget* part : std::initializer_list<QWidget*>{w.PICHistorico->Lista, w.PICHistorico->VerAlteracoes,
+                                                         w.PICHistorico->Restaurar}) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(part);
+      QVERIFY(a);
+      QVERIFY(!a->text(QAccessible::Name).isEmpty());
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.PICHistorico->Lista)->text(QAccessible::Name),
+             QString("Cópias do catálogo"));
+  }
+
+  // "Ver alterações" of a copy reports what the import that kept it changed: from that
+  // copy to the catalogue the import put in place.
+  void changesOfACopy() {
+    for (int g = 1; g <= 2; ++g) QVERIFY(testing::ReplaceWithGeneration(Db(), Path("CromNew.mdb"), g));
+    testing::Exec(Db(), "INSERT INTO Produtos (Tipo, Descricao) VALUES ('I', 'Azul')");
+    Converte w(Options());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ABA->setSelectedTab(3);
+    for (int row : {1, 0}) {
+      w.PICHistorico->Lista->setCurrentRow(row);
+      Click(w, w.PICHistorico->VerAlteracoes);
+      QCOMPARE(opened_.size(), 2 - row);
+      QCOMPARE(opened_.last(), QUrl::fromLocalFile(Path("Alteracoes.pdf")));
+      QVERIFY(QFileInfo(Path("Alteracoes.pdf")).size() > 0);
+    }
+    QVERIFY(messages_->shown.isEmpty());
+  }
+
+  void emptyHistory() {
+    Converte w(Options());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ABA->setSelectedTab(3);
+    QCOMPARE(w.PICHistorico->Lista->count(), 0);
+    QVERIFY(!w.PICHistorico->Restaurar->isEnabled());
+    QVERIFY(!w.PICHistorico->VerAlteracoes->isEnabled());
+    QVERIFY(w.PICHistorico->Detalhes->text().startsWith("Ainda não há cópias"));
+  }
+
+  // The first two pages paint as they did when the strip had two tabs.
+  void firstPagesKeepTheirLook() {
+    host::FormDesign design;
+    QVERIFY(host::FormDesign::FromJson(Converte::BuiltInFormDesign(), &design));
+    host::PropertyBag& strip = design.Find("ABA")->properties;
+    strip.WriteProperty("NumberOfTabs", 2);
+    const QString twoTabs = Path("duas-abas.form.json");
+    QVERIFY(design.Save(twoTabs));
+    Converte now(Options());
+    Converte before(Options(twoTabs));
+    QCOMPARE(before.ABA->NumberOfTabs(), 2);
+    QCOMPARE(now.ABA->NumberOfTabs(), 3);
+    for (int tab : {1, 2}) {
+      now.ABA->setSelectedTab(tab);
+      before.ABA->setSelectedTab(tab);
+      for (auto page : {&Converte::PICImportacao, &Converte::PiCEmbalagem}) {
+        QCOMPARE((now.*page)->isVisible(), (before.*page)->isVisible());
+        QCOMPARE((now.*page)->grab().toImage(), (before.*page)->grab().toImage());
+      }
+      QCOMPARE(now.Botao_Importar->grab().toImage(), before.Botao_Importar->grab().toImage());
+    }
+  }
+};
+
+QTEST_MAIN(TestHistoryPage)
+#include "tst_history_page.moc"
