@@ -432,10 +432,9 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
   Picture3->raise();
 
   // Tab goes down the page: each box, then its folder button; the action button last.
-  QWidget* const order[] = {ABA,         TxCromavel,         imgAbrir[0],
-                            TxNuvarel,   imgAbrir[1],        Preco_Lata,
-                            Preco_Galao, PICHistorico->Lista, PICHistorico->VerAlteracoes,
-                            PICHistorico->Restaurar, Botao_Importar};
+  // The history page's list and buttons follow in the order they were made.
+  QWidget* const order[] = {ABA, TxCromavel, imgAbrir[0], TxNuvarel, imgAbrir[1], Preco_Lata, Preco_Galao,
+                            Botao_Importar};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(ABA, &xpFolioTab::TabPressed, this, &Converte::ABA_TabPressed);

@@ -10,6 +10,7 @@
 #include "host/Messages.h"
 #include "host/core/Platform.h"
 #include "main_window/Converte.h"
+#include "main_window/HistoryPage.h"
 #include "main_window/CurrencyEdit.h"
 #include "main_window/FolderPicker.h"
 #include "main_window/PictureBox.h"
@@ -528,31 +529,36 @@ void TestConverte::importBesideAReaderOfTheCatalogue() {
 
 void TestConverte::pageKeysTurnThePagesFromAnywhere_data() {
   QTest::addColumn<QKeyCombination>("keys");
-  QTest::newRow("Ctrl+Tab") << QKeyCombination(Qt::ControlModifier, Qt::Key_Tab);
-  QTest::newRow("Ctrl+PgDn") << QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown);
-  QTest::newRow("Ctrl+Shift+Tab") << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab);
-  QTest::newRow("Ctrl+PgUp") << QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp);
+  QTest::addColumn<bool>("forward");
+  QTest::newRow("Ctrl+Tab") << QKeyCombination(Qt::ControlModifier, Qt::Key_Tab) << true;
+  QTest::newRow("Ctrl+PgDn") << QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown) << true;
+  QTest::newRow("Ctrl+Shift+Tab") << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab)
+                                  << false;
+  QTest::newRow("Ctrl+PgUp") << QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp) << false;
 }
 
 void TestConverte::pageKeysTurnThePagesFromAnywhere() {
   // Through the window system's key route, with the focus in a folder box: each key
-  // turns the page (two pages: forward and back are the same turn), the button's
-  // caption follows and the focused box keeps its text.
+  // turns the page, round the three of them, the button's caption follows (and the
+  // button is hidden on the history page) and the focused box keeps its text.
   QFETCH(QKeyCombination, keys);
+  QFETCH(bool, forward);
   Converte w(Options());
   w.show();
   QVERIFY(QTest::qWaitForWindowActive(&w));
   w.TxCromavel->setFocus();
   QTRY_VERIFY(w.TxCromavel->hasFocus());
   const QString text = w.TxCromavel->text();
-  QTest::keyClick(w.windowHandle(), keys.key(), keys.keyboardModifiers());
-  QCOMPARE(w.ABA->SelectedTab(), 2);
-  QVERIFY(w.PiCEmbalagem->isVisible());
-  QCOMPARE(w.Botao_Importar->Caption(), QString("&Gravar"));
-  QTest::keyClick(w.windowHandle(), keys.key(), keys.keyboardModifiers());
-  QCOMPARE(w.ABA->SelectedTab(), 1);
-  QVERIFY(w.PICImportacao->isVisible());
-  QCOMPARE(w.Botao_Importar->Caption(), QString("I&mportar"));
+  const QList<int> round = forward ? QList<int>{2, 3, 1} : QList<int>{3, 2, 1};
+  for (int page : round) {
+    QTest::keyClick(w.windowHandle(), keys.key(), keys.keyboardModifiers());
+    QCOMPARE(w.ABA->SelectedTab(), page);
+    QCOMPARE(w.PICImportacao->isVisible(), page == 1);
+    QCOMPARE(w.PiCEmbalagem->isVisible(), page == 2);
+    QCOMPARE(w.PICHistorico->isVisible(), page == 3);
+    QCOMPARE(w.Botao_Importar->isVisible(), page != 3);
+    if (page != 3) QCOMPARE(w.Botao_Importar->Caption(), page == 1 ? QString("I&mportar") : QString("&Gravar"));
+  }
   QCOMPARE(w.TxCromavel->text(), text);
 }
 

@@ -1,15 +1,19 @@
 // What a screen reader learns of the window Converte and of an import run, through Qt's
 // accessibility interfaces with the platform's accessibility switched on.
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
 
 #include "AccessibleEvents.h"
 #include "TestSupport.h"
+#include "catalogue/run/Backup.h"
 #include "catalogue/store/Schema.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Messages.h"
 #include "main_window/Converte.h"
+#include "main_window/HistoryPage.h"
 #include "main_window/CurrencyEdit.h"
 #include "main_window/FolderPicker.h"
 #include "main_window/PictureBox.h"
@@ -96,7 +100,7 @@ class TestWindowAccessibility : public QObject {
   void init();
   void cleanup();
 
-  void treeOnBothPages();
+  void treeOnEveryPage();
   void tabOrder();
   void folderImagesByKeyboard_data();
   void folderImagesByKeyboard();
@@ -143,7 +147,7 @@ void TestWindowAccessibility::PrepareImport() {
 // Walks the window's accessible tree as a screen reader does: every node that can be
 // seen and operated has a name, a role and, where it can be pressed, an action; the
 // decorative pictures and the line are not in the tree.
-void TestWindowAccessibility::treeOnBothPages() {
+void TestWindowAccessibility::treeOnEveryPage() {
   AccessibleEventRecorder recorder;
   host::ScopedRecordingMessages messages;
   Converte w(Options());
@@ -153,7 +157,7 @@ void TestWindowAccessibility::treeOnBothPages() {
   QVERIFY(window->text(QAccessible::Name).startsWith("Tevra - Cromavel"));
   const QList<QObject*> decorative{w.Line1, w.Picture1, w.Picture2, w.Picture3, w.Image1};
 
-  for (int page : {1, 2}) {
+  for (int page : {1, 2, 3}) {
     w.ABA->setSelectedTab(page);
     QStringList faults;
     QSet<QObject*> operable;
@@ -194,8 +198,9 @@ void TestWindowAccessibility::treeOnBothPages() {
 
     // The controls of the page are all reached, the folder images as push buttons.
     const QList<QWidget*> controls =
-        page == 1 ? QList<QWidget*>{w.TxCromavel, w.TxNuvarel, w.imgAbrir[0], w.imgAbrir[1], w.Botao_Importar}
-                  : QList<QWidget*>{w.Preco_Lata->Editor(), w.Preco_Galao->Editor(), w.Botao_Importar};
+        page == 1   ? QList<QWidget*>{w.TxCromavel, w.TxNuvarel, w.imgAbrir[0], w.imgAbrir[1], w.Botao_Importar}
+        : page == 2 ? QList<QWidget*>{w.Preco_Lata->Editor(), w.Preco_Galao->Editor(), w.Botao_Importar}
+                    : QList<QWidget*>{w.PICHistorico->Lista, w.PICHistorico->VerAlteracoes, w.PICHistorico->Restaurar};
     for (QWidget* c : controls) QVERIFY2(operable.contains(c), qPrintable(c->objectName()));
   }
 
@@ -225,11 +230,16 @@ void TestWindowAccessibility::tabOrder() {
   const QList<std::pair<QString, QWidget*>> names{
       {"ABA", w.ABA},          {"TxCromavel", w.TxCromavel}, {"imgAbrir(0)", w.imgAbrir[0]},
       {"TxNuvarel", w.TxNuvarel}, {"imgAbrir(1)", w.imgAbrir[1]}, {"Preco_Lata", w.Preco_Lata},
-      {"Preco_Galao", w.Preco_Galao}, {"Botao_Importar", w.Botao_Importar}};
+      {"Preco_Galao", w.Preco_Galao}, {"Botao_Importar", w.Botao_Importar}, {"Lista", w.PICHistorico->Lista},
+      {"VerAlteracoes", w.PICHistorico->VerAlteracoes}, {"Restaurar", w.PICHistorico->Restaurar}};
   QCOMPARE(TabRound(w, w.ABA, names, 6),
            QStringList({"TxCromavel", "imgAbrir(0)", "TxNuvarel", "imgAbrir(1)", "Botao_Importar", "ABA"}));
   w.ABA->setSelectedTab(2);
   QCOMPARE(TabRound(w, w.ABA, names, 4), QStringList({"Preco_Lata", "Preco_Galao", "Botao_Importar", "ABA"}));
+  // The history page has no action button; with a copy kept, its two buttons follow the list.
+  QVERIFY(catalogue::MakeBackup(Db()));
+  w.ABA->setSelectedTab(3);
+  QCOMPARE(TabRound(w, w.ABA, names, 4), QStringList({"Lista", "VerAlteracoes", "Restaurar", "ABA"}));
 }
 
 void TestWindowAccessibility::folderImagesByKeyboard_data() {
