@@ -91,7 +91,7 @@ int HistoryCommand(const QString& database) {
                 .arg(products, 9)
                 .arg(QFileInfo(e.path).fileName());
     if (!e.keptBy.cromavelFolder.isEmpty() || !e.keptBy.nuvarelFolder.isEmpty()) {
-      text += QStringLiteral("    Pastas: %1 e %2\n")
+      text += QStringLiteral("    Guardada pela importação de %1 e %2\n")
                   .arg(QDir::toNativeSeparators(e.keptBy.cromavelFolder), QDir::toNativeSeparators(e.keptBy.nuvarelFolder));
     }
     if (!e.unreadable.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -16,6 +17,7 @@ namespace {
 QFont PageFont() {
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPointSizeF(8.25);
+  f.setBold(false);  // as the other pages' labels and boxes, though the window's font is bold
   return f;
 }
 
@@ -29,12 +31,12 @@ HistoryPage::HistoryPage(QWidget* parent) : PictureBox(parent) {
   Titulo = new QLabel(QStringLiteral("Cópias do catálogo, a mais recente primeiro"), this);
   Titulo->setGeometry(0, 0, width, 15);
   Lista = new QListWidget(this);
-  Lista->setGeometry(0, 16, width, 78);
+  Lista->setGeometry(0, 16, width, 70);
   Lista->setAccessibleName(QStringLiteral("Cópias do catálogo"));
   Lista->setAccessibleDescription(QStringLiteral("Cópias guardadas pelas últimas importações e restaurações"));
   Titulo->setBuddy(Lista);
   Detalhes = new QLabel(this);
-  Detalhes->setGeometry(0, 97, width, 50);
+  Detalhes->setGeometry(0, 89, width, 58);
   Detalhes->setWordWrap(true);
   Detalhes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Detalhes->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -97,15 +99,27 @@ void HistoryPage::ShowSelected() {
     Detalhes->setText(QStringLiteral("Ainda não há cópias: cada importação guarda aqui o catálogo que substitui."));
     return;
   }
-  QString folders;
+  // The import's folders one a line, cut at the left where they are long (their ends
+  // name the folders); the whole text is the tip and what a screen reader reads.
+  QStringList shown, whole;
   if (e->keptBy.kind == catalogue::history::KeptBy::Kind::Import && e->described) {
-    folders = QStringLiteral("Importação de %1 e %2")
-                  .arg(QDir::toNativeSeparators(e->keptBy.cromavelFolder), QDir::toNativeSeparators(e->keptBy.nuvarelFolder));
-  } else if (e->described) {
-    folders = QStringLiteral("Guardada ao restaurar outra cópia");
+    const std::pair<QString, QString> folders[] = {{QStringLiteral("Cromavel: "), e->keptBy.cromavelFolder},
+                                                   {QStringLiteral("Nuvarel: "), e->keptBy.nuvarelFolder}};
+    whole << QStringLiteral("Guardada pela importação de:");
+    for (const auto& [brand, folder] : folders) {
+      const QString path = QDir::toNativeSeparators(folder);
+      const QFontMetrics metrics = Detalhes->fontMetrics();
+      shown << brand + metrics.elidedText(path, Qt::ElideLeft, Detalhes->width() - metrics.horizontalAdvance(brand));
+      whole << brand + path;
+    }
   } else {
-    folders = QStringLiteral("Sem descrição (data do arquivo)");
+    shown << (e->described ? QStringLiteral("Guardada ao restaurar outra cópia")
+                           : QStringLiteral("Sem descrição (data do arquivo)"));
+    whole << shown;
   }
-  Detalhes->setText(folders + u'\n' + Rows(*e));
-  Detalhes->setToolTip(Detalhes->text());
+  shown << Rows(*e);
+  whole << Rows(*e);
+  Detalhes->setText(shown.join(u'\n'));
+  Detalhes->setToolTip(whole.join(u'\n'));
+  Detalhes->setAccessibleDescription(whole.join(u'\n'));
 }

@@ -86,7 +86,7 @@ class TestCliWayBack : public QObject {
       if (const auto m = entry.match(line); m.hasMatch()) numbers << m.captured(1);
     QVERIFY2(numbers == QStringList({"1", "2", "3", "4", "5"}), qPrintable(r.out));
     // The folders as the import was given them.
-    QVERIFY2(r.out.contains(QDir::toNativeSeparators("    Pastas: Cromavel/ e Nuvarel/\n")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QDir::toNativeSeparators("    Guardada pela importação de Cromavel/ e Nuvarel/\n")), qPrintable(r.out));
     QVERIFY(r.out.contains("    Registros: Tipos 3, Linhas 2, Montadora 3, Produtos 12, Embalagem 1\n"));
 
     r = Run({"restore", "3"});
