@@ -158,10 +158,10 @@ void TestDesignerCanvas::fixedChildrenAreNotSelectable() {
   QVERIFY(strip->isAncestorOf(label));
   QTest::mouseClick(canvas, Qt::LeftButton, {}, label->mapTo(canvas, label->rect().center()));
   QCOMPARE(doc.Selected(), strip);
-  // The brand mark stands above the strip's tab row: it hides the strip there, and is
-  // itself not a control of the design.
-  const QPoint mark = surface->Picture3->mapTo(canvas, QPoint(surface->Picture3->width() / 2, 20));
-  QVERIFY(QRect(strip->mapTo(canvas, QPoint(0, 0)), strip->size()).contains(mark));
+  // The brand mark stands above the strip's tab row, clear of its tabs, and is itself
+  // not a control of the design.
+  const QPoint mark = surface->Picture3->mapTo(canvas, surface->Picture3->rect().center());
+  QVERIFY(!surface->Picture3->geometry().intersects(strip->geometry()));
   QTest::mouseClick(canvas, Qt::LeftButton, {}, mark);
   QCOMPARE(doc.Selected(), nullptr);
   // The gradient panel is the form's ground.
@@ -189,12 +189,12 @@ void TestDesignerCanvas::aTabAddedInTheDesignerShowsWhereItRuns() {
   page->findChild<QPushButton*>(QStringLiteral("cmdAddTab"))->click();
   page->findChild<QLineEdit*>(QStringLiteral("txt1"))->setText(QStringLiteral("70"));
   sheet->OkButton()->click();
-  QCOMPARE(strip->NumberOfTabs(), 3);
+  QCOMPARE(strip->NumberOfTabs(), 4);
   QVERIFY(doc.Save());
-  // The third tab runs under the brand mark, and the designer shows it so.
+  // The fourth tab runs past the strip's end, and the designer shows it so.
   const QImage shown = Picture(doc.ProgramSurface());
   auto window = f.Window(f.form);
-  QCOMPARE(window->ABA->NumberOfTabs(), 3);
+  QCOMPARE(window->ABA->NumberOfTabs(), 4);
   const QImage runs = Picture(window.get());
   QVERIFY2(shown == runs, qPrintable(FirstDifference(shown, runs)));
 }

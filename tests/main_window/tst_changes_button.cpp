@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "OpenedDocuments.h"
 #include "TestSupport.h"
 #include "catalogue/store/Schema.h"
 #include "controls/push_button/BotaoXP2.h"
@@ -15,7 +16,7 @@
 class TestChangesButton : public QObject {
   Q_OBJECT
   std::unique_ptr<QTemporaryDir> dir_;
-  QList<QUrl> opened_;
+  std::unique_ptr<OpenedDocuments> opened_;
 
   QString Path(const QString& name) const { return dir_->filePath(name); }
   QString Pdf() const { return Path("Alteracoes.pdf"); }
@@ -54,14 +55,10 @@ class TestChangesButton : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
-    opened_.clear();
-    changes_document::SetOpener([this](const QUrl& url) {
-      opened_ << url;
-      return true;
-    });
+    opened_ = std::make_unique<OpenedDocuments>();
   }
   void cleanup() {
-    changes_document::SetOpener({});
+    opened_.reset();
     dir_.reset();
   }
 
@@ -78,7 +75,7 @@ class TestChangesButton : public QObject {
     QCOMPARE(messages.shown[0].button, changes_document::kButton);
     QVERIFY(changes_document::Available(Path("Cromavel.mdb")));
     QVERIFY(!QFile::exists(Pdf()));
-    QVERIFY(opened_.isEmpty());
+    QVERIFY(opened_->urls.isEmpty());
   }
 
   void buttonWritesAndOpensThePdf() {
@@ -118,7 +115,7 @@ class TestChangesButton : public QObject {
     buttons.sort();
     QCOMPARE(buttons, QStringList({"OK", "Ver alterações"}));
     QVERIFY(clicked);
-    QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(Pdf())});
+    QCOMPARE(opened_->urls, QList<QUrl>{QUrl::fromLocalFile(Pdf())});
     QVERIFY(testing::ReadFile(Pdf()).startsWith("%PDF-"));
     // The window itself is as after any complete import.
     QCOMPARE(w->Label->text(), QString("Importação finalizada com sucesso !"));
@@ -132,7 +129,7 @@ class TestChangesButton : public QObject {
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].button, QString("Ver alterações"));
     QVERIFY(!QFile::exists(Pdf()));
-    QVERIFY(opened_.isEmpty());
+    QVERIFY(opened_->urls.isEmpty());
   }
 
   // A file of that name that is not a PDF (notes the user keeps there, say) is left as
@@ -145,7 +142,7 @@ class TestChangesButton : public QObject {
                             "substituído (mude o nome dele ou apague-o para gravar o relatório).")
                  .arg(Pdf()));
     QCOMPARE(testing::ReadFile(Pdf()), notes);
-    QVERIFY(opened_.isEmpty());
+    QVERIFY(opened_->urls.isEmpty());
     QCOMPARE(QDir(dir_->path()).entryList({"Alteracoes*"}, QDir::Files | QDir::Hidden), QStringList{"Alteracoes.pdf"});
   }
 

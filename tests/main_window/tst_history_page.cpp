@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "HistoryFixture.h"
+#include "OpenedDocuments.h"
 #include "TestSupport.h"
 #include "catalogue/history/History.h"
 #include "catalogue/store/Schema.h"
@@ -24,7 +25,7 @@ class TestHistoryPage : public QObject {
   Q_OBJECT
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<host::ScopedRecordingMessages> messages_;
-  QList<QUrl> opened_;
+  std::unique_ptr<OpenedDocuments> opened_;
 
   QString Path(const QString& name) const { return dir_->filePath(name); }
   QString Db() const { return Path("Cromavel.mdb"); }
@@ -54,14 +55,10 @@ class TestHistoryPage : public QObject {
     QVERIFY(catalogue::CreateCatalogue(Db()));
     testing::Exec(Db(), "INSERT INTO Tipos VALUES ('G', 'g0'); INSERT INTO Embalagem VALUES (12.5, 40);"
                         "INSERT INTO Produtos (Tipo, Descricao) VALUES ('A', 'Branco'), ('E', 'Prata')");
-    opened_.clear();
-    changes_document::SetOpener([this](const QUrl& url) {
-      opened_ << url;
-      return true;
-    });
+    opened_ = std::make_unique<OpenedDocuments>();
   }
   void cleanup() {
-    changes_document::SetOpener({});
+    opened_.reset();
     messages_.reset();
     dir_.reset();
   }
@@ -161,8 +158,8 @@ class TestHistoryPage : public QObject {
     for (int row : {1, 0}) {
       w.PICHistorico->Lista->setCurrentRow(row);
       Click(w, w.PICHistorico->VerAlteracoes);
-      QCOMPARE(opened_.size(), 2 - row);
-      QCOMPARE(opened_.last(), QUrl::fromLocalFile(Path("Alteracoes.pdf")));
+      QCOMPARE(opened_->urls.size(), 2 - row);
+      QCOMPARE(opened_->urls.last(), QUrl::fromLocalFile(Path("Alteracoes.pdf")));
       QVERIFY(QFileInfo(Path("Alteracoes.pdf")).size() > 0);
     }
     QVERIFY(messages_->shown.isEmpty());
