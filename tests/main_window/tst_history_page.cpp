@@ -10,6 +10,7 @@
 #include "OpenedDocuments.h"
 #include "TestSupport.h"
 #include "catalogue/history/History.h"
+#include "catalogue/run/RunLock.h"
 #include "catalogue/store/Schema.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "controls/tab_strip/xpFolioTab.h"
@@ -120,6 +121,27 @@ class TestHistoryPage : public QObject {
     QTest::keyClick(w.windowHandle(), Qt::Key_Space);
     QCOMPARE(Generation(Db()), QString("g3"));
     QCOMPARE(catalogue::history::List(Db()).size(), 5);
+  }
+
+  // Under the lock that imports and saves take: while another run holds it, the restore
+  // says so and the catalogue stays as it is.
+  void restoreWaitsForTheRunLock() {
+    QVERIFY(testing::ReplaceWithGeneration(Db(), Path("CromNew.mdb"), 1));
+    catalogue::RunLock other(Db());
+    QVERIFY(other.Acquire(0));
+    Converte w(Options());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ABA->setSelectedTab(3);
+    Click(w, w.PICHistorico->Restaurar);
+    QCOMPARE(messages_->asked.size(), 1);
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
+    QVERIFY2(messages_->shown[0].text.startsWith("O catálogo não foi restaurado: ") &&
+                 messages_->shown[0].text.contains("está em uso"),
+             qPrintable(messages_->shown[0].text));
+    QCOMPARE(Generation(Db()), QString("g1"));
+    QCOMPARE(w.PICHistorico->Lista->count(), 1);
   }
 
   void pageKeysTurnToTheHistory() {
