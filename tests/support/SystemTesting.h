@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace testing {
 
@@ -22,6 +23,27 @@ QString FileTraits(const QString& path);
 // Makes a file or a folder read-only for this process, or writable again. False where
 // that cannot stop this process (a privileged one, a folder on Windows).
 bool MakeReadOnly(const QString& path, bool readOnly);
+
+// A file that this process cannot read while the object lives, for the tests of what a
+// program does with such a file (Linux: its mode allows nothing, and a privileged thread
+// also gives up the capabilities that read past a mode; tests often run as root in
+// containers). Everything is put back when it goes.
+class UnreadableFile {
+ public:
+  explicit UnreadableFile(QString path);
+  ~UnreadableFile();
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+  // False where the system lets this process read the file all the same; a test has
+  // nothing to show then.
+  bool Holds() const;
+
+ private:
+  struct Lowered;
+  QString path_;
+  std::unique_ptr<Lowered> lowered_;
+};
 
 // Starts a tool in a way that lets StopTool reach it (Windows: a console of its own).
 void PrepareStop(QProcess& process);

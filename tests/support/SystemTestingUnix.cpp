@@ -1,8 +1,10 @@
 #include "SystemTesting.h"
 
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -31,6 +33,30 @@ QString FileTraits(const QString& path) {
       .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
       .arg(st.st_uid)
       .arg(st.st_gid);
+}
+
+struct UnreadableFile::Lowered {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved[2]{};
+};
+
+UnreadableFile::UnreadableFile(QString path) : path_(std::move(path)) {
+  ::chmod(QFile::encodeName(path_).constData(), 0);
+  auto lowered = std::make_unique<Lowered>();
+  if (::geteuid() != 0 || syscall(SYS_capget, &lowered->header, lowered->saved) != 0) return;
+  __user_cap_data_struct fewer[2] = {lowered->saved[0], lowered->saved[1]};
+  fewer[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  if (syscall(SYS_capset, &lowered->header, fewer) == 0) lowered_ = std::move(lowered);
+}
+
+UnreadableFile::~UnreadableFile() {
+  if (lowered_) syscall(SYS_capset, &lowered_->header, lowered_->saved);
+  ::chmod(QFile::encodeName(path_).constData(), 0644);
+}
+
+bool UnreadableFile::Holds() const {
+  QFile file(path_);
+  return !file.open(QIODevice::ReadOnly);
 }
 
 bool MakeReadOnly(const QString& path, bool readOnly) {

@@ -5,6 +5,7 @@
 #include <psapi.h>
 
 #include <QDir>
+#include <QFile>
 
 namespace testing {
 namespace {
@@ -26,6 +27,19 @@ QString FileTraits(const QString& path) {
   return QStringLiteral("%1%2")
       .arg(attributes & FILE_ATTRIBUTE_HIDDEN ? "hidden " : "")
       .arg(attributes & FILE_ATTRIBUTE_READONLY ? "read-only" : "");
+}
+
+// A file's mode cannot take reading away on Windows (only an access list could, which a
+// test does not rewrite): the file stays readable and Holds() says so.
+struct UnreadableFile::Lowered {};
+
+UnreadableFile::UnreadableFile(QString path) : path_(std::move(path)) {}
+
+UnreadableFile::~UnreadableFile() = default;
+
+bool UnreadableFile::Holds() const {
+  QFile file(path_);
+  return !file.open(QIODevice::ReadOnly);
 }
 
 bool MakeReadOnly(const QString& path, bool readOnly) {

@@ -11,7 +11,6 @@
 
 #include "SystemTesting.h"
 #include "TestSupport.h"
-#include "UnreadableFile.h"
 #include "catalogue/exports/LineReader.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/store/PackagingPrices.h"
