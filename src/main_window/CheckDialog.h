@@ -81,7 +81,10 @@ class RecordingCheckQuestion : public CheckQuestion {
 // Installs a RecordingCheckQuestion for the lifetime of the object (tests).
 class ScopedRecordingCheckQuestion : public RecordingCheckQuestion {
  public:
-  ScopedRecordingCheckQuestion() { CheckQuestion::SetCurrent(this); }
+  explicit ScopedRecordingCheckQuestion(Answer given = Answer::Cancel) {
+    answer = given;
+    CheckQuestion::SetCurrent(this);
+  }
   ~ScopedRecordingCheckQuestion() override { CheckQuestion::SetCurrent(nullptr); }
 };
 

@@ -49,6 +49,10 @@ other_box() {  # the id of a visible box of the program other than its window, i
 eval "$(xdotool getwindowgeometry --shell "$main")"
 before_bytes=$(md5sum <"$work/loja/Cromavel.mdb")
 xdotool mousemove $((X + 308)) $((Y + 252)) click 1
+# The exports are checked first (a close then only stops the check); the import has begun
+# once it builds the new catalogue beside the old one.
+for _ in $(seq 600); do [ -e "$work/loja/CromNew.mdb" ] && break; sleep 0.1; done
+[ -e "$work/loja/CromNew.mdb" ] || fail "the import did not begin after the check"
 python3 "$here/close_window.py" "$main"
 
 question=
