@@ -142,6 +142,14 @@ class TestWindowCheck : public QObject {
     QCOMPARE(again, text);
     QVERIFY(!messages_->shown.isEmpty());
     QVERIFY(!w->Label->text().startsWith("Verificando"));
+    // A run that completed ends as every complete run does; one that stopped at its
+    // probes said so.
+    if (messages_->shown[0].text.startsWith(kSuccess)) {
+      QCOMPARE(w->Label->text(), kSuccess);
+      QVERIFY(!w->Botao_Importar->Enabled());
+    } else {
+      QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
+    }
   }
 
   // Enter, like Esc, answers "Cancelar", the button with the focus.
