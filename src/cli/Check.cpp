@@ -76,10 +76,7 @@ void PrintChanges(const catalogue::ExpectedChanges& c) {
                 .arg(b.name, Count(b.rows, "produto", "produtos"), FormatCount(b.added), FormatCount(b.changed),
                      b.medianPercent ? catalogue::FormatPercent(*b.medianPercent) : QStringLiteral("—"));
   }
-  text += QStringLiteral("  Alerta acima de %1 % dos produtos excluídos ou de variação mediana além de %2 % (para "
-                         "mais ou para menos) em uma marca.\n")
-              .arg(QString::number(catalogue::ExpectedChanges::kRemovedShareLimit),
-                   QString::number(catalogue::ExpectedChanges::kMedianLimit));
+  text += QStringLiteral("  ") + catalogue::ExpectedChanges::LimitsText() + u'\n';
   Out(text);
 }
 

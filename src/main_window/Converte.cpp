@@ -26,6 +26,7 @@
 #include "catalogue/run/RunLock.h"
 #include "catalogue/store/FileSync.h"
 #include "catalogue/store/PackagingPrices.h"
+#include "catalogue/store/Schema.h"
 #include "catalogue/run/RunMark.h"
 #include "catalogue/exports/SourceFolders.h"
 #include "catalogue/run/Texts.h"
@@ -38,7 +39,6 @@
 #include "host/Messages.h"
 #include "host/Twips.h"
 #include "host/core/Platform.h"
-#include "main_window/ChangesDocument.h"
 #include "main_window/CatalogueFolder.h"
 #include "main_window/CurrencyEdit.h"
 #include "main_window/Degrade.h"
@@ -49,6 +49,8 @@
 #include "main_window/RunAnnouncer.h"
 #include "main_window/WindowAccessibility.h"
 #include "main_window/ImportThread.h"
+#include "main_window/SuccessBox.h"
+#include "main_window/WindowCheck.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ constexpr int kPanelTopTwips = 315;
 const QString kTitleFolder = QStringLiteral("Selecione a pasta onde está o arquivo da Cromavel.");
 const QString kTitleFolderNuvarel = QStringLiteral("Selecione a pasta onde está o arquivo da Nuvarel.");
 QString FolderTitle(int index) { return index == 0 ? kTitleFolder : kTitleFolderNuvarel; }
+// What the start dialog offers when no catalogue is found: the empty one `cromavel init` makes.
+const QString kCreateCatalogue = QStringLiteral("Criar catálogo novo aqui");
 const QString kTitleCatalogue = QStringLiteral("Selecione a pasta onde está o catálogo %1.");
 const QString kFileInOtherProgram = QStringLiteral(
     "O arquivo %1 está aberto em outro programa e não pode ser substituído enquanto estiver aberto.\n\n"
@@ -138,15 +142,9 @@ class Converte::RunView : public catalogue::ImportView {
   void SetMensagemVisible(bool visible) override { w_.Mensagem->setVisible(visible); }
   void SetBusy(bool busy) override { w_.setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor); }
   void ShowMessage(Icon icon, const QString& text) override {
-    // The success box of a complete import offers the change report when the copy
-    // of the catalogue before the import is there to compare with.
-    const QString& database = w_.options_.files.database;
-    if (icon == Icon::Information && text == catalogue::texts::kSuccess && changes_document::Available(database)) {
-      if (host::Messages::Current().ShowWithButton(&w_, text, host::MessageIcon::Information, host::ApplicationTitle(),
-                                                   changes_document::kButton)) {
-        changes_document::Show(&w_, database);
-      }
-      return;
+    // The success box of a complete import says what was imported and offers the changes.
+    if (icon == Icon::Information && text == catalogue::texts::kSuccess && run) {
+      return success_box::Show(&w_, w_.options_.files.database, run->ProductsWritten());
     }
     w_.ShowMessage(icon == Icon::Error ? host::MessageIcon::Error : host::MessageIcon::Information, text);
   }
@@ -163,6 +161,9 @@ class Converte::RunView : public catalogue::ImportView {
     }
     return w_.cancelRun_.load();
   }
+
+  // The run being shown, read while its thread waits for a message box.
+  const catalogue::ImportRun* run = nullptr;
 
  private:
   Converte& w_;
@@ -503,10 +504,22 @@ void Converte::LocateCatalogue() {
       lookedFor << QDir::toNativeSeparators(QDir(remembered).absoluteFilePath(name));
     }
   }
-  ShowMessage(host::MessageIcon::Warning,
-              QStringLiteral("O catálogo de tintas não foi encontrado em:\n%1\n\n"
-                             "Escolha a seguir a pasta onde está o %2, ou cancele para continuar sem ele.")
-                  .arg(lookedFor.join(u'\n'), name));
+  // Where it was looked for first is where a new one is made: the folder the program
+  // works in, or the one given on the command line.
+  const QString here = lookedFor.first();
+  if (host::Messages::Current().ShowWithButton(
+          this,
+          QStringLiteral("O catálogo de tintas não foi encontrado em:\n%1\n\n"
+                         "Escolha a seguir a pasta onde está o %2, ou cancele para continuar sem ele.\n\n"
+                         "Se ainda não há catálogo, \"%3\" cria um catálogo vazio em:\n%4")
+              .arg(lookedFor.join(u'\n'), name, kCreateCatalogue, here),
+          host::MessageIcon::Warning, host::ApplicationTitle(), kCreateCatalogue)) {
+    QString why;
+    if (catalogue::CreateCatalogue(options_.files.database, &why)) return;
+    ShowMessage(host::MessageIcon::Error,
+                QStringLiteral("O catálogo %1 não pôde ser criado: %2.\n\nEscolha a seguir a pasta onde está o %3.")
+                    .arg(here, why, name));
+  }
   QString start = QFileInfo(lookedFor.last()).absolutePath();
   for (;;) {
     const QString folder = SelecionarPasta(this, kTitleCatalogue.arg(name), catalogue_folder::StartFolder(start));
@@ -602,12 +615,27 @@ void Converte::Botao_Importar_Click() {
     cancelRun_ = false;
     RunView view(*this);
     RunAnnouncer announced(view, {this, ABA, Botao_Importar, Mensagem});
+    // The exports are checked first; a close meanwhile just stops the check.
+    checking_ = true;
+    const bool goesOn =
+        window_check::ImportGoesOn(*this, announced, options_.files.database, TxCromavel->text(), TxNuvarel->text());
+    checking_ = false;
+    if (!goesOn) {
+      importing_ = false;
+      for (QLabel* l : {Titulo, Label, Mensagem}) l->hide();
+      Label->setText(catalogue::texts::kLendoRegistro);
+      if (cancelRun_) close();
+      return;
+    }
     // Where the system cannot replace a catalogue that another program holds open, the
     // user may close that program and try again; the run asks from its own thread.
     catalogue::AskWhileInUse inUse(AskInWindow(this));
     import_thread::Run(*this, announced, [&](catalogue::ImportView& onThread) {
       catalogue::ImportRun run(onThread, settings_, options_.files);
-      return run.Run();
+      view.run = &run;
+      const bool ok = run.Run();
+      view.run = nullptr;
+      return ok;
     });
     importing_ = false;
     // The user closed the window during the run: once the user has read that the
@@ -658,6 +686,12 @@ void Converte::imgAbrir_Click(int Index) {
 }
 
 void Converte::closeEvent(QCloseEvent* e) {
+  if (checking_) {
+    // The check only reads: it stops at its next row and the window closes after it.
+    e->ignore();
+    cancelRun_ = true;
+    return;
+  }
   if (importing_) {
     // A run is never cut off: if the user confirms, it stops at its next row and throws
     // away the new catalogue it was building; the window closes after that.

@@ -49,6 +49,21 @@ other_box() {  # the id of a visible box of the program other than its window, i
 eval "$(xdotool getwindowgeometry --shell "$main")"
 before_bytes=$(md5sum <"$work/loja/Cromavel.mdb")
 xdotool mousemove $((X + 308)) $((Y + 252)) click 1
+# The exports are checked first (a close then only stops the check). The large export
+# would remove most of the small one's products, so the check's dialog asks; the user
+# answers "Importar assim mesmo", two buttons before "Cancelar", which has the focus.
+# The import has begun once it builds the new catalogue beside the old one.
+dialog=
+for _ in $(seq 1200); do
+  [ -e "$work/loja/CromNew.mdb" ] && break
+  if [ -z "$dialog" ] && dialog=$(other_box); then
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    xdotool mousemove $((X + 20)) $((Y + 10)) click 1
+    xdotool key shift+Tab shift+Tab Return
+  fi
+  sleep 0.1
+done
+[ -e "$work/loja/CromNew.mdb" ] || fail "the import did not begin after the check"
 python3 "$here/close_window.py" "$main"
 
 question=

@@ -11,12 +11,15 @@
 #include "controls/push_button/BotaoXP2.h"
 #include "host/Messages.h"
 #include "main_window/ChangesDocument.h"
+#include "main_window/CheckDialog.h"
 #include "main_window/Converte.h"
 
 class TestChangesButton : public QObject {
   Q_OBJECT
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<OpenedDocuments> opened_;
+  // Findings of the check before an import are imported anyway: these tests are about the import.
+  check_dialog::ScopedRecordingCheckQuestion checkQuestion_{check_dialog::Answer::ImportAnyway};
 
   QString Path(const QString& name) const { return dir_->filePath(name); }
   QString Pdf() const { return Path("Alteracoes.pdf"); }
@@ -70,7 +73,7 @@ class TestChangesButton : public QObject {
     auto w = Window("before");
     ClickImport(*w);
     QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown[0].text, QString("Importação finalizada com sucesso !"));
+    QVERIFY2(messages.shown[0].text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(messages.shown[0].text));
     QCOMPARE(messages.shown[0].icon, host::MessageIcon::Information);
     QCOMPARE(messages.shown[0].button, changes_document::kButton);
     QVERIFY(changes_document::Available(Path("Cromavel.mdb")));
@@ -110,7 +113,7 @@ class TestChangesButton : public QObject {
     });
     poll.start();
     ClickImport(*w);
-    QCOMPARE(text, QString("Importação finalizada com sucesso !"));
+    QVERIFY2(text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(text));
     QCOMPARE(title, QString("Tevra - Cromavel"));
     buttons.sort();
     QCOMPARE(buttons, QStringList({"OK", "Ver alterações"}));

@@ -9,6 +9,7 @@
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Messages.h"
 #include "host/core/Platform.h"
+#include "main_window/CheckDialog.h"
 #include "main_window/Converte.h"
 #include "main_window/HistoryPage.h"
 #include "main_window/CurrencyEdit.h"
@@ -52,6 +53,8 @@ class TestConverte : public QObject {
 
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<host::ScopedRecordingMessages> messages_;
+  // Findings of the check before an import are imported anyway: these tests are about the import.
+  check_dialog::ScopedRecordingCheckQuestion checkQuestion_{check_dialog::Answer::ImportAnyway};
 };
 
 void TestConverte::init() {
@@ -158,7 +161,7 @@ void TestConverte::buttonOnImportPageImportsAndNeverSaves() {
   QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
 
   QCOMPARE(messages_->shown.size(), 1);
-  QCOMPARE(messages_->shown[0].text, QString("Importação finalizada com sucesso !"));
+  QVERIFY2(messages_->shown[0].text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(messages_->shown[0].text));
   QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Information);
   QVERIFY(!w.Botao_Importar->Enabled());
   QCOMPARE(w.Label->text(), QString("Importação finalizada com sucesso !"));
@@ -491,7 +494,7 @@ void TestConverte::importKeepsPaintingTheCaptionAndAnswering() {
   QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
   probe.stop();
   QCOMPARE(messages_->shown.size(), 1);
-  QCOMPARE(messages_->shown[0].text, QString("Importação finalizada com sucesso !"));
+  QVERIFY2(messages_->shown[0].text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(messages_->shown[0].text));
   QVERIFY(answers >= 1);
   QCOMPARE(unpainted, 0);
 }
@@ -518,7 +521,7 @@ void TestConverte::importBesideAReaderOfTheCatalogue() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
     QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->shown[0].text, QString("Importação finalizada com sucesso !"));
+    QVERIFY2(messages_->shown[0].text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(messages_->shown[0].text));
   }
   reader.kill();
   reader.waitForFinished();
@@ -605,7 +608,7 @@ void TestConverte::catalogueHeldOpenAsksToTryAgain() {
            qPrintable(user.asked[0].text));
   QCOMPARE(user.shown.size(), 1);
   if (retry) {
-    QCOMPARE(user.shown[0].text, QString("Importação finalizada com sucesso !"));
+    QVERIFY2(user.shown[0].text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(user.shown[0].text));
   } else {
     QCOMPARE(user.shown[0].icon, host::MessageIcon::Error);
     QVERIFY2(user.shown[0].text.contains(QStringLiteral("aberto em outro programa")), qPrintable(user.shown[0].text));

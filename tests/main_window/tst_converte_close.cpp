@@ -10,12 +10,15 @@
 #include "catalogue/store/Schema.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "host/Messages.h"
+#include "main_window/CheckDialog.h"
 #include "main_window/Converte.h"
 
 class TestConverteClose : public QObject {
   Q_OBJECT
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<host::ScopedRecordingMessages> messages_;
+  // Findings of the check before an import are imported anyway: these tests are about the import.
+  check_dialog::ScopedRecordingCheckQuestion checkQuestion_{check_dialog::Answer::ImportAnyway};
 
   QString Db() const { return dir_->filePath("Cromavel.mdb"); }
   Converte::Options Options() const {
@@ -56,12 +59,12 @@ class TestConverteClose : public QObject {
     Converte w(Options());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    // The user closes the window once the run has started on the tables, the way a
-    // window manager asks a window to close.
+    // The user closes the window once the run has started on the tables (after the
+    // check of the exports), the way a window manager asks a window to close.
     QTimer closer;
     int closes = 0;
     connect(&closer, &QTimer::timeout, &w, [&] {
-      if (w.Titulo->text() == QLatin1String("#") || closes > 0) return;
+      if (!w.Titulo->text().startsWith(QLatin1String("Importando")) || closes > 0) return;
       ++closes;
       w.windowHandle()->close();
     });
@@ -82,7 +85,7 @@ class TestConverteClose : public QObject {
       QVERIFY(!QFile::exists(dir_->filePath("CromNew.mdb")));
       QVERIFY(!w.isVisible());  // the window closes once the user has read so
     } else {
-      QCOMPARE(messages_->shown[0].text, QString("Importação finalizada com sucesso !"));
+      QVERIFY2(messages_->shown[0].text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(messages_->shown[0].text));
       QVERIFY(testing::Dump(Db()) != before);
       QVERIFY(w.isVisible());
     }

@@ -12,6 +12,7 @@
 #include "controls/push_button/BotaoXP2.h"
 #include "controls/tab_strip/xpFolioTab.h"
 #include "host/Messages.h"
+#include "main_window/CheckDialog.h"
 #include "main_window/Converte.h"
 #include "main_window/HistoryPage.h"
 #include "main_window/CurrencyEdit.h"
@@ -116,6 +117,8 @@ class TestWindowAccessibility : public QObject {
   void PrepareImport();
   QString Db() const { return dir_->filePath("Cromavel.mdb"); }
   std::unique_ptr<QTemporaryDir> dir_;
+  // The fixture's faults are imported anyway: these tests are about what the window tells.
+  check_dialog::ScopedRecordingCheckQuestion checkQuestion_{check_dialog::Answer::ImportAnyway};
 };
 
 void TestWindowAccessibility::init() {
@@ -338,7 +341,7 @@ void TestWindowAccessibility::importToldAsProgressWhileBusy() {
   QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.Botao_Importar->geometry().center());
 
   QCOMPARE(messages.shown.size(), 1);
-  QCOMPARE(messages.shown[0].text, QString("Importação finalizada com sucesso !"));
+  QVERIFY2(messages.shown[0].text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(messages.shown[0].text));
   QCOMPARE(messages.busy, QList<bool>{false});
   QVERIFY(!window->state().busy);
   QList<bool> busy;
@@ -356,10 +359,14 @@ void TestWindowAccessibility::importToldAsProgressWhileBusy() {
     QCOMPARE(v.state.busy, false);
     QVERIFY(v.value.toInt() >= 1);
   }
-  // The record counter no longer tells its text row by row: one name per table.
+  // The record counter no longer tells its text row by row: one name per file checked
+  // before the import, then one per table.
   const auto names = recorder.Of(w.Mensagem, QAccessible::NameChanged);
   QVERIFY(!names.isEmpty());
-  for (const AccessibleEventRecord& n : names) QVERIFY2(n.name.startsWith("Importando"), qPrintable(n.name));
+  QVERIFY2(names.first().name.startsWith("Verificando"), qPrintable(names.first().name));
+  QVERIFY2(names.last().name.startsWith("Importando"), qPrintable(names.last().name));
+  for (const AccessibleEventRecord& n : names)
+    QVERIFY2(n.name.startsWith("Verificando") || n.name.startsWith("Importando"), qPrintable(n.name));
   QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(w.Mensagem);
   QCOMPARE(counter->role(), QAccessible::ProgressBar);
   QVERIFY(counter->valueInterface());
@@ -427,7 +434,7 @@ void TestWindowAccessibility::focusDuringAndAfterImport() {
     QTest::keyClick(w.windowHandle(), Qt::Key_M, Qt::AltModifier);
 
   QCOMPARE(messages.shown.size(), 1);
-  QCOMPARE(messages.shown[0].text, QString("Importação finalizada com sucesso !"));
+  QVERIFY2(messages.shown[0].text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(messages.shown[0].text));
   QVERIFY(!w.Botao_Importar->Enabled());
   QWidget* const end = fromButton ? static_cast<QWidget*>(w.ABA) : w.TxNuvarel;
   const auto stripFocus = recorder.Of(w.ABA, QAccessible::Focus);

@@ -1,5 +1,7 @@
 #include "catalogue/check/CheckFindings.h"
 
+#include "catalogue/reporting/Csv.h"
+
 namespace catalogue {
 
 QString FindingKindName(FindingKind kind) {
@@ -64,6 +66,13 @@ QStringList FindingCsvHeader() {
 QStringList FindingCsvRow(const Finding& f) {
   return {f.file,   f.line > 0 ? QString::number(f.line) : QString(), f.Columns(), FindingKindName(f.kind), f.value,
           f.message};
+}
+
+bool WriteFindingsCsv(const QString& path, const std::vector<Finding>& findings, QString* error) {
+  CsvWriter csv;
+  if (!csv.Open(path, FindingCsvHeader(), error)) return false;
+  for (const Finding& f : findings) csv.AddRow(FindingCsvRow(f));
+  return csv.Close(error);
 }
 
 void FileSummary::Add(const Finding& finding) {

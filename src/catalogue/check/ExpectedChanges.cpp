@@ -110,6 +110,12 @@ struct ChangeForecast::State {
 ChangeForecast::ChangeForecast() : state_(std::make_unique<State>()) {}
 ChangeForecast::~ChangeForecast() = default;
 
+QString ExpectedChanges::LimitsText() {
+  return QStringLiteral("Alerta acima de %1 % dos produtos excluídos ou de variação mediana além de %2 % (para mais ou "
+                        "para menos) em uma marca.")
+      .arg(QString::number(kRemovedShareLimit), QString::number(kMedianLimit));
+}
+
 void ChangeForecast::Load(const QString& database) {
   State* s = state_.get();
   s->loader = std::thread([s, path = host::platform::SqliteFileName(database)] { s->loaded = s->Read(path); });

@@ -35,6 +35,8 @@ struct ExpectedChanges {
 
   double RemovedPercent() const { return currentRows > 0 ? removed * 100.0 / currentRows : 0.0; }
   bool TooManyRemoved() const { return compared && RemovedPercent() > kRemovedShareLimit; }
+  // The limits in a sentence, shown under the figures.
+  static QString LimitsText();
   // The brands whose median change goes beyond the limit.
   bool TooLargeMedian(const Brand& brand) const {
     return compared && brand.medianPercent && std::abs(*brand.medianPercent) > kMedianLimit;

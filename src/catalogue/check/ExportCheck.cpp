@@ -201,6 +201,16 @@ struct ExportCheck::State {
   // (the import stops there) are reported for it.
   qint64 misfitLine = 0;
 
+  // The user asked the progress view to stop (a window closed during the check): the
+  // check ends at the row it is on, and its summary is left unfinished.
+  bool cancelled = false;
+  bool Stopped(qint64 number) {
+    if (!progress) return false;
+    progress->SetMensagem(static_cast<int>(number));
+    cancelled = cancelled || progress->CancelRequested();
+    return cancelled;
+  }
+
   // The file being checked: the last one started.
   FileSummary& Current() { return summary->files.back(); }
 
@@ -362,6 +372,8 @@ ExportCheck::~ExportCheck() = default;
 
 void ExportCheck::SetSink(Sink sink) { state_->sink = std::move(sink); }
 
+bool ExportCheck::Cancelled() const { return state_->cancelled; }
+
 bool ExportCheck::State::LoadSchema(const QStringList& statements, QString* error) {
   scratch.Close();
   if (!scratch.Open(QStringLiteral(":memory:"), error)) return false;
@@ -435,7 +447,7 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
     }
     ++number;
     ++Current().linesRead;
-    if (progress) progress->SetMensagem(static_cast<int>(number));
+    if (Stopped(number)) return;
     const QByteArrayView code = ReferenceCode(line, ref.codeWidth);
     const QByteArrayView text = ReferenceDescription(line, ref.codeWidth);
     LineFits(number, line);
@@ -574,7 +586,7 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
     }
     ++number;
     ++Current().linesRead;
-    if (progress) progress->SetMensagem(static_cast<int>(number));
+    if (Stopped(number)) return;
 
     LineFits(number, line);
     if (line.size() < priceStart) {
@@ -735,6 +747,7 @@ void ExportCheck::State::CheckChanges(bool importStops) {
 bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSummary* summary, QString* error) {
   State& s = *state_;
   *summary = {};
+  s.cancelled = false;
   s.summary = summary;
   if (!s.PrepareScratch(error)) return false;
   s.CheckBrands(cromavel, nuvarel);
@@ -774,16 +787,23 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
         if (missing.contains(ref->file)) continue;
         s.CheckReference(folder, *ref);
         s.EndShape();
+        if (s.cancelled) break;
       }
     }
     LineFactors factors;
-    const bool factorsKnown = !first && s.CheckFactors(folder, &factors);
+    const bool factorsKnown = !first && !s.cancelled && s.CheckFactors(folder, &factors);
     s.EndShape();
     for (const ProductFile& pf : kProducts) {
-      if (missing.contains(pf.name)) continue;
+      if (missing.contains(pf.name) || s.cancelled) continue;
       s.CheckProducts(folder, pf, !first, factorsKnown, factors);
       s.EndShape();
     }
+    if (s.cancelled) break;
+  }
+  if (s.cancelled) {
+    s.scratch.Close();
+    if (error) *error = QStringLiteral("a verificação foi interrompida");
+    return false;
   }
   s.CheckChanges(importStops);
   s.scratch.Close();  // the scratch rows go with it

@@ -31,9 +31,13 @@ class ExportCheck {
 
   // Both passes over the folder texts, file names joined to them as the import joins them
   // (FileInFolder).
-  // False only when the check itself could not run (`error` says why); the findings
-  // and the per-file summary are in `summary`.
+  // False when the check itself could not run (`error` says why) or when the progress
+  // view asked it to stop (Cancelled()); otherwise the findings and the per-file summary
+  // are in `summary`. The progress view's CancelRequested() is polled once a row.
   bool Run(const QString& cromavel, const QString& nuvarel, CheckSummary* summary, QString* error = nullptr);
+
+  // True when the last run stopped because the progress view asked it to.
+  bool Cancelled() const;
 
  private:
   struct State;

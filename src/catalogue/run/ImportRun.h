@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMap>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -52,6 +53,10 @@ class ImportRun {
 
   // True when the run stopped because the view asked it to (ImportView::CancelRequested).
   bool Cancelled() const { return cancelled_; }
+
+  // The products each pass has written so far (0: Cromavel, 1: Nuvarel); when a complete
+  // run shows its success message, the products of the new catalogue per brand.
+  const std::array<qint64, 2>& ProductsWritten() const { return productsWritten_; }
 
  private:
   struct ReferenceTable;
@@ -111,6 +116,7 @@ class ImportRun {
   host::PrivateProfile& settings_;
   ImportFiles files_;
   qint32 counter_ = 0;  // record counter of the running table import
+  std::array<qint64, 2> productsWritten_{};
   QMap<QString, int> refused_;  // field name to the number of values refused in the run
 };
 

@@ -109,6 +109,7 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
       *message = QStringLiteral("Erro na linha %1 do arquivo %2: %3.").arg(counter_).arg(path, why);
       return false;
     }
+    ++productsWritten_[limpar ? 0 : 1];
     view_.SetMensagem(counter_);
     EstimateRows(reader);
     CrashPoint(limpar ? "Produtos" : "Produtos-Nuvarel", counter_);

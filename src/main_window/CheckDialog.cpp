@@ -1,0 +1,228 @@
+#include "main_window/CheckDialog.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "catalogue/pricing/BrFormat.h"
+#include "host/Messages.h"
+
+namespace check_dialog {
+namespace {
+
+// Findings the shop must look at stand out from those that only draw attention.
+const char* const kLosingColour = "#a40000";
+const char* const kNoticeColour = "#555555";
+
+QString Count(qint64 n, const char* one, const char* many) {
+  return catalogue::FormatCount(n) + u' ' + QString::fromUtf8(n == 1 ? one : many);
+}
+
+QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
+
+// " (linha 6)", " (linhas 1, 2, 3, 4, 5 ...)" or nothing for a file as a whole.
+QString LineList(const std::vector<qint64>& lines, qint64 count) {
+  if (lines.empty()) return {};
+  QStringList numbers;
+  for (const qint64 n : lines) numbers << QString::number(n);
+  return QStringLiteral(" (%1 %2%3)")
+      .arg(lines.size() == 1 && count == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"),
+           numbers.join(QStringLiteral(", ")),
+           count > static_cast<qint64>(lines.size()) ? QStringLiteral(" ...") : QString());
+}
+
+// The first finding of each kind in each file: its message explains the kind there, and
+// whether any finding of the kind loses data marks it.
+struct KindNote {
+  QString message;
+  bool loses = false;
+};
+using KindNotes = QMap<std::pair<QString, int>, KindNote>;
+
+KindNotes NotesOf(const std::vector<catalogue::Finding>& findings) {
+  KindNotes notes;
+  for (const catalogue::Finding& f : findings) {
+    const std::pair<QString, int> key{f.file, static_cast<int>(f.kind)};
+    const auto it = notes.find(key);
+    if (it == notes.end())
+      notes.insert(key, {f.message, f.losesData});
+    else if (f.losesData && !it->loses)
+      *it = {f.message, true};
+  }
+  return notes;
+}
+
+QString FileSection(const catalogue::FileSummary& file, const KindNotes& notes) {
+  QString items;
+  for (int k = 0; k < catalogue::kFindingKindCount; ++k) {
+    const qint64 n = file.counts[static_cast<size_t>(k)];
+    if (n == 0) continue;
+    const KindNote note = notes.value({file.file, k});
+    items += QStringLiteral("<li><b style=\"color:%1\">%2</b>: %3%4")
+                 .arg(QLatin1String(note.loses ? kLosingColour : kNoticeColour),
+                      Escaped(catalogue::FindingKindName(catalogue::FindingKind(k))), catalogue::FormatCount(n),
+                      LineList(file.firstLines[static_cast<size_t>(k)], n));
+    if (!note.message.isEmpty()) items += QStringLiteral("<br>") + Escaped(note.message);
+    items += QStringLiteral("</li>");
+  }
+  if (items.isEmpty()) return {};
+  QString head = QStringLiteral("<b>%1</b>").arg(Escaped(QDir::toNativeSeparators(file.file)));
+  if (file.read) {
+    head += QStringLiteral(" — ") + Count(file.linesRead, "linha lida", "linhas lidas");
+    if (file.writesRows)
+      head += QStringLiteral(", ") + Count(file.rowsWritten, "registro seria gravado", "registros seriam gravados");
+  }
+  return QStringLiteral("<p style=\"margin-top:8px\">%1</p><ul style=\"margin-top:0px\">%2</ul>").arg(head, items);
+}
+
+QString Cell(const QString& text, bool beyondLimit = false) {
+  return beyondLimit ? QStringLiteral("<td align=\"right\"><b style=\"color:%1\">%2</b></td>")
+                           .arg(QLatin1String(kLosingColour), text)
+                     : QStringLiteral("<td align=\"right\">%1</td>").arg(text);
+}
+
+QString ChangesSection(const catalogue::ExpectedChanges& c) {
+  using catalogue::FormatCount;
+  if (!c.compared) {
+    if (c.newRows == 0) return {};
+    return QStringLiteral("<p><b>Alterações previstas no catálogo</b><br>O catálogo não tem produtos para comparar: "
+                          "%1.</p>")
+        .arg(Count(c.newRows, "produto seria incluído", "produtos seriam incluídos"));
+  }
+  QString rows = QStringLiteral(
+      "<tr><th></th><th align=\"right\">&nbsp;Produtos&nbsp;</th><th align=\"right\">&nbsp;Incluídos&nbsp;</th>"
+      "<th align=\"right\">&nbsp;Excluídos&nbsp;</th><th align=\"right\">&nbsp;Preço alterado&nbsp;</th>"
+      "<th align=\"right\">&nbsp;Variação mediana&nbsp;</th></tr>");
+  for (const catalogue::ExpectedChanges::Brand& b : c.brands) {
+    rows += QStringLiteral("<tr><td>%1</td>").arg(Escaped(b.name)) + Cell(FormatCount(b.rows)) +
+            Cell(FormatCount(b.added)) + Cell(QStringLiteral("—")) + Cell(FormatCount(b.changed)) +
+            Cell(b.medianPercent ? catalogue::FormatPercent(*b.medianPercent) : QStringLiteral("—"),
+                 c.TooLargeMedian(b)) +
+            QStringLiteral("</tr>");
+  }
+  rows += QStringLiteral("<tr><td><b>Total</b></td>") + Cell(FormatCount(c.newRows)) + Cell(FormatCount(c.added)) +
+          Cell(QStringLiteral("%1 (%2)").arg(FormatCount(c.removed),
+                                             catalogue::FormatPercent(c.RemovedPercent()).remove(u'+')),
+               c.TooManyRemoved()) +
+          Cell(FormatCount(c.changed)) + Cell(QString()) + QStringLiteral("</tr>");
+  return QStringLiteral("<p style=\"margin-top:12px\"><b>Alterações previstas no catálogo</b> (hoje com %1)</p>"
+                        "<table cellspacing=\"0\" cellpadding=\"2\">%2</table><p>%3</p>")
+      .arg(Count(c.currentRows, "produto", "produtos"), rows, Escaped(catalogue::ExpectedChanges::LimitsText()));
+}
+
+SaveDialog& CurrentSaveDialog() {
+  static SaveDialog dialog;
+  return dialog;
+}
+
+QString AskWhereToSave(QWidget* parent, const QString& title, const QString& suggested) {
+  if (CurrentSaveDialog()) return CurrentSaveDialog()(parent, title, suggested);
+  QFileDialog dialog(parent, title, suggested, QStringLiteral("Planilha CSV (*.csv)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  dialog.selectFile(suggested);
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                 : QString();
+}
+
+CheckQuestion g_dialog;
+CheckQuestion* g_current = nullptr;
+
+}  // namespace
+
+QString FindingsHtml(const CheckReport& report) {
+  const KindNotes notes = NotesOf(report.findings);
+  QString html;
+  for (const catalogue::FileSummary& file : report.summary.files) html += FileSection(file, notes);
+  return html + ChangesSection(report.summary.changes);
+}
+
+CheckDialog::CheckDialog(const CheckReport& report, QWidget* parent) : QDialog(parent), report_(report) {
+  setWindowTitle(host::ApplicationTitle());
+  const catalogue::CheckSummary& s = report.summary;
+
+  auto* icon = new QLabel(this);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+  icon->setAlignment(Qt::AlignTop);
+  auto* heading = new QLabel(
+      QStringLiteral("<b>A verificação das exportações encontrou %1; %2 antes de importar.</b><br>"
+                     "Se importar assim, a importação recusaria, perderia ou mudaria dados do catálogo.")
+          .arg(Count(s.findings, "ocorrência", "ocorrências"), Count(s.losing, "pede atenção", "pedem atenção")),
+      this);
+  heading->setWordWrap(true);
+  auto* top = new QHBoxLayout;
+  top->addWidget(icon);
+  top->addWidget(heading, 1);
+
+  findings_ = new QTextBrowser(this);
+  findings_->setOpenLinks(false);
+  findings_->setHtml(FindingsHtml(report));
+  findings_->setAccessibleName(QStringLiteral("Ocorrências da verificação"));
+
+  auto* advice = new QLabel(
+      QStringLiteral("Em vermelho, o que a importação recusaria, perderia ou mudaria demais. Corrija as exportações "
+                     "(exporte de novo do sistema da marca) e clique em Importar outra vez, ou importe assim mesmo. "
+                     "\"Salvar relatório...\" grava cada ocorrência, com linha e valor, numa planilha (CSV)."),
+      this);
+  advice->setWordWrap(true);
+
+  auto* buttons = new QDialogButtonBox(this);
+  importAnyway_ = buttons->addButton(kImportAnyway, QDialogButtonBox::AcceptRole);
+  save_ = buttons->addButton(kSaveReport, QDialogButtonBox::ActionRole);
+  cancel_ = buttons->addButton(kCancel, QDialogButtonBox::RejectRole);
+  cancel_->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(save_, &QPushButton::clicked, this, &CheckDialog::SaveReport);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(findings_, 1);
+  layout->addWidget(advice);
+  layout->addWidget(buttons);
+  resize(640, 480);
+  // The safe answer has the focus: Enter, like Esc, cancels.
+  cancel_->setFocus(Qt::OtherFocusReason);
+}
+
+void CheckDialog::SaveReport() {
+  const QString suggested = QDir(report_.reportFolder).filePath(QStringLiteral("verificacao.csv"));
+  const QString path = AskWhereToSave(this, QStringLiteral("Salvar relatório da verificação"), suggested);
+  if (path.isEmpty()) return;
+  QString why;
+  if (!catalogue::WriteFindingsCsv(path, report_.findings, &why)) {
+    host::Messages::Current().Show(this, QStringLiteral("O relatório não foi gravado: %1.").arg(why),
+                                   host::MessageIcon::Error, host::ApplicationTitle());
+    return;
+  }
+  host::Messages::Current().Show(this,
+                                 QStringLiteral("Relatório gravado em %1 (%2).")
+                                     .arg(QDir::toNativeSeparators(path),
+                                          Count(static_cast<qint64>(report_.findings.size()), "ocorrência",
+                                                "ocorrências")),
+                                 host::MessageIcon::Information, host::ApplicationTitle());
+}
+
+Answer CheckQuestion::Ask(QWidget* parent, const CheckReport& report) {
+  CheckDialog dialog(report, parent);
+  return dialog.exec() == QDialog::Accepted ? Answer::ImportAnyway : Answer::Cancel;
+}
+
+CheckQuestion& CheckQuestion::Current() { return g_current ? *g_current : g_dialog; }
+void CheckQuestion::SetCurrent(CheckQuestion* question) { g_current = question; }
+
+Answer RecordingCheckQuestion::Ask(QWidget*, const CheckReport& report) {
+  asked.append(report.summary);
+  return answer;
+}
+
+void SetSaveDialog(SaveDialog dialog) { CurrentSaveDialog() = std::move(dialog); }
+
+}  // namespace check_dialog

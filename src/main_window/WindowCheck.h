@@ -1,0 +1,22 @@
+#pragma once
+// The check of the exports that the window runs when "Importar" is pressed, before the
+// import: on the import's own thread and progress labels ("Verificando ..."), the window
+// painting and answering meanwhile. Exports in which nothing would be refused, lost or
+// changed too much go straight on to the import; otherwise the user answers the check's
+// dialog (CheckDialog.h).
+#include <QString>
+
+#include "catalogue/run/ImportView.h"
+
+class QWidget;
+
+namespace window_check {
+
+// True when the import goes on: the check found nothing to look at, the user chose to
+// import anyway, or the check could not run and the user chose to import without it.
+// False when the user cancelled or the view asked the check to stop (the window closed).
+// `view` shows the progress and is polled for a stop, as an import's view is.
+bool ImportGoesOn(QWidget& window, catalogue::ImportView& view, const QString& database, const QString& cromavel,
+                  const QString& nuvarel);
+
+}  // namespace window_check

@@ -1,0 +1,257 @@
+// The window checks the exports before it imports: broken exports bring up the check's
+// dialog, answered here through real keys and clicks on its window; "Cancelar" (and Esc,
+// and Enter) leaves the catalogue byte for byte, "Importar assim mesmo" imports, and
+// "Salvar relatório..." writes the CSV of `cromavel check --report` and keeps the dialog
+// open. Sound exports import with no dialog. Also: a close during the check just stops
+// it, the success box's products per brand, and the start dialog's new catalogue.
+#include <QApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "TestSupport.h"
+#include "check/BrokenExports.h"
+#include "catalogue/check/ExpectedChanges.h"
+#include "catalogue/run/ImportRun.h"
+#include "catalogue/store/Schema.h"
+#include "controls/push_button/BotaoXP2.h"
+#include "host/Messages.h"
+#include "host/core/PrivateProfile.h"
+#include "main_window/CheckDialog.h"
+#include "main_window/Converte.h"
+
+namespace {
+
+const QString kSuccess = QStringLiteral("Importação finalizada com sucesso !");
+
+// Presses a button of the dialog where the user would: with the mouse on its window.
+void ClickOn(check_dialog::CheckDialog& d, QPushButton* button) {
+  QTest::mouseClick(d.windowHandle(), Qt::LeftButton, {}, button->mapTo(&d, button->rect().center()));
+}
+
+}  // namespace
+
+class TestWindowCheck : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<host::ScopedRecordingMessages> messages_;
+
+  QString Path(const QString& name) const { return dir_->filePath(name); }
+  QString Db() const { return Path("Cromavel.mdb"); }
+
+  // The catalogue as the unbroken "after" exports make it, and the folders in the settings.
+  void ImportedCatalogue() {
+    testing::CopyFixture("after", dir_->path());
+    testing::RecordingView view;
+    view.cromavel = Path("Cromavel/");
+    view.nuvarel = Path("Nuvarel/");
+    host::PrivateProfile settings(Path("Tevra.ini"));
+    catalogue::ImportRun run(view, settings, {Db(), Path("CromNew.mdb")});
+    QVERIFY(run.Run(200));
+    QVERIFY(QFile::exists(Path("Tevra.ini")));
+  }
+
+  std::unique_ptr<Converte> Window() {
+    Converte::Options o;
+    o.settingsPath = Path("Tevra.ini");
+    o.files.database = Db();
+    o.files.compacted = Path("CromNew.mdb");
+    auto w = std::make_unique<Converte>(o);
+    w->show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
+    return w;
+  }
+
+  // Presses "Importar" and hands the check's dialog, once it is up, to `answer`; returns
+  // the dialog's text, or a null text when no dialog came.
+  static QString ImportThrough(Converte& w, const std::function<void(check_dialog::CheckDialog&)>& answer) {
+    QString text;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<check_dialog::CheckDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      poll.stop();
+      text = d->Findings()->toPlainText();
+      answer(*d);
+    });
+    poll.start();
+    QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+    return text;
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    messages_ = std::make_unique<host::ScopedRecordingMessages>();
+    QVERIFY(catalogue::CreateCatalogue(Db()));
+  }
+  void cleanup() {
+    check_dialog::SetSaveDialog({});
+    messages_.reset();
+    dir_.reset();
+  }
+
+  // Each broken export of the shared table, then the sound one.
+  void brokenExportsAskFirst_data() { testing::broken::AddRows(); }
+  void brokenExportsAskFirst() {
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, flagged);
+    ImportedCatalogue();
+    testing::broken::Apply(dir_->path(), Db(), action, target, bytes);
+    const QByteArray before = testing::ReadFile(Db());
+    auto w = Window();
+
+    // Esc: the dialog lists each finding; nothing is imported and the window is as before.
+    const QString text = ImportThrough(*w, [](check_dialog::CheckDialog& d) {
+      QVERIFY(d.CancelButton()->isDefault());
+      QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+    });
+    if (flagged.isEmpty()) {
+      QVERIFY2(text.isNull(), qPrintable(text));
+      QCOMPARE(messages_->shown.size(), 1);
+      QVERIFY2(messages_->shown[0].text.startsWith(kSuccess), qPrintable(messages_->shown[0].text));
+      return;
+    }
+    QVERIFY(!text.isNull());
+    for (const QString& entry : flagged) {
+      const QStringList parts = entry.split(u'|');
+      const QString kind = parts[2];
+      // "preço não numérico: 1 (linha 5)": the kind with its count and its first lines.
+      const QRegularExpression line(QStringLiteral("^%1: \\d+%2").arg(
+          QRegularExpression::escape(kind),
+          parts[1] == u"0" ? QString() : QStringLiteral(" \\(linhas? ([0-9, ]*, )?%1\\b").arg(parts[1])),
+          QRegularExpression::MultilineOption);
+      QVERIFY2(line.match(text).hasMatch(), qPrintable(entry + "\n\n" + text));
+      if (kind == u"mudança grande no catálogo") {
+        QVERIFY2(text.contains(catalogue::ExpectedChanges::LimitsText()), qPrintable(text));
+      }
+    }
+    QVERIFY(messages_->shown.isEmpty());
+    QCOMPARE(testing::ReadFile(Db()), before);
+    QVERIFY(w->Botao_Importar->Enabled());
+    QVERIFY(w->Titulo->isHidden());
+
+    // Again, "Importar assim mesmo": the import runs and says how it went.
+    const QString again = ImportThrough(*w, [](check_dialog::CheckDialog& d) { ClickOn(d, d.ImportAnywayButton()); });
+    QCOMPARE(again, text);
+    QVERIFY(!messages_->shown.isEmpty());
+    QVERIFY(!w->Label->text().startsWith("Verificando"));
+    // A run that completed ends as every complete run does; one that stopped at its
+    // probes said so.
+    if (messages_->shown[0].text.startsWith(kSuccess)) {
+      QCOMPARE(w->Label->text(), kSuccess);
+      QVERIFY(!w->Botao_Importar->Enabled());
+    } else {
+      QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
+    }
+  }
+
+  // Enter, like Esc, answers "Cancelar", the button with the focus.
+  void enterCancels() {
+    ImportedCatalogue();
+    testing::broken::Apply(dir_->path(), Db(), "price", "Cromavel/America.txt", "12.5O   ");
+    const QByteArray before = testing::ReadFile(Db());
+    auto w = Window();
+    bool focused = false;
+    ImportThrough(*w, [&](check_dialog::CheckDialog& d) {
+      focused = d.CancelButton()->hasFocus();
+      QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+    });
+    QVERIFY(focused);
+    QVERIFY(messages_->shown.isEmpty());
+    QCOMPARE(testing::ReadFile(Db()), before);
+  }
+
+  void saveReportWritesTheCsvAndStaysOpen() {
+    ImportedCatalogue();
+    testing::broken::Apply(dir_->path(), Db(), "price", "Cromavel/America.txt", "12.5O   ");
+    const QByteArray before = testing::ReadFile(Db());
+    QString offered;
+    check_dialog::SetSaveDialog([&](QWidget*, const QString&, const QString& suggested) {
+      offered = suggested;
+      return Path("ocorrencias.csv");
+    });
+    auto w = Window();
+    bool openAfterSave = false;
+    ImportThrough(*w, [&](check_dialog::CheckDialog& d) {
+      ClickOn(d, d.SaveButton());
+      openAfterSave = d.isVisible();
+      QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+    });
+    QVERIFY(openAfterSave);
+    QCOMPARE(offered, QDir(dir_->path()).filePath("verificacao.csv"));
+    const QByteArray bytes = testing::ReadFile(Path("ocorrencias.csv"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "arquivo,linha,colunas,tipo,valor,mensagem\r\n"));
+    const QString csv = QString::fromUtf8(bytes);
+    QVERIFY2(csv.contains(Path("Cromavel/America.txt") + ",5,446-453,preço não numérico,\"12.5O   \","), qPrintable(csv));
+    QCOMPARE(messages_->shown.size(), 1);
+    QVERIFY2(messages_->shown[0].text.startsWith("Relatório gravado em "), qPrintable(messages_->shown[0].text));
+    // Cancelled after the save: nothing imported.
+    QCOMPARE(testing::ReadFile(Db()), before);
+  }
+
+  void closeDuringTheCheckJustStopsIt() {
+    ImportedCatalogue();
+    // An America.txt long enough to be still in the check when the close comes.
+    const QByteArray lines = testing::ReadFile(Path("Cromavel/America.txt"));
+    QByteArray many;
+    for (int i = 0; i < 20000; ++i) many += lines;
+    testing::WriteFile(Path("Cromavel/America.txt"), many);
+    const QByteArray before = testing::ReadFile(Db());
+    auto w = Window();
+    QTimer closer;
+    int closes = 0;
+    connect(&closer, &QTimer::timeout, w.get(), [&] {
+      if (closes > 0 || !w->Titulo->text().startsWith("Verificando America.txt")) return;
+      ++closes;
+      w->windowHandle()->close();
+    });
+    closer.start(0);
+    const QString text = ImportThrough(*w, [](check_dialog::CheckDialog& d) { d.reject(); });
+    closer.stop();
+    QCOMPARE(closes, 1);
+    QVERIFY(text.isNull());
+    QVERIFY(messages_->asked.isEmpty());
+    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(testing::ReadFile(Db()), before);
+  }
+
+  void successBoxCountsTheProductsPerBrand() {
+    ImportedCatalogue();
+    auto w = Window();
+    QTest::mouseClick(w->Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->shown[0].text, kSuccess + "\n\nProdutos importados:\nCromavel: 8\nNuvarel: 1");
+    QCOMPARE(testing::Query(Db(), "SELECT count(*) FROM Produtos"), QStringList{"9"});
+    QCOMPARE(messages_->shown[0].button, QString("Ver alterações"));
+  }
+
+  void startDialogCreatesACatalogue() {
+    QVERIFY(QFile::remove(Db()));
+    messages_->pressButton = true;
+    Converte::Options o;
+    o.settingsPath = Path("Tevra.ini");
+    o.files.database = Db();
+    o.files.compacted = Path("CromNew.mdb");
+    o.findCatalogue = true;
+    Converte w(o);
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->shown[0].button, QString("Criar catálogo novo aqui"));
+    QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Warning);
+    QVERIFY2(messages_->shown[0].text.contains(QDir::toNativeSeparators(Db())), qPrintable(messages_->shown[0].text));
+    // What `cromavel init` makes: the five tables, empty.
+    QCOMPARE(testing::Query(Db(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+             QStringList({"Embalagem", "Linhas", "Montadora", "Produtos", "Tipos"}));
+    QCOMPARE(testing::Query(Db(), "SELECT count(*) FROM Produtos"), QStringList{"0"});
+  }
+};
+
+QTEST_MAIN(TestWindowCheck)
+#include "tst_window_check.moc"
