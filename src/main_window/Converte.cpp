@@ -40,6 +40,7 @@
 #include "host/Twips.h"
 #include "host/core/Platform.h"
 #include "main_window/CatalogueFolder.h"
+#include "main_window/ChangesDocument.h"
 #include "main_window/CurrencyEdit.h"
 #include "main_window/Degrade.h"
 #include "main_window/FolderPicker.h"
