@@ -6,6 +6,7 @@
 #include "CliSupport.h"
 #include "TestSupport.h"
 #include "catalogue/run/RunLock.h"
+#include "catalogue/exports/SourceFolders.h"
 #include "catalogue/run/Texts.h"
 #include "host/core/PrivateProfile.h"
 
@@ -162,11 +163,11 @@ class TestCli : public QObject {
     const Result r = Run({"import", Path("Cromavel"), Path("Nuvarel Краска")});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, catalogue::texts::kSuccess + u'\n');
-    QVERIFY2(r.err.endsWith(QStringLiteral("As pastas de importação não foram gravadas em %1: \"%2\" tem o caractere "
-                                           "\"К\", que Tevra.ini não pode guardar (ele usa a página de código 1252). "
-                                           "Continuam valendo as gravadas antes.\n")
-                                .arg(Ini(), Path("Nuvarel Краска/"))),
-             qPrintable(r.err));
+    const QString notSaved = QStringLiteral("As pastas de importação não foram gravadas em %1: \"%2\" tem o caractere "
+                                            "\"К\", que Tevra.ini não pode guardar (ele usa a página de código 1252). "
+                                            "Continuam valendo as gravadas antes.\n")
+                                 .arg(QDir::toNativeSeparators(Ini()), QDir::toNativeSeparators(Path("Nuvarel Краска/")));
+    QCOMPARE(r.err.mid(r.err.lastIndexOf(QStringLiteral("As pastas"))), notSaved);
     QCOMPARE(testing::ReadFile(Ini()), saved);
     QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*) FROM Produtos"), QStringList{"12"});
   }
@@ -179,17 +180,22 @@ class TestCli : public QObject {
     // message name each brand's folder and what it lacks.
     const QString all = QStringLiteral("Tipos.txt, Linhas.txt, Montador.txt, Importa.txt, America.txt, Especial.txt");
     const QString nuvarel = QStringLiteral("Linhas.txt, Montador.txt, Importa.txt, America.txt, Especial.txt");
+    const QString missing = QStringLiteral("\n\nPasta da Cromavel: %1\nFaltam: %2\n\nPasta da Nuvarel: %3\nFaltam: %4");
     QTest::newRow("missing folders") << QStringList{"import", "nada", "nada"} << true
                                      << catalogue::texts::kExportsMissing +
-                                            QStringLiteral("\n\nPasta da Cromavel: nada/\nFaltam: %1"
-                                                           "\n\nPasta da Nuvarel: nada/\nFaltam: %2")
-                                                .arg(all, nuvarel);
+                                            missing.arg(QDir::toNativeSeparators("nada/"), all,
+                                                        QDir::toNativeSeparators("nada/"), nuvarel);
+    // The default folders lie in the home folder, which the test gives the tool ("%3/home"),
+    // or at fixed places (Windows).
+    const auto toolDefault = [](const QString& folder) {
+      const QString home = QDir::homePath();
+      return folder.startsWith(home) ? QStringLiteral("%3/home") + folder.mid(home.size()) : folder;
+    };
+    const catalogue::SourceFolders defaults = catalogue::DefaultSourceFolders();
     QTest::newRow("default folders that do not exist")
         << QStringList{"import"} << true
         << catalogue::texts::kExportsMissing +
-               QStringLiteral("\n\nPasta da Cromavel: %3/home/Cromavel/\nFaltam: %1"
-                              "\n\nPasta da Nuvarel: %3/home/Nuvarel/\nFaltam: %2")
-                   .arg(all, nuvarel);
+               missing.arg(toolDefault(defaults.cromavel), all, toolDefault(defaults.nuvarel), nuvarel);
     QTest::newRow("no database") << QStringList{"import", "Cromavel", "Nuvarel"} << false
                                  << "Banco de dados - Cromavel.mdb - não foi encontrado.";
   }
@@ -212,7 +218,7 @@ class TestCli : public QObject {
     const Result r = Run({"import", "Cromavel", "Nuvarel"});
     QCOMPARE(r.status, 1);
     QVERIFY(r.out.isEmpty());
-    QCOMPARE(r.err, catalogue::texts::kExportsMissing + QStringLiteral("\n\nPasta da Cromavel: Cromavel/\nFaltam: Tipos.txt\n"));
+    QCOMPARE(r.err, catalogue::texts::kExportsMissing + QStringLiteral("\n\nPasta da Cromavel: %1\nFaltam: Tipos.txt\n").arg(QDir::toNativeSeparators("Cromavel/")));
     QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*) FROM Produtos"), QStringList{"0"});
     QVERIFY(!QFile::exists(Ini()));
   }

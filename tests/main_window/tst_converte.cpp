@@ -505,6 +505,8 @@ void TestConverte::importBesideAReaderOfTheCatalogue() {
   // catalogue stays whole.
   QProcess exports;
   exports.start("python3", {TEVRA_DEMO_EXPORTS, dir_->filePath("exports"), "60000"});
+  // The reader is a shell loop of the sqlite3 tool: a test of a Unix-like system.
+  if (!exports.waitForStarted()) QSKIP("needs python3, sh and sqlite3");
   QVERIFY(exports.waitForFinished(120000) && exports.exitCode() == 0);
   WriteSettings(dir_->filePath("exports/Cromavel/"), dir_->filePath("exports/Nuvarel/"));
   testing::Exec(Db(), "INSERT INTO Embalagem VALUES (12.5, 40)");

@@ -8,6 +8,7 @@
 
 #include "catalogue/store/CrashPoint.h"
 #include "catalogue/store/FileSync.h"
+#include "host/core/Platform.h"
 
 namespace catalogue {
 namespace {
@@ -45,6 +46,24 @@ QString Single(sqlite3* db, const char* sql) {
     value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
   return value;
+}
+
+// Copies the held catalogue `target` to the new file `copy`. The engine copies only from a
+// connection that is not writing, and the hold's transaction counts as writing (it keeps
+// other writers out), so the copy reads through a connection of its own: the hold still
+// keeps every writer out, and readers such as this one in.
+bool CopyHeldCatalogue(const QString& target, const QString& copy, QString* error) {
+  sqlite3* source = nullptr;
+  int rc = sqlite3_open_v2(host::platform::SqliteFileName(target).constData(), &source,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    SetError(error, QStringLiteral("não foi possível ler %1: %2").arg(target, DescribeSqliteError(rc, nullptr)));
+    sqlite3_close_v2(source);
+    return false;
+  }
+  const bool ok = WriteDatabaseCopy(source, copy, QFile::permissions(target), error);
+  sqlite3_close_v2(source);
+  return ok;
 }
 
 }  // namespace
@@ -89,7 +108,7 @@ QString CatalogueTarget(const QString& database) {
 bool WriteDatabaseCopy(sqlite3* source, const QString& target, QFileDevice::Permissions mode, QString* error) {
   QFile::remove(target);
   sqlite3* out = nullptr;
-  int rc = sqlite3_open_v2(target.toUtf8().constData(), &out,
+  int rc = sqlite3_open_v2(host::platform::SqliteFileName(target).constData(), &out,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(out, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
@@ -110,14 +129,17 @@ bool WriteDatabaseCopy(sqlite3* source, const QString& target, QFileDevice::Perm
 bool SwapIn(const QString& database, const QString& work, const QString& keepAs, CatalogueHold* hold,
             QString* error, const KeepStep& beforeKeep) {
   const QString target = CatalogueTarget(database);
-  if (hold && hold->IsHeld()) {
+  const bool held = hold && hold->IsHeld();
+  if (held) {
     // The catalogue as it stands becomes the kept copy: a second name for the same
-    // file, so nothing is copied; a volume without hard links gets a copy instead.
+    // file, so nothing is copied; a volume without hard links gets a copy instead. Where
+    // an open file cannot be renamed (Windows: the engine opens files without delete
+    // sharing), neither can a second name of the held catalogue, so it is copied there too.
+    const bool openFilesMove = host::platform::OpenFilesCanBeReplaced();
     const QString temporary = keepAs + QStringLiteral(".tmp");
     QFile::remove(temporary);
     QString why;
-    if (!MakeHardLink(target, temporary, &why) &&
-        !WriteDatabaseCopy(hold->Handle(), temporary, QFile::permissions(target), &why)) {
+    if (!(openFilesMove && MakeHardLink(target, temporary, &why)) && !CopyHeldCatalogue(target, temporary, &why)) {
       SetError(error, why);
       return false;
     }
@@ -132,11 +154,15 @@ bool SwapIn(const QString& database, const QString& work, const QString& keepAs,
     // it), the rename does nothing and leaves the second name behind.
     QFile::remove(temporary);
     CrashPoint("antes-da-troca");
+    // There, the hold's own connection would stop the rename below as well: it lets go
+    // now. Another program's write in the moment before the rename is not kept; one
+    // that still holds the catalogue open makes the rename wait and then ask.
+    if (!openFilesMove) hold->Release();
   }
   // Without a hold (no catalogue, or a file that is not a database) a journal or WAL
   // file beside it belongs to nothing that is kept and would be played into the new
   // file. With the hold, the engine has already rolled back what a journal held.
-  if (!hold || !hold->IsHeld()) {
+  if (!held) {
     for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(target + QLatin1String(suffix));
   }
   if (!RenameOver(work, target, error)) return false;

@@ -3,6 +3,7 @@
 // any file that is not an earlier report of the same kind).
 #include <QtTest>
 
+#include "SystemTesting.h"
 #include "TestSupport.h"
 #include "catalogue/reporting/Csv.h"
 #include "catalogue/reporting/ReportFile.h"
@@ -149,7 +150,9 @@ class TestReportFile : public QObject {
   void linkToTheCatalogue() {
     const QByteArray sqlite("SQLite format 3\0", 16);
     testing::WriteFile(Path("Cromavel.mdb"), sqlite);
-    QVERIFY(QFile::link(Path("Cromavel.mdb"), Path("relatorio.csv")));
+    // (A Windows "link" is a shortcut file, which nothing writes through.)
+    if (!testing::MakeSpecialFile(Path("relatorio.csv"), QStringLiteral("symlink"), Path("Cromavel.mdb")))
+      QSKIP("this system has no symbolic links");
     CsvWriter csv;
     QString error;
     QVERIFY(!csv.Open(Path("relatorio.csv"), kHeader, &error));

@@ -448,7 +448,7 @@ class TestImport : public QObject {
     }
     QCOMPARE(view.messages.size(), 2);
     QCOMPARE(view.messages[0], QStringLiteral("info: ") + texts::kSuccess);
-    const QString notSaved = QStringLiteral("error: As pastas de importação não foram gravadas em %1: ").arg(ini_);
+    const QString notSaved = QStringLiteral("error: As pastas de importação não foram gravadas em %1: ").arg(QDir::toNativeSeparators(ini_));
     QVERIFY2(view.messages[1].startsWith(notSaved) && view.messages[1].contains(reason) &&
                  view.messages[1].endsWith(QStringLiteral("Continuam valendo as gravadas antes.")),
              qPrintable(view.messages[1]));

@@ -14,6 +14,7 @@
 #include "catalogue/pricing/TypedAmount.h"
 #include "catalogue/store/PackagingPrices.h"
 #include "catalogue/store/Schema.h"
+#include "host/core/Platform.h"
 #include "host/core/PrivateProfile.h"
 
 using namespace catalogue;
@@ -72,6 +73,22 @@ class TestImportWayBack : public QObject {
   }
 
  private slots:
+  // What a catalogue holds: its schema and every row.
+  static QStringList Contents(const QString& database) {
+    return Query(database, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")) +
+           testing::Dump(database);
+  }
+
+  // The replaced catalogue is kept as it was: byte for byte where it is kept under a
+  // second name of its file; where an open file cannot be renamed (Windows) it is kept as
+  // a copy of its pages, whose header counts differ, with the same schema and rows.
+  void CheckKept(const QByteArray& before, const QStringList& contentsBefore) {
+    if (host::platform::OpenFilesCanBeReplaced())
+      QCOMPARE(ReadFile(BackupPath(db_)), before);
+    else
+      QCOMPARE(Contents(BackupPath(db_)), contentsBefore);
+  }
+
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     testing::CopyFixture(QStringLiteral("complete"), dir_->path());
@@ -83,11 +100,11 @@ class TestImportWayBack : public QObject {
 
   void completeRunKeepsTheCatalogueItReplaces() {
     const QByteArray before = ReadFile(db_);
+    const QStringList contentsBefore = Contents(db_);
     testing::RecordingView view;
     QVERIFY(RunImport(view));
     QCOMPARE(view.messages, QStringList{QStringLiteral("info: ") + texts::kSuccess});
-    // The replaced catalogue is the copy as it was, byte for byte: it was not copied.
-    QCOMPARE(ReadFile(BackupPath(db_)), before);
+    CheckKept(before, contentsBefore);
     QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Produtos")), QStringList{"12"});
     QCOMPARE(Query(db_, QStringLiteral("SELECT Lata, Galao FROM Embalagem")), QStringList{"12.5|40"});
     QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Produtos WHERE Linha = 'OLD'")), QStringList{"0"});
@@ -196,6 +213,7 @@ class TestImportWayBack : public QObject {
     Exec(db_, QStringLiteral("CREATE TRIGGER Recusa BEFORE INSERT ON Produtos WHEN "
                              "(SELECT count(*) FROM Produtos) >= 4 BEGIN SELECT RAISE(ABORT, 'limite'); END;"));
     const QByteArray before = ReadFile(db_);
+    const QStringList contentsBefore = Contents(db_);
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
     QCOMPARE(view.messages.size(), 1);
@@ -205,7 +223,7 @@ class TestImportWayBack : public QObject {
     QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Produtos")), QStringList{"4"});
     QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Tipos WHERE Descricao = 'old'")), QStringList{"0"});
     QCOMPARE(Query(db_, QStringLiteral("SELECT Lata FROM Embalagem")), QStringList{"12.5"});
-    QCOMPARE(ReadFile(BackupPath(db_)), before);
+    CheckKept(before, contentsBefore);
     QVERIFY(!QFile::exists(ini_));
   }
 
