@@ -88,7 +88,7 @@ class TestHistoryPage : public QObject {
     // The oldest copy: generation 0, kept by the import of generation 1.
     Click(w, list->viewport(), list->visualItemRect(list->item(2)).center());
     QCOMPARE(list->currentRow(), 2);
-    QVERIFY2(w.PICHistorico->Detalhes->text().contains("/exportacoes/1/Cromavel/"),
+    QVERIFY2(w.PICHistorico->Detalhes->text().contains(QDir::toNativeSeparators("/exportacoes/1/Cromavel/")),
              qPrintable(w.PICHistorico->Detalhes->text()));
     messages_->answer = confirm;
     Click(w, w.PICHistorico->Restaurar);
