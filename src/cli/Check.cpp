@@ -41,39 +41,25 @@ const char* const kCheckHelp =
 
 const QString kDatabase = QStringLiteral("Cromavel.mdb");
 
-QString Count(qint64 n, const char* one, const char* many) {
-  return catalogue::FormatCount(n) + u' ' + QString::fromUtf8(n == 1 ? one : many);
-}
-
-QString LineList(const std::vector<qint64>& lines, qint64 count) {
-  if (lines.empty()) return {};
-  QStringList numbers;
-  for (const qint64 n : lines) numbers << QString::number(n);
-  return QStringLiteral(" (%1 %2%3)")
-      .arg(lines.size() == 1 && count == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"),
-           numbers.join(QStringLiteral(", ")),
-           count > static_cast<qint64>(lines.size()) ? QStringLiteral(" ...") : QString());
-}
-
 // What the import would do to the catalogue as it is now, with the limits it is judged by.
 void PrintChanges(const catalogue::ExpectedChanges& c) {
   using catalogue::FormatCount;
   if (!c.compared) {
     if (c.newRows > 0) {
       Out(QStringLiteral("O catálogo não tem produtos para comparar: %1.\n")
-              .arg(Count(c.newRows, "produto seria incluído", "produtos seriam incluídos")));
+              .arg(catalogue::FormatCountOf(c.newRows, "produto seria incluído", "produtos seriam incluídos")));
     }
     return;
   }
   QString text = QStringLiteral("Alterações previstas no catálogo (hoje com %1):\n")
-                     .arg(Count(c.currentRows, "produto", "produtos"));
+                     .arg(catalogue::FormatCountOf(c.currentRows, "produto", "produtos"));
   text += QStringLiteral("  incluídos: %1  excluídos: %2 (%3)  preço alterado: %4  sem alteração: %5\n")
               .arg(FormatCount(c.added), FormatCount(c.removed),
                    catalogue::FormatPercent(c.RemovedPercent()).remove(u'+'), FormatCount(c.changed),
                    FormatCount(c.unchanged));
   for (const catalogue::ExpectedChanges::Brand& b : c.brands) {
     text += QStringLiteral("  %1: %2, %3 incluídos, %4 com preço alterado, variação mediana dos preços %5\n")
-                .arg(b.name, Count(b.rows, "produto", "produtos"), FormatCount(b.added), FormatCount(b.changed),
+                .arg(b.name, catalogue::FormatCountOf(b.rows, "produto", "produtos"), FormatCount(b.added), FormatCount(b.changed),
                      b.medianPercent ? catalogue::FormatPercent(*b.medianPercent) : QStringLiteral("—"));
   }
   text += QStringLiteral("  ") + catalogue::ExpectedChanges::LimitsText() + u'\n';
@@ -83,9 +69,9 @@ void PrintChanges(const catalogue::ExpectedChanges& c) {
 void PrintSummary(const catalogue::CheckSummary& summary) {
   for (const catalogue::FileSummary& f : summary.files) {
     QString head = f.file + u':';
-    if (f.read) head += u' ' + Count(f.linesRead, "linha lida", "linhas lidas");
+    if (f.read) head += u' ' + catalogue::FormatCountOf(f.linesRead, "linha lida", "linhas lidas");
     if (f.read && f.writesRows) {
-      head += QStringLiteral(", ") + Count(f.rowsWritten, "registro seria gravado", "registros seriam gravados");
+      head += QStringLiteral(", ") + catalogue::FormatCountOf(f.rowsWritten, "registro seria gravado", "registros seriam gravados");
     }
     bool any = false;
     QString kinds;
@@ -95,7 +81,7 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
       any = true;
       kinds += QStringLiteral("  %1: %2%3\n")
                    .arg(catalogue::FindingKindName(catalogue::FindingKind(k)), catalogue::FormatCount(n),
-                        LineList(f.firstLines[static_cast<size_t>(k)], n));
+                        f.FirstLinesText(catalogue::FindingKind(k)));
     }
     if (!f.read && !any) continue;
     Out(head + u'\n' + kinds);
@@ -105,11 +91,11 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
     Out(QStringLiteral("Nenhuma ocorrência: nada seria recusado nem perdido.\n"));
   } else if (!summary.WouldRefuseOrLose()) {
     Out(QStringLiteral("%1; nada seria recusado nem perdido.\n")
-            .arg(Count(summary.findings, "ocorrência", "ocorrências")));
+            .arg(catalogue::FormatCountOf(summary.findings, "ocorrência", "ocorrências")));
   } else {
     Out(QStringLiteral("%1; %2 antes de importar: a importação recusaria, perderia ou mudaria dados.\n")
-            .arg(Count(summary.findings, "ocorrência", "ocorrências"),
-                 Count(summary.losing, "pede atenção", "pedem atenção")));
+            .arg(catalogue::FormatCountOf(summary.findings, "ocorrência", "ocorrências"),
+                 catalogue::FormatCountOf(summary.losing, "pede atenção", "pedem atenção")));
   }
 }
 
@@ -173,7 +159,7 @@ int Check(QStringList args) {
       Err(QStringLiteral("cromavel: %1.\n").arg(why));
       return kFailed;
     }
-    Out(QStringLiteral("Relatório gravado em %1 (%2).\n").arg(csvPath, Count(csv.Rows(), "ocorrência", "ocorrências")));
+    Out(QStringLiteral("Relatório gravado em %1 (%2).\n").arg(csvPath, catalogue::FormatCountOf(csv.Rows(), "ocorrência", "ocorrências")));
   }
   return status;
 }

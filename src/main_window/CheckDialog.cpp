@@ -21,22 +21,7 @@ namespace {
 const char* const kLosingColour = "#a40000";
 const char* const kNoticeColour = "#555555";
 
-QString Count(qint64 n, const char* one, const char* many) {
-  return catalogue::FormatCount(n) + u' ' + QString::fromUtf8(n == 1 ? one : many);
-}
-
 QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
-
-// " (linha 6)", " (linhas 1, 2, 3, 4, 5 ...)" or nothing for a file as a whole.
-QString LineList(const std::vector<qint64>& lines, qint64 count) {
-  if (lines.empty()) return {};
-  QStringList numbers;
-  for (const qint64 n : lines) numbers << QString::number(n);
-  return QStringLiteral(" (%1 %2%3)")
-      .arg(lines.size() == 1 && count == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"),
-           numbers.join(QStringLiteral(", ")),
-           count > static_cast<qint64>(lines.size()) ? QStringLiteral(" ...") : QString());
-}
 
 // The first finding of each kind in each file: its message explains the kind there, and
 // whether any finding of the kind loses data marks it.
@@ -68,16 +53,16 @@ QString FileSection(const catalogue::FileSummary& file, const KindNotes& notes) 
     items += QStringLiteral("<li><b style=\"color:%1\">%2</b>: %3%4")
                  .arg(QLatin1String(note.loses ? kLosingColour : kNoticeColour),
                       Escaped(catalogue::FindingKindName(catalogue::FindingKind(k))), catalogue::FormatCount(n),
-                      LineList(file.firstLines[static_cast<size_t>(k)], n));
+                      file.FirstLinesText(catalogue::FindingKind(k)));
     if (!note.message.isEmpty()) items += QStringLiteral("<br>") + Escaped(note.message);
     items += QStringLiteral("</li>");
   }
   if (items.isEmpty()) return {};
   QString head = QStringLiteral("<b>%1</b>").arg(Escaped(QDir::toNativeSeparators(file.file)));
   if (file.read) {
-    head += QStringLiteral(" — ") + Count(file.linesRead, "linha lida", "linhas lidas");
+    head += QStringLiteral(" — ") + catalogue::FormatCountOf(file.linesRead, "linha lida", "linhas lidas");
     if (file.writesRows)
-      head += QStringLiteral(", ") + Count(file.rowsWritten, "registro seria gravado", "registros seriam gravados");
+      head += QStringLiteral(", ") + catalogue::FormatCountOf(file.rowsWritten, "registro seria gravado", "registros seriam gravados");
   }
   return QStringLiteral("<p style=\"margin-top:8px\">%1</p><ul style=\"margin-top:0px\">%2</ul>").arg(head, items);
 }
@@ -94,7 +79,7 @@ QString ChangesSection(const catalogue::ExpectedChanges& c) {
     if (c.newRows == 0) return {};
     return QStringLiteral("<p><b>Alterações previstas no catálogo</b><br>O catálogo não tem produtos para comparar: "
                           "%1.</p>")
-        .arg(Count(c.newRows, "produto seria incluído", "produtos seriam incluídos"));
+        .arg(catalogue::FormatCountOf(c.newRows, "produto seria incluído", "produtos seriam incluídos"));
   }
   QString rows = QStringLiteral(
       "<tr><th></th><th align=\"right\">&nbsp;Produtos&nbsp;</th><th align=\"right\">&nbsp;Incluídos&nbsp;</th>"
@@ -114,7 +99,7 @@ QString ChangesSection(const catalogue::ExpectedChanges& c) {
           Cell(FormatCount(c.changed)) + Cell(QString()) + QStringLiteral("</tr>");
   return QStringLiteral("<p style=\"margin-top:12px\"><b>Alterações previstas no catálogo</b> (hoje com %1)</p>"
                         "<table cellspacing=\"0\" cellpadding=\"2\">%2</table><p>%3</p>")
-      .arg(Count(c.currentRows, "produto", "produtos"), rows, Escaped(catalogue::ExpectedChanges::LimitsText()));
+      .arg(catalogue::FormatCountOf(c.currentRows, "produto", "produtos"), rows, Escaped(catalogue::ExpectedChanges::LimitsText()));
 }
 
 SaveDialog& CurrentSaveDialog() {
@@ -154,7 +139,7 @@ CheckDialog::CheckDialog(const CheckReport& report, QWidget* parent) : QDialog(p
   auto* heading = new QLabel(
       QStringLiteral("<b>A verificação das exportações encontrou %1; %2 antes de importar.</b><br>"
                      "Se importar assim, a importação recusaria, perderia ou mudaria dados do catálogo.")
-          .arg(Count(s.findings, "ocorrência", "ocorrências"), Count(s.losing, "pede atenção", "pedem atenção")),
+          .arg(catalogue::FormatCountOf(s.findings, "ocorrência", "ocorrências"), catalogue::FormatCountOf(s.losing, "pede atenção", "pedem atenção")),
       this);
   heading->setWordWrap(true);
   auto* top = new QHBoxLayout;
@@ -205,7 +190,7 @@ void CheckDialog::SaveReport() {
   host::Messages::Current().Show(this,
                                  QStringLiteral("Relatório gravado em %1 (%2).")
                                      .arg(QDir::toNativeSeparators(path),
-                                          Count(static_cast<qint64>(report_.findings.size()), "ocorrência",
+                                          catalogue::FormatCountOf(static_cast<qint64>(report_.findings.size()), "ocorrência",
                                                 "ocorrências")),
                                  host::MessageIcon::Information, host::ApplicationTitle());
 }

@@ -81,4 +81,16 @@ void FileSummary::Add(const Finding& finding) {
   if (finding.line > 0 && firstLines[k].size() < kFirstLines) firstLines[k].push_back(finding.line);
 }
 
+QString FileSummary::FirstLinesText(FindingKind kind) const {
+  const auto k = static_cast<size_t>(kind);
+  const std::vector<qint64>& lines = firstLines[k];
+  if (lines.empty()) return {};
+  QStringList numbers;
+  for (const qint64 n : lines) numbers << QString::number(n);
+  return QStringLiteral(" (%1 %2%3)")
+      .arg(lines.size() == 1 && counts[k] == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"),
+           numbers.join(QStringLiteral(", ")),
+           counts[k] > static_cast<qint64>(lines.size()) ? QStringLiteral(" ...") : QString());
+}
+
 }  // namespace catalogue

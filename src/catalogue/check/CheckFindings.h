@@ -78,6 +78,9 @@ struct FileSummary {
   std::array<qint64, kFindingKindCount> counts{};
   std::array<std::vector<qint64>, kFindingKindCount> firstLines;  // at most kFirstLines each
   void Add(const Finding& finding);
+  // " (linha 6)", " (linhas 1, 2, 3, 4, 5 ...)" for a kind, or nothing when its
+  // findings are about the file as a whole.
+  QString FirstLinesText(FindingKind kind) const;
 };
 
 struct CheckSummary {

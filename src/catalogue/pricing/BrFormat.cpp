@@ -38,6 +38,10 @@ QString FormatCount(std::int64_t count) {
          Grouped(static_cast<std::uint64_t>(count < 0 ? -count : count));
 }
 
+QString FormatCountOf(std::int64_t count, const char* one, const char* many) {
+  return FormatCount(count) + u' ' + QString::fromUtf8(count == 1 ? one : many);
+}
+
 QString CellAmount(std::int64_t cents) {
   const std::uint64_t m = static_cast<std::uint64_t>(cents < 0 ? -cents : cents);
   return QStringLiteral("%1%2,%3")

@@ -11,6 +11,8 @@ QString FormatBrl(std::int64_t cents);
 // One decimal, always with its sign unless zero.
 QString FormatPercent(double percent);
 QString FormatCount(std::int64_t count);
+// "1 produto", "1.234 produtos": the count with the word that agrees with it.
+QString FormatCountOf(std::int64_t count, const char* one, const char* many);
 
 QString CellAmount(std::int64_t cents);
 QString CellPercent(double percent);
