@@ -161,9 +161,11 @@ class TestWindowCheck : public QObject {
     bool focused = false;
     ImportThrough(*w, [&](check_dialog::CheckDialog& d) {
       // Cancelar is the default button, and has the focus wherever the system makes the
-      // dialog active (Wine's offscreen platform does not).
+      // dialog active (Wine's offscreen platform does not). On a busy machine the focus
+      // arrives a moment after the activation.
       focused = d.CancelButton()->isDefault() &&
-                (!QTest::qWaitForWindowActive(d.windowHandle(), 1000) || d.CancelButton()->hasFocus());
+                (!QTest::qWaitForWindowActive(d.windowHandle(), 1000) ||
+                 QTest::qWaitFor([&] { return d.CancelButton()->hasFocus(); }, 1000));
       QTest::keyClick(d.windowHandle(), Qt::Key_Return);
     });
     QVERIFY(focused);
