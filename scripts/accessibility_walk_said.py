@@ -12,6 +12,7 @@ find where the focus is).
 import re
 import sys
 
+OPEN = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '")
 SPOKEN = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'( ?)(?:voice=\S+)?\{.*\}$")
 BUSY = re.compile(r" - INFO: \[progress bar \| (.*)\] is busy indicator$")
 PROGRESS = re.compile(r" - DEFAULT: Is progress bar update: (True|False), (.*)$")
@@ -27,7 +28,15 @@ def main():
     first = None
     said = []
     notes = {}
+    # A text of several lines is logged over several lines, the later ones indented:
+    # they are joined to their first line before it is read.
+    joined = []
     for line in lines:
+        if joined and OPEN.match(joined[-1]) and not SPOKEN.match(joined[-1]):
+            joined[-1] += (" " + line.strip()) if line.strip() else ""
+        else:
+            joined.append(line)
+    for line in joined:
         m = SPOKEN.match(line)
         if m:
             t = int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))

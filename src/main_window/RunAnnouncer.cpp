@@ -77,15 +77,18 @@ void RunAnnouncer::ProcessEvents() { shown_.ProcessEvents(); }
 QString RunAnnouncer::TxCromavel() const { return shown_.TxCromavel(); }
 QString RunAnnouncer::TxNuvarel() const { return shown_.TxNuvarel(); }
 
+void RunAnnouncer::BeginRun() {
+  if (running_) return;
+  running_ = true;
+  // Said before the focus arrives, so that it is read with the tab strip.
+  parts_.strip->setAccessibleDescription(RunningText());
+  window_accessibility::SetBusy(parts_.window, true);
+  // Disabling the focused button would send the focus to whatever follows it; the tab
+  // strip, announced with the running import, is where it goes instead.
+  if (parts_.action->hasFocus()) parts_.strip->setFocus(Qt::OtherFocusReason);
+}
+
 void RunAnnouncer::DisableAction() {
-  if (!running_) {
-    running_ = true;
-    // Said before the focus arrives, so that it is read with the tab strip.
-    parts_.strip->setAccessibleDescription(RunningText());
-    window_accessibility::SetBusy(parts_.window, true);
-    // Disabling the focused button would send the focus to whatever follows it; the tab
-    // strip, announced with the running import, is where it goes instead.
-    if (parts_.action->hasFocus()) parts_.strip->setFocus(Qt::OtherFocusReason);
-  }
+  BeginRun();
   shown_.DisableAction();
 }

@@ -47,9 +47,16 @@ class RunAnnouncer : public catalogue::ImportView {
   void DisableAction() override;
   bool CancelRequested() override { return shown_.CancelRequested(); }
 
- private:
-  // Ends what the run told: the tab strip's text and the focus it moved.
+  // Starts telling that the import runs: the tab strip says so and takes the focus from
+  // the action button. The run's own start does it (DisableAction); the window calls it
+  // as the check of the exports begins, which is the first part of the import to the
+  // user, so that the check is not a silence.
+  void BeginRun();
+  // Ends what the run told: the tab strip's text and the focus it moved. Before any box
+  // or dialog the run opens.
   void EndRun();
+
+ private:
 
   catalogue::ImportView& shown_;
   Parts parts_;

@@ -7,6 +7,7 @@
 #include "host/Messages.h"
 #include "main_window/CheckDialog.h"
 #include "main_window/ImportThread.h"
+#include "main_window/RunAnnouncer.h"
 
 namespace window_check {
 namespace {
@@ -43,13 +44,14 @@ class FileNameTitles : public catalogue::ImportView {
 
 }  // namespace
 
-bool ImportGoesOn(QWidget& window, catalogue::ImportView& view, const QString& database, const QString& cromavel,
+bool ImportGoesOn(QWidget& window, RunAnnouncer& view, const QString& database, const QString& cromavel,
                   const QString& nuvarel) {
   check_dialog::CheckReport report;
   report.reportFolder = QFileInfo(database).absolutePath();
   QString why;
   bool cancelled = false;
   FileNameTitles titles(view);
+  view.BeginRun();
   const bool ran = import_thread::Run(window, titles, [&](catalogue::ImportView& onThread) {
     onThread.SetBusy(true);
     catalogue::ExportCheck check(database, &onThread);
@@ -62,6 +64,7 @@ bool ImportGoesOn(QWidget& window, catalogue::ImportView& view, const QString& d
   // A close that came after the check's last row stops it all the same.
   if (cancelled || view.CancelRequested()) return false;
   bool goesOn = true;
+  if (!ran || report.summary.WouldRefuseOrLose()) view.EndRun();
   if (!ran) {
     goesOn = host::Messages::Current().Ask(
         &window,

@@ -6,17 +6,18 @@
 // dialog (CheckDialog.h).
 #include <QString>
 
-#include "catalogue/run/ImportView.h"
-
 class QWidget;
+class RunAnnouncer;
 
 namespace window_check {
 
 // True when the import goes on: the check found nothing to look at, the user chose to
 // import anyway, or the check could not run and the user chose to import without it.
 // False when the user cancelled or the view asked the check to stop (the window closed).
-// `view` shows the progress and is polled for a stop, as an import's view is.
-bool ImportGoesOn(QWidget& window, catalogue::ImportView& view, const QString& database, const QString& cromavel,
+// `view` shows the progress and is polled for a stop, as an import's view is; it tells a
+// screen reader that the import runs from the check's start, and stops telling before a
+// question, whose answer then returns the focus where the user was.
+bool ImportGoesOn(QWidget& window, RunAnnouncer& view, const QString& database, const QString& cromavel,
                   const QString& nuvarel);
 
 }  // namespace window_check

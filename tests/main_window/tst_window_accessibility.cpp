@@ -7,6 +7,7 @@
 
 #include "AccessibleEvents.h"
 #include "TestSupport.h"
+#include "check/BrokenExports.h"
 #include "catalogue/run/Backup.h"
 #include "catalogue/store/Schema.h"
 #include "controls/push_button/BotaoXP2.h"
@@ -111,10 +112,14 @@ class TestWindowAccessibility : public QObject {
   void counterToldAFewTimesASecond();
   void focusDuringAndAfterImport_data();
   void focusDuringAndAfterImport();
+  void checkToldAsTheImportsStart_data();
+  void checkToldAsTheImportsStart();
 
  private:
   Converte::Options Options() const;
-  void PrepareImport();
+  // The exports of `fixture` and the settings that name their folders; "complete" has
+  // faults that the check asks about, "after" none.
+  void PrepareImport(const char* fixture = "complete");
   QString Db() const { return dir_->filePath("Cromavel.mdb"); }
   std::unique_ptr<QTemporaryDir> dir_;
   // The fixture's faults are imported anyway: these tests are about what the window tells.
@@ -140,8 +145,8 @@ Converte::Options TestWindowAccessibility::Options() const {
   return o;
 }
 
-void TestWindowAccessibility::PrepareImport() {
-  testing::CopyFixture("complete", dir_->path());
+void TestWindowAccessibility::PrepareImport(const char* fixture) {
+  testing::CopyFixture(fixture, dir_->path());
   testing::WriteFile(dir_->filePath("Tevra.ini"), ("[Tintas]\r\nArquivo Cromavel=" + dir_->filePath("Cromavel/") +
                                                    "\r\nArquivo Nuvarel=" + dir_->filePath("Nuvarel/") + "\r\n")
                                                       .toUtf8());
@@ -418,7 +423,7 @@ void TestWindowAccessibility::focusDuringAndAfterImport_data() {
 // on the focused control after the box.
 void TestWindowAccessibility::focusDuringAndAfterImport() {
   QFETCH(bool, fromButton);
-  PrepareImport();
+  PrepareImport("after");
   AccessibleEventRecorder recorder;
   StateAtMessage messages(recorder);
   Converte w(Options());
@@ -457,6 +462,81 @@ void TestWindowAccessibility::focusDuringAndAfterImport() {
              qPrintable(QStringLiteral("event %1 on %2 after the box").arg(int(e.type)).arg(
                  e.object ? e.object->metaObject()->className() : "?")));
   }
+}
+
+// What the check asks about, with what a screen reader finds as its dialog opens.
+class FocusAtQuestion : public check_dialog::RecordingCheckQuestion {
+ public:
+  explicit FocusAtQuestion(QWidget* strip) : strip_(strip) { check_dialog::CheckQuestion::SetCurrent(this); }
+  ~FocusAtQuestion() override { check_dialog::CheckQuestion::SetCurrent(nullptr); }
+  check_dialog::Answer Ask(QWidget* parent, const check_dialog::CheckReport& report) override {
+    focus << QApplication::focusWidget();
+    stripDescription << QAccessible::queryAccessibleInterface(strip_)->text(QAccessible::Description);
+    return RecordingCheckQuestion::Ask(parent, report);
+  }
+  QList<QWidget*> focus;
+  QStringList stripDescription;
+
+ private:
+  QWidget* strip_;
+};
+
+void TestWindowAccessibility::checkToldAsTheImportsStart_data() {
+  QTest::addColumn<bool>("broken");
+  QTest::addColumn<bool>("importAnyway");
+  QTest::newRow("sound exports") << false << false;
+  QTest::newRow("a price with a letter, import anyway") << true << true;
+  QTest::newRow("a price with a letter, cancel") << true << false;
+}
+
+// The check of the exports is the first part of the import to the user: the tab strip
+// takes the focus from the action button, told with the running import, before the first
+// file is checked, and keeps it into the import. A finding that needs a look ends the
+// telling before its dialog opens, so that the answer returns the focus to the button,
+// read as it is; an import after it is told again.
+void TestWindowAccessibility::checkToldAsTheImportsStart() {
+  QFETCH(bool, broken);
+  QFETCH(bool, importAnyway);
+  PrepareImport("after");
+  if (broken) testing::broken::Apply(dir_->path(), Db(), "price", "Cromavel/America.txt", "12.5O   ");
+  AccessibleEventRecorder recorder;
+  host::ScopedRecordingMessages messages;
+  Converte w(Options());
+  FocusAtQuestion question(w.ABA);
+  question.answer = importAnyway ? check_dialog::Answer::ImportAnyway : check_dialog::Answer::Cancel;
+  ShowActive(w);
+  w.Botao_Importar->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(w.Botao_Importar->hasFocus());
+  recorder.Clear();
+  QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+
+  const QList<AccessibleEventRecord> all = recorder.All();
+  QList<qsizetype> stripFocus;
+  qsizetype firstChecked = -1;
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    if (all[i].object == w.ABA && all[i].type == QAccessible::Focus) {
+      QCOMPARE(all[i].description, RunAnnouncer::RunningText());
+      stripFocus << i;
+    }
+    if (firstChecked < 0 && all[i].object == w.Mensagem && all[i].type == QAccessible::NameChanged &&
+        all[i].name.startsWith("Verificando"))
+      firstChecked = i;
+  }
+  QVERIFY(firstChecked >= 0);
+  QVERIFY(!stripFocus.isEmpty());
+  QVERIFY2(stripFocus[0] < firstChecked, "the strip took the focus after the check began");
+  QCOMPARE(question.asked.size(), broken ? 1 : 0);
+  if (broken) {
+    QCOMPARE(question.focus[0], w.Botao_Importar);
+    QCOMPARE(question.stripDescription[0], QString());
+  }
+  // Told once before a question, once more for an import after one.
+  QCOMPARE(stripFocus.size(), broken && importAnyway ? 2 : 1);
+  QCOMPARE(messages.shown.size(), broken && !importAnyway ? 0 : 1);
+  // Cancelled, the button is where the user was; after an import it is disabled and the
+  // strip keeps the focus.
+  QVERIFY((broken && !importAnyway ? static_cast<QWidget*>(w.Botao_Importar) : w.ABA)->hasFocus());
+  QVERIFY(QAccessible::queryAccessibleInterface(w.ABA)->text(QAccessible::Description).isEmpty());
 }
 
 QTEST_MAIN(TestWindowAccessibility)

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <cctype>
+#include <climits>
 #include <optional>
 #include <utility>
 
@@ -204,9 +205,14 @@ struct ExportCheck::State {
   // The user asked the progress view to stop (a window closed during the check): the
   // check ends at the row it is on, and its summary is left unfinished.
   bool cancelled = false;
-  bool Stopped(qint64 number) {
+  bool Stopped(qint64 number, const LineReader& reader) {
     if (!progress) return false;
     progress->SetMensagem(static_cast<int>(number));
+    // A progress maximum now and then, as the import gives one: the lines of the file,
+    // guessed from the share of its bytes read.
+    if (number == 1 || (number & 1023) == 0) {
+      progress->SetExpectedRows(static_cast<int>(std::min<qint64>(reader.EstimatedLines(number), INT_MAX)));
+    }
     cancelled = cancelled || progress->CancelRequested();
     return cancelled;
   }
@@ -447,7 +453,7 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
     }
     ++number;
     ++Current().linesRead;
-    if (Stopped(number)) return;
+    if (Stopped(number, reader)) return;
     const QByteArrayView code = ReferenceCode(line, ref.codeWidth);
     const QByteArrayView text = ReferenceDescription(line, ref.codeWidth);
     LineFits(number, line);
@@ -586,7 +592,7 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
     }
     ++number;
     ++Current().linesRead;
-    if (Stopped(number)) return;
+    if (Stopped(number, reader)) return;
 
     LineFits(number, line);
     if (line.size() < priceStart) {

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,13 @@ class LineReader {
   // the file's size (for a share of the file read).
   qint64 BytesConsumed() const { return file_.isOpen() ? file_.pos() - (len_ - pos_) : 0; }
   qint64 FileSize() const { return file_.isOpen() ? file_.size() : 0; }
+  // The lines of the whole file, guessed from `linesRead` and the share of its bytes they
+  // took (never fewer than `linesRead`); 0 before anything was read. A progress maximum.
+  qint64 EstimatedLines(qint64 linesRead) const {
+    const qint64 consumed = BytesConsumed();
+    if (consumed <= 0 || linesRead <= 0) return 0;
+    return std::max(linesRead, (linesRead * FileSize() + consumed - 1) / consumed);
+  }
 
   bool HasError() const { return !error_.isEmpty(); }
   const QString& ErrorString() const { return error_; }

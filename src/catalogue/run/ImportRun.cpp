@@ -165,10 +165,9 @@ bool ImportRun::ImportFile(const QString& path, const QString& table, const std:
 
 void ImportRun::EstimateRows(const LineReader& reader) {
   if (counter_ != 1 && (counter_ & 1023) != 0) return;
-  const qint64 consumed = reader.BytesConsumed();
-  if (consumed <= 0) return;
-  const qint64 rows = (static_cast<qint64>(counter_) * reader.FileSize() + consumed - 1) / consumed;
-  view_.SetExpectedRows(static_cast<int>(std::clamp<qint64>(rows, counter_, std::numeric_limits<int>::max())));
+  const qint64 rows = reader.EstimatedLines(counter_);
+  if (rows <= 0) return;
+  view_.SetExpectedRows(static_cast<int>(std::min<qint64>(rows, std::numeric_limits<int>::max())));
 }
 
 void ImportRun::ShowTitle(const QString& title) {
