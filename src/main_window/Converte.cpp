@@ -396,6 +396,9 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
   Mensagem = MakeLabel(PICImportacao, 1125, 2295, 90, 195, QStringLiteral("1"));
   for (QLabel* l : {Titulo, Label, Mensagem}) l->hide();
   window_accessibility::MarkProgress(Mensagem);
+  // The title names the table being read: it labels the progress bar, and so it is not
+  // read as a loose text of the page (which, after a run, would tell its last table).
+  Titulo->setBuddy(Mensagem);
 
   Label1[1] = MakeLabel(PiCEmbalagem, 270, 150, 1395, 195, QStringLiteral("Preço da lata de 1L"), Qt::AlignRight);
   Preco_Lata = new CurrencyEdit(PiCEmbalagem);

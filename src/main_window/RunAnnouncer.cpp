@@ -33,6 +33,8 @@ void RunAnnouncer::SetTitulo(const QString& text) {
   // The progress bar is named after the table being read; its first value is told at once.
   parts_.counter->setAccessibleName(text);
   window_accessibility::SetProgressMaximum(parts_.counter, 0);  // until the new file's estimate
+  maximum_ = 0;
+  counter_ = 0;
   told_.invalidate();
 }
 
@@ -42,9 +44,18 @@ void RunAnnouncer::ShowProgress() { shown_.ShowProgress(); }
 
 void RunAnnouncer::SetMensagem(int counter) {
   shown_.SetMensagem(counter);
+  counter_ = counter;
+  // A value is told with a maximum only: a screen reader reads a bar without one as a
+  // busy indicator, and works out the share of one it is told a value of from a range of
+  // nothing (Orca fails on it). The file's first estimate follows its first row at once.
+  if (maximum_ <= 0) return;
   // Once a row: only a clock read unless a value is due.
   if (told_.isValid() && told_.elapsed() < kIntervalMs) return;
-  window_accessibility::SetProgressValue(parts_.counter, counter);
+  Tell();
+}
+
+void RunAnnouncer::Tell() {
+  window_accessibility::SetProgressValue(parts_.counter, counter_);
   told_.start();
 }
 
@@ -55,6 +66,10 @@ void RunAnnouncer::SetExpectedRows(int rows) {
   // With a maximum the bar is read as a share ("40 por cento"); without one a screen
   // reader takes it for a busy indicator and never reads its value.
   window_accessibility::SetProgressMaximum(parts_.counter, rows);
+  const bool first = maximum_ <= 0;
+  maximum_ = rows;
+  // The value held back for want of a maximum.
+  if (first && rows > 0 && counter_ > 0) Tell();
 }
 
 void RunAnnouncer::SetBusy(bool busy) {

@@ -57,10 +57,14 @@ class RunAnnouncer : public catalogue::ImportView {
   void EndRun();
 
  private:
+  // Tells the counter's value now.
+  void Tell();
 
   catalogue::ImportView& shown_;
   Parts parts_;
   QPointer<QWidget> focusBefore_;
   QElapsedTimer told_;
+  int counter_ = 0;  // the record counter's value, told or not
+  int maximum_ = 0;  // the current file's estimate; 0 before its first
   bool running_ = false;
 };

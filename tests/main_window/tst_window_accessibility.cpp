@@ -309,6 +309,11 @@ void TestWindowAccessibility::fieldsNamedByTheirLabels() {
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled[0].first->object(), label);
   }
+  // The import's title labels its progress bar: a screen reader does not read it as a
+  // loose text of the page, where after a run it would name the last table read.
+  const auto titled = QAccessible::queryAccessibleInterface(w.Titulo)->relations();
+  QCOMPARE(titled.size(), 1);
+  QCOMPARE(titled[0].first->object(), w.Mensagem);
 }
 
 // The focus frame is drawn while the image has the keyboard focus, and the image looks
@@ -383,30 +388,42 @@ void TestWindowAccessibility::importToldAsProgressWhileBusy() {
 }
 
 // A counter set for every row is told at most four times a second; a new table's first
-// record is told at once.
+// record is told as soon as the table's estimate gives the bar a maximum (the run gives
+// it right after the record), never before: a value without one is a share of nothing.
 void TestWindowAccessibility::counterToldAFewTimesASecond() {
   AccessibleEventRecorder recorder;
   host::ScopedRecordingMessages messages;
   Converte w(Options());
   testing::RecordingView shown;
   RunAnnouncer announcer(shown, {&w, w.ABA, w.Botao_Importar, w.Mensagem});
+  QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(w.Mensagem);
+  auto row = [&](int n) {
+    announcer.SetMensagem(n);
+    if (n == 1 || n % 1024 == 0) announcer.SetExpectedRows(100000);
+  };
   announcer.SetTitulo("Importando produtos A ...");
   QElapsedTimer clock;
   clock.start();
-  int row = 0;
+  int rows = 0;
   while (clock.elapsed() < 1100) {
-    announcer.SetMensagem(++row);
+    row(++rows);
     QTest::qSleep(1);
   }
   announcer.SetTitulo("Importando produtos B ...");
+  const qsizetype beforeB = recorder.Of(w.Mensagem, QAccessible::ValueChanged).size();
   announcer.SetMensagem(1);
+  QCOMPARE(recorder.Of(w.Mensagem, QAccessible::ValueChanged).size(), beforeB);  // no maximum yet
+  QCOMPARE(counter->valueInterface()->maximumValue().toInt(), 0);
+  announcer.SetExpectedRows(3000);
   const auto values = recorder.Of(w.Mensagem, QAccessible::ValueChanged);
+  QCOMPARE(values.size(), beforeB + 1);
+  QCOMPARE(counter->valueInterface()->maximumValue().toInt(), 3000);
   QVERIFY2(values.size() >= 4 && values.size() <= 7, qPrintable(QString::number(values.size())));
   QCOMPARE(values.first().value.toInt(), 1);
   QCOMPARE(values.last().value.toInt(), 1);  // the second table's first record
   for (int i = 1; i + 1 < values.size(); ++i)
     QVERIFY2(values[i].ms - values[i - 1].ms >= RunAnnouncer::kIntervalMs - 10, qPrintable(QString::number(i)));
-  QVERIFY(row > 10);  // many rows, few values
+  QVERIFY(rows > 10);  // many rows, few values
 }
 
 void TestWindowAccessibility::focusDuringAndAfterImport_data() {
