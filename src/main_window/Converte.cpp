@@ -449,6 +449,11 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
     const int count = ABA->NumberOfTabs();
     if (count < 2) return;
     ABA->setSelectedTab((ABA->SelectedTab() - 1 + step + count) % count + 1);
+    // The action button serves every page and keeps the focus through a page change, so
+    // the change would go unheard from there (screen readers do not read its new caption:
+    // Orca fails on the name change that Qt tells). The focus goes to the tab strip
+    // instead, which is read with the page it now shows.
+    if (Botao_Importar->hasFocus()) ABA->setFocus(Qt::TabFocusReason);
   };
   for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
     connect(new QShortcut(keys, this), &QShortcut::activated, this, [turnPage] { turnPage(1); });

@@ -535,28 +535,37 @@ void TestConverte::importBesideAReaderOfTheCatalogue() {
 void TestConverte::pageKeysTurnThePagesFromAnywhere_data() {
   QTest::addColumn<QKeyCombination>("keys");
   QTest::addColumn<bool>("forward");
-  QTest::newRow("Ctrl+Tab") << QKeyCombination(Qt::ControlModifier, Qt::Key_Tab) << true;
-  QTest::newRow("Ctrl+PgDn") << QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown) << true;
-  QTest::newRow("Ctrl+Shift+Tab") << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab)
-                                  << false;
-  QTest::newRow("Ctrl+PgUp") << QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp) << false;
+  QTest::addColumn<bool>("fromButton");
+  const QKeyCombination next(Qt::ControlModifier, Qt::Key_Tab), down(Qt::ControlModifier, Qt::Key_PageDown),
+      previous(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab), up(Qt::ControlModifier, Qt::Key_PageUp);
+  QTest::newRow("Ctrl+Tab") << next << true << false;
+  QTest::newRow("Ctrl+PgDn") << down << true << false;
+  QTest::newRow("Ctrl+Shift+Tab") << previous << false << false;
+  QTest::newRow("Ctrl+PgUp") << up << false << false;
+  QTest::newRow("Ctrl+PgDn on the action button") << down << true << true;
+  QTest::newRow("Ctrl+Shift+Tab on the action button") << previous << false << true;
 }
 
 void TestConverte::pageKeysTurnThePagesFromAnywhere() {
   // Through the window system's key route, with the focus in a folder box: each key
   // turns the page, round the three of them, the button's caption follows (and the
   // button is hidden on the history page) and the focused box keeps its text.
+  // From the action button, which keeps its place through the pages, the focus goes to
+  // the tab strip, so that the new page is read out.
   QFETCH(QKeyCombination, keys);
   QFETCH(bool, forward);
+  QFETCH(bool, fromButton);
   Converte w(Options());
   w.show();
   QVERIFY(QTest::qWaitForWindowActive(&w));
-  w.TxCromavel->setFocus();
-  QTRY_VERIFY(w.TxCromavel->hasFocus());
+  QWidget* const start = fromButton ? static_cast<QWidget*>(w.Botao_Importar) : w.TxCromavel;
+  start->setFocus();
+  QTRY_VERIFY(start->hasFocus());
   const QString text = w.TxCromavel->text();
   const QList<int> round = forward ? QList<int>{2, 3, 1} : QList<int>{3, 2, 1};
   for (int page : round) {
     QTest::keyClick(w.windowHandle(), keys.key(), keys.keyboardModifiers());
+    if (fromButton) QVERIFY(w.ABA->hasFocus());
     QCOMPARE(w.ABA->SelectedTab(), page);
     QCOMPARE(w.PICImportacao->isVisible(), page == 1);
     QCOMPARE(w.PiCEmbalagem->isVisible(), page == 2);
