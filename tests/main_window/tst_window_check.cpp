@@ -5,6 +5,7 @@
 // open. Sound exports import with no dialog. Also: a close during the check just stops
 // it, the success box's products per brand, and the start dialog's new catalogue.
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
@@ -71,15 +72,26 @@ class TestWindowCheck : public QObject {
     QString text;
     QTimer poll;
     poll.setInterval(10);
+    // A dialog that an answer left open (a check inside the answer failed, or its keys
+    // never arrived) is closed after a few seconds, so that the test fails instead of
+    // waiting for good.
+    bool leftOpen = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       auto* d = qobject_cast<check_dialog::CheckDialog*>(QApplication::activeModalWidget());
       if (!d || !d->isVisible()) return;
       poll.stop();
       text = d->Findings()->toPlainText();
+      QPointer<check_dialog::CheckDialog> dialog(d);
+      QTimer::singleShot(5000, d, [&leftOpen, dialog] {
+        if (!dialog || !dialog->isVisible()) return;
+        leftOpen = true;
+        dialog->reject();
+      });
       answer(*d);
     });
     poll.start();
     QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+    [&] { QVERIFY2(!leftOpen, "the check's dialog stayed open after the answer"); }();
     return text;
   }
 
