@@ -41,25 +41,27 @@ const char* const kCheckHelp =
 
 const QString kDatabase = QStringLiteral("Cromavel.mdb");
 
+using catalogue::FormatCountOf;
+
 // What the import would do to the catalogue as it is now, with the limits it is judged by.
 void PrintChanges(const catalogue::ExpectedChanges& c) {
   using catalogue::FormatCount;
   if (!c.compared) {
     if (c.newRows > 0) {
       Out(QStringLiteral("O catálogo não tem produtos para comparar: %1.\n")
-              .arg(catalogue::FormatCountOf(c.newRows, "produto seria incluído", "produtos seriam incluídos")));
+              .arg(FormatCountOf(c.newRows, "produto seria incluído", "produtos seriam incluídos")));
     }
     return;
   }
   QString text = QStringLiteral("Alterações previstas no catálogo (hoje com %1):\n")
-                     .arg(catalogue::FormatCountOf(c.currentRows, "produto", "produtos"));
+                     .arg(FormatCountOf(c.currentRows, "produto", "produtos"));
   text += QStringLiteral("  incluídos: %1  excluídos: %2 (%3)  preço alterado: %4  sem alteração: %5\n")
               .arg(FormatCount(c.added), FormatCount(c.removed),
                    catalogue::FormatPercent(c.RemovedPercent()).remove(u'+'), FormatCount(c.changed),
                    FormatCount(c.unchanged));
   for (const catalogue::ExpectedChanges::Brand& b : c.brands) {
     text += QStringLiteral("  %1: %2, %3 incluídos, %4 com preço alterado, variação mediana dos preços %5\n")
-                .arg(b.name, catalogue::FormatCountOf(b.rows, "produto", "produtos"), FormatCount(b.added), FormatCount(b.changed),
+                .arg(b.name, FormatCountOf(b.rows, "produto", "produtos"), FormatCount(b.added), FormatCount(b.changed),
                      b.medianPercent ? catalogue::FormatPercent(*b.medianPercent) : QStringLiteral("—"));
   }
   text += QStringLiteral("  ") + catalogue::ExpectedChanges::LimitsText() + u'\n';
@@ -69,9 +71,10 @@ void PrintChanges(const catalogue::ExpectedChanges& c) {
 void PrintSummary(const catalogue::CheckSummary& summary) {
   for (const catalogue::FileSummary& f : summary.files) {
     QString head = f.file + u':';
-    if (f.read) head += u' ' + catalogue::FormatCountOf(f.linesRead, "linha lida", "linhas lidas");
+    if (f.read) head += u' ' + FormatCountOf(f.linesRead, "linha lida", "linhas lidas");
     if (f.read && f.writesRows) {
-      head += QStringLiteral(", ") + catalogue::FormatCountOf(f.rowsWritten, "registro seria gravado", "registros seriam gravados");
+      head +=
+          QStringLiteral(", ") + FormatCountOf(f.rowsWritten, "registro seria gravado", "registros seriam gravados");
     }
     bool any = false;
     QString kinds;
@@ -91,11 +94,11 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
     Out(QStringLiteral("Nenhuma ocorrência: nada seria recusado nem perdido.\n"));
   } else if (!summary.WouldRefuseOrLose()) {
     Out(QStringLiteral("%1; nada seria recusado nem perdido.\n")
-            .arg(catalogue::FormatCountOf(summary.findings, "ocorrência", "ocorrências")));
+            .arg(FormatCountOf(summary.findings, "ocorrência", "ocorrências")));
   } else {
     Out(QStringLiteral("%1; %2 antes de importar: a importação recusaria, perderia ou mudaria dados.\n")
-            .arg(catalogue::FormatCountOf(summary.findings, "ocorrência", "ocorrências"),
-                 catalogue::FormatCountOf(summary.losing, "pede atenção", "pedem atenção")));
+            .arg(FormatCountOf(summary.findings, "ocorrência", "ocorrências"),
+                 FormatCountOf(summary.losing, "pede atenção", "pedem atenção")));
   }
 }
 
@@ -159,7 +162,8 @@ int Check(QStringList args) {
       Err(QStringLiteral("cromavel: %1.\n").arg(why));
       return kFailed;
     }
-    Out(QStringLiteral("Relatório gravado em %1 (%2).\n").arg(csvPath, catalogue::FormatCountOf(csv.Rows(), "ocorrência", "ocorrências")));
+    Out(QStringLiteral("Relatório gravado em %1 (%2).\n")
+            .arg(csvPath, FormatCountOf(csv.Rows(), "ocorrência", "ocorrências")));
   }
   return status;
 }

@@ -21,6 +21,8 @@ namespace {
 const char* const kLosingColour = "#a40000";
 const char* const kNoticeColour = "#555555";
 
+using catalogue::FormatCountOf;
+
 QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
 
 // The first finding of each kind in each file: its message explains the kind there, and
@@ -60,9 +62,10 @@ QString FileSection(const catalogue::FileSummary& file, const KindNotes& notes) 
   if (items.isEmpty()) return {};
   QString head = QStringLiteral("<b>%1</b>").arg(Escaped(QDir::toNativeSeparators(file.file)));
   if (file.read) {
-    head += QStringLiteral(" — ") + catalogue::FormatCountOf(file.linesRead, "linha lida", "linhas lidas");
+    head += QStringLiteral(" — ") + FormatCountOf(file.linesRead, "linha lida", "linhas lidas");
     if (file.writesRows)
-      head += QStringLiteral(", ") + catalogue::FormatCountOf(file.rowsWritten, "registro seria gravado", "registros seriam gravados");
+      head += QStringLiteral(", ") +
+              FormatCountOf(file.rowsWritten, "registro seria gravado", "registros seriam gravados");
   }
   return QStringLiteral("<p style=\"margin-top:8px\">%1</p><ul style=\"margin-top:0px\">%2</ul>").arg(head, items);
 }
@@ -79,7 +82,7 @@ QString ChangesSection(const catalogue::ExpectedChanges& c) {
     if (c.newRows == 0) return {};
     return QStringLiteral("<p><b>Alterações previstas no catálogo</b><br>O catálogo não tem produtos para comparar: "
                           "%1.</p>")
-        .arg(catalogue::FormatCountOf(c.newRows, "produto seria incluído", "produtos seriam incluídos"));
+        .arg(FormatCountOf(c.newRows, "produto seria incluído", "produtos seriam incluídos"));
   }
   QString rows = QStringLiteral(
       "<tr><th></th><th align=\"right\">&nbsp;Produtos&nbsp;</th><th align=\"right\">&nbsp;Incluídos&nbsp;</th>"
@@ -99,7 +102,8 @@ QString ChangesSection(const catalogue::ExpectedChanges& c) {
           Cell(FormatCount(c.changed)) + Cell(QString()) + QStringLiteral("</tr>");
   return QStringLiteral("<p style=\"margin-top:12px\"><b>Alterações previstas no catálogo</b> (hoje com %1)</p>"
                         "<table cellspacing=\"0\" cellpadding=\"2\">%2</table><p>%3</p>")
-      .arg(catalogue::FormatCountOf(c.currentRows, "produto", "produtos"), rows, Escaped(catalogue::ExpectedChanges::LimitsText()));
+      .arg(FormatCountOf(c.currentRows, "produto", "produtos"), rows,
+           Escaped(catalogue::ExpectedChanges::LimitsText()));
 }
 
 SaveDialog& CurrentSaveDialog() {
@@ -139,7 +143,8 @@ CheckDialog::CheckDialog(const CheckReport& report, QWidget* parent) : QDialog(p
   auto* heading = new QLabel(
       QStringLiteral("<b>A verificação das exportações encontrou %1; %2 antes de importar.</b><br>"
                      "Se importar assim, a importação recusaria, perderia ou mudaria dados do catálogo.")
-          .arg(catalogue::FormatCountOf(s.findings, "ocorrência", "ocorrências"), catalogue::FormatCountOf(s.losing, "pede atenção", "pedem atenção")),
+          .arg(FormatCountOf(s.findings, "ocorrência", "ocorrências"),
+               FormatCountOf(s.losing, "pede atenção", "pedem atenção")),
       this);
   heading->setWordWrap(true);
   auto* top = new QHBoxLayout;
@@ -190,8 +195,8 @@ void CheckDialog::SaveReport() {
   host::Messages::Current().Show(this,
                                  QStringLiteral("Relatório gravado em %1 (%2).")
                                      .arg(QDir::toNativeSeparators(path),
-                                          catalogue::FormatCountOf(static_cast<qint64>(report_.findings.size()), "ocorrência",
-                                                "ocorrências")),
+                                          FormatCountOf(static_cast<qint64>(report_.findings.size()),
+                                                        "ocorrência", "ocorrências")),
                                  host::MessageIcon::Information, host::ApplicationTitle());
 }
 

@@ -156,4 +156,27 @@ class RecordingView : public catalogue::ImportView {
   }
 };
 
+// A run's view that records each progress maximum of a long file (1,000 rows or more)
+// with the row it came with, and the product file of `lines` equal lines that shows it.
+class EstimateView : public RecordingView {
+ public:
+  QList<std::pair<int, int>> estimates;  // (row, estimate)
+  void SetExpectedRows(int rows) override {
+    if (rows >= 1000) estimates << std::pair{lastCounter, rows};
+  }
+  static QByteArray LongProductFile(int lines) {
+    return (QByteArray("0012FIA") + QByteArray("Longa").leftJustified(45) + "A0000001Brasil\r\n").repeated(lines);
+  }
+  // The estimates of a run over LongProductFile(3000): at the first row and every 1,024
+  // rows after it, the file's count within 2 % (a line's break may still be unread).
+  void VerifyThreeThousand() const {
+    QList<int> rows;
+    for (const auto& [row, estimate] : estimates) {
+      rows << row;
+      QVERIFY2(qAbs(estimate - 3000) <= 60, qPrintable(QStringLiteral("%1 at row %2").arg(estimate).arg(row)));
+    }
+    QCOMPARE(rows, (QList<int>{1, 1024, 2048}));
+  }
+};
+
 }  // namespace testing

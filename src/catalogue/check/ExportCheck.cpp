@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <array>
 #include <cctype>
-#include <climits>
 #include <optional>
 #include <utility>
 
@@ -208,11 +207,7 @@ struct ExportCheck::State {
   bool Stopped(qint64 number, const LineReader& reader) {
     if (!progress) return false;
     progress->SetMensagem(static_cast<int>(number));
-    // A progress maximum now and then, as the import gives one: the lines of the file,
-    // guessed from the share of its bytes read.
-    if (number == 1 || (number & 1023) == 0) {
-      progress->SetExpectedRows(static_cast<int>(std::min<qint64>(reader.EstimatedLines(number), INT_MAX)));
-    }
+    TellExpectedRows(*progress, reader, number);
     cancelled = cancelled || progress->CancelRequested();
     return cancelled;
   }

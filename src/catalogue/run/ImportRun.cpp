@@ -1,8 +1,6 @@
 #include "catalogue/run/ImportRun.h"
 
 #include <QFile>
-#include <algorithm>
-#include <limits>
 #include <QFileInfo>
 
 #include "catalogue/run/ImportView.h"
@@ -161,13 +159,6 @@ bool ImportRun::ImportFile(const QString& path, const QString& table, const std:
     ok = false;
   }
   return ok;
-}
-
-void ImportRun::EstimateRows(const LineReader& reader) {
-  if (counter_ != 1 && (counter_ & 1023) != 0) return;
-  const qint64 rows = reader.EstimatedLines(counter_);
-  if (rows <= 0) return;
-  view_.SetExpectedRows(static_cast<int>(std::min<qint64>(rows, std::numeric_limits<int>::max())));
 }
 
 void ImportRun::ShowTitle(const QString& title) {

@@ -91,8 +91,6 @@ class ImportRun {
   void ReportRefused();
   bool LoadLineFactors(const QString& path, LineFactors* factors, QString* message);
   void ShowTitle(const QString& title);
-  // Tells the view how many rows the file holds, at the first row and every 1,024 rows.
-  void EstimateRows(const LineReader& reader);
   QString DatabaseName() const;
 
   // The new catalogue and the swap (ImportWayBack.cpp): the work file made from the

@@ -8,6 +8,8 @@
 
 namespace catalogue {
 
+class LineReader;
+
 class ImportView {
  public:
   enum class Icon { Information, Error };
@@ -41,5 +43,10 @@ class ImportView {
   // per row, so it must stay cheap; the run then stops and puts the catalogue back.
   virtual bool CancelRequested() { return false; }
 };
+
+// Tells `view` how many rows the file that `reader` reads holds (LineReader::
+// EstimatedLines), at its first row and every 1,024 rows after it; `row` is the row just
+// read. The import and the check of the exports give their progress a maximum alike.
+void TellExpectedRows(ImportView& view, const LineReader& reader, qint64 row);
 
 }  // namespace catalogue

@@ -111,7 +111,7 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
     }
     ++productsWritten_[limpar ? 0 : 1];
     view_.SetMensagem(counter_);
-    EstimateRows(reader);
+    TellExpectedRows(view_, reader, counter_);
     CrashPoint(limpar ? "Produtos" : "Produtos-Nuvarel", counter_);
     ++counter_;
     if (reader.AtEnd()) return !reader.HasError() || readError();

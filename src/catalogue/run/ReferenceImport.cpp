@@ -69,7 +69,7 @@ bool ImportRun::FillReference(const ReferenceTable& ref, LineReader& reader, con
       return lineError(why);
     }
     view_.SetMensagem(counter_);
-    EstimateRows(reader);
+    TellExpectedRows(view_, reader, counter_);
     CrashPoint(ref.table.toLatin1().constData(), counter_);
     ++counter_;
   } while (!reader.AtEnd());

@@ -291,23 +291,12 @@ class TestExportCheck : public QObject {
   void progressMaximumFromTheShareRead() {
     QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
     testing::CopyFixture("after", dir_->path());
-    struct EstimateView : testing::RecordingView {
-      QList<std::pair<int, int>> estimates;  // (row, estimate) of the long file
-      void SetExpectedRows(int rows) override {
-        if (rows >= 1000) estimates << std::pair{lastCounter, rows};
-      }
-    } view;
-    const QByteArray line = QByteArray("0012FIA") + QByteArray("Longa").leftJustified(45) + "A0000001Brasil\r\n";
-    testing::WriteFile(Path("Cromavel/Importa.txt"), line.repeated(3000));
+    testing::EstimateView view;
+    testing::WriteFile(Path("Cromavel/Importa.txt"), testing::EstimateView::LongProductFile(3000));
     catalogue::ExportCheck check(Path("Cromavel.mdb"), &view);
     catalogue::CheckSummary summary;
     QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
-    QList<int> rows;
-    for (const auto& [row, estimate] : view.estimates) {
-      rows << row;
-      QVERIFY2(qAbs(estimate - 3000) <= 60, qPrintable(QStringLiteral("%1 at row %2").arg(estimate).arg(row)));
-    }
-    QCOMPARE(rows, (QList<int>{1, 1024, 2048}));
+    view.VerifyThreeThousand();
   }
 
   // A line past the reader's limit is a row the import would refuse (it stops there),

@@ -458,29 +458,18 @@ class TestImport : public QObject {
     QVERIFY(!QFile::exists(compacted_));
   }
 
-  // A line past the reader's limit is refused like a row the catalogue refuses: the pass
-  // stops at it with its file and line, and nothing of it is imported cut short.
   void rowsOfTheFileEstimatedFromItsSize() {
     // 3,000 lines of the same length: the estimate at the first row and every 1,024
     // rows after it is the file's count within 2 % (a line's break may still be unread),
     // for a view that shows the counter as a share of the file.
-    struct EstimateView : testing::RecordingView {
-      QList<std::pair<int, int>> estimates;  // (row, estimate) of the long file
-      void SetExpectedRows(int rows) override {
-        if (rows >= 1000) estimates << std::pair{lastCounter, rows};
-      }
-    } view;
-    const QByteArray line = QByteArray("0012FIA") + QByteArray("Longa").leftJustified(45) + "A0000001Brasil\r\n";
-    Write(cromavel_ + "Importa.txt", line.repeated(3000));
+    testing::EstimateView view;
+    Write(cromavel_ + "Importa.txt", testing::EstimateView::LongProductFile(3000));
     QVERIFY(RunImport(view));
-    QList<int> rows;
-    for (const auto& [row, estimate] : view.estimates) {
-      rows << row;
-      QVERIFY2(qAbs(estimate - 3000) <= 60, qPrintable(QStringLiteral("%1 at row %2").arg(estimate).arg(row)));
-    }
-    QCOMPARE(rows, (QList<int>{1, 1024, 2048}));
+    view.VerifyThreeThousand();
   }
 
+  // A line past the reader's limit is refused like a row the catalogue refuses: the pass
+  // stops at it with its file and line, and nothing of it is imported cut short.
   void overlongLineRefused_data() {
     QTest::addColumn<bool>("firstFolder");
     QTest::addColumn<QString>("file");
