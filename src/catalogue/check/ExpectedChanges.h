@@ -54,6 +54,9 @@ class ChangeForecast {
   // with nothing.
   void Load(const QString& database);
 
+  // Room for about `rows` more rows, the rows of every file to be read, before the first.
+  void Expect(qint64 rows);
+
   // One row the import would write: brand 0 (Cromavel) or 1 (Nuvarel), the key fields as
   // the export holds them (code page 1252, trimmed) and the price the row would get.
   void Add(int brand, QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo,

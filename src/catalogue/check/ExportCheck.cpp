@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -33,18 +34,6 @@
 
 namespace catalogue {
 namespace {
-
-qsizetype FirstControlByte(QByteArrayView bytes) {
-  static const auto kControl = [] {
-    std::array<bool, 256> table{};
-    for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = IsControlByte(static_cast<unsigned char>(b));
-    return table;
-  }();
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    if (kControl[static_cast<unsigned char>(bytes[i])]) return i;
-  }
-  return -1;
-}
 
 // A product code (at most eight bytes) as a number; nothing for a code with a NUL byte,
 // which would read like a shorter one.
@@ -129,18 +118,35 @@ struct ProductFile {
   QByteArray tipo;
   QString name;
 };
+const ProductFile kProductFiles[] = {{"A", QStringLiteral("America.txt")},
+                                     {"I", QStringLiteral("Importa.txt")},
+                                     {"E", QStringLiteral("Especial.txt")}};
 
-// Product code (as CodeKey, never 0) to the first line it is on: an open-addressing table,
-// since every line of a product file is looked up.
+// About how many lines a product file has, from its size (a little more, rather than less).
+qsizetype ExpectedLines(const QString& path, bool special) {
+  return static_cast<qsizetype>(QFileInfo(path).size() / (special ? 64 : 400)) + 16;
+}
+
+// Product code (as CodeKey, never 0) to the first line it is on. Exports list their
+// codes in ascending order as a rule: a code above every one seen so far is new and goes
+// at the end of a sorted list, with no lookup; a code below it is searched in that list
+// and in a hash table (open addressing) of the codes that came out of order.
 class CodeLines {
  public:
-  explicit CodeLines(qsizetype expected) {
-    size_t capacity = 64;
-    while (capacity < static_cast<size_t>(expected) * 2) capacity *= 2;
-    slots_.assign(capacity, {0, 0});
-  }
+  explicit CodeLines(qsizetype expected) { ascending_.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0))); }
   // The line the code was first on; 0 the first time (the code is then taken as on `line`).
   qint64 FirstOrAdd(quint64 key, qint64 line) {
+    if (ascending_.empty() || key > ascending_.back().first) {
+      ascending_.emplace_back(key, line);
+      return 0;
+    }
+    const auto at = std::lower_bound(ascending_.begin(), ascending_.end(), std::pair<quint64, qint64>{key, 0});
+    if (at != ascending_.end() && at->first == key) return at->second;
+    return OutOfOrder(key, line);
+  }
+
+ private:
+  qint64 OutOfOrder(quint64 key, qint64 line) {
     if (used_ * 2 >= slots_.size()) Grow();
     const size_t mask = slots_.size() - 1;
     for (size_t at = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;; at = (at + 1) & mask) {
@@ -154,16 +160,15 @@ class CodeLines {
       }
     }
   }
-
- private:
   void Grow() {
-    std::vector<std::pair<quint64, qint64>> old(slots_.size() * 2, {0, 0});
+    std::vector<std::pair<quint64, qint64>> old(std::max<size_t>(slots_.size() * 2, 64), {0, 0});
     old.swap(slots_);
     used_ = 0;
     for (const auto& [k, first] : old) {
-      if (k != 0) FirstOrAdd(k, first);
+      if (k != 0) OutOfOrder(k, first);
     }
   }
+  std::vector<std::pair<quint64, qint64>> ascending_;
   std::vector<std::pair<quint64, qint64>> slots_;
   size_t used_ = 0;
 };
@@ -558,7 +563,7 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
   const bool insert = CanRefuseRows(scratch, QStringLiteral("Produtos"));
   const qsizetype priceStart = ProductColumns(kPreco, special).start;
   // About one code a line: room for all of them from the start.
-  CodeLines codes(static_cast<qsizetype>(QFileInfo(shown).size() / (special ? 64 : 400)) + 16);
+  CodeLines codes(ExpectedLines(shown, special));
   QHash<QByteArray, qint64> oddCodes;  // product code with a NUL byte -> its first line
   ProductRowNotes notes;
   bool stopped = false;
@@ -608,10 +613,13 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
                  .arg(ProductFieldName(missing)),
              false);
     }
-    for (const ProductField f : {kLinha, kMontadora, kDescricao, kCodigo, kPais, kAno, kObservacao}) {
-      if (ProductColumns(f, special).start == 0) continue;
-      const auto [first, last] = columnsOf(f);
-      ControlBytes(number, {first, last - first + 1}, ProductFieldName(f), TrimSpaces(valueOf(f)));
+    // A line without a control byte has none in its fields.
+    if (FirstControlByte(line) >= 0) {
+      for (const ProductField f : {kLinha, kMontadora, kDescricao, kCodigo, kPais, kAno, kObservacao}) {
+        if (ProductColumns(f, special).start == 0) continue;
+        const auto [first, last] = columnsOf(f);
+        ControlBytes(number, {first, last - first + 1}, ProductFieldName(f), TrimSpaces(valueOf(f)));
+      }
     }
     const QByteArrayView code = TrimSpaces(valueOf(kCodigo));
     if (!code.isEmpty()) {
@@ -754,9 +762,12 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
   s.CheckBrands(cromavel, nuvarel);
   bool importStops = false;  // a folder or a probed file is missing
 
-  static const ProductFile kProducts[] = {{"A", QStringLiteral("America.txt")},
-                                          {"I", QStringLiteral("Importa.txt")},
-                                          {"E", QStringLiteral("Especial.txt")}};
+  // Room for the rows of every product file in the list of expected changes.
+  qsizetype expected = 0;
+  for (const QString& folder : {cromavel, nuvarel}) {
+    for (const ProductFile& pf : kProductFiles) expected += ExpectedLines(FileInFolder(folder, pf.name), pf.tipo == "E");
+  }
+  s.forecast->Expect(expected);
   for (const bool first : {true, false}) {
     const QString& folder = first ? cromavel : nuvarel;
     const QString brand = first ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel");
@@ -794,7 +805,7 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
     LineFactors factors;
     const bool factorsKnown = !first && !s.cancelled && s.CheckFactors(folder, &factors);
     s.EndShape();
-    for (const ProductFile& pf : kProducts) {
+    for (const ProductFile& pf : kProductFiles) {
       if (missing.contains(pf.name) || s.cancelled) continue;
       s.CheckProducts(folder, pf, !first, factorsKnown, factors);
       s.EndShape();

@@ -2,11 +2,10 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "catalogue/exports/ExportLine.h"
 #include "catalogue/exports/ReferenceRow.h"
+#include "catalogue/exports/ShownValue.h"
 
 namespace catalogue {
 namespace {
@@ -16,12 +15,6 @@ namespace {
 constexpr int kBinaryControlBytes = 4;
 
 bool IsSeparator(char c) { return c == ';' || c == '\t'; }
-
-// True when one of the eight bytes of `word` is below 0x20 (a tab, a NUL, a control).
-constexpr bool HasByteBelowSpace(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  return ((word - kOnes * 0x20) & ~word & (kOnes * 0x80)) != 0;
-}
 
 }  // namespace
 
@@ -52,24 +45,13 @@ const ExportLayout& FactorLayout() {
 }
 
 ShapeFault LineShape(QByteArrayView line, const ExportLayout& layout) {
-  // Lines are text: a look at each byte only where eight at a time show one below a space.
+  // Lines are text: a look only at the bytes that may be controls.
   int control = 0;
-  qsizetype i = 0;
-  for (; i < line.size();) {
-    if (i + 8 <= line.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, line.data() + i, sizeof word);
-      if (!HasByteBelowSpace(word)) {
-        i += 8;
-        continue;
-      }
-    }
-    for (const qsizetype end = std::min(i + 8, line.size()); i < end; ++i) {
-      const char c = line[i];
-      if (c == 0) return ShapeFault::Binary;
-      if (c == '\t') return ShapeFault::Separator;  // fixed columns are padded with spaces
-      if (static_cast<unsigned char>(c) < 0x20) ++control;
-    }
+  for (qsizetype i = NextSuspectByte(line); i < line.size(); i = NextSuspectByte(line, i + 1)) {
+    const char c = line[i];
+    if (c == 0) return ShapeFault::Binary;
+    if (c == '\t') return ShapeFault::Separator;  // fixed columns are padded with spaces
+    if (static_cast<unsigned char>(c) < 0x20) ++control;
   }
   if (control >= kBinaryControlBytes) return ShapeFault::Binary;
   for (const ColumnRange& r : layout.codeColumns) {

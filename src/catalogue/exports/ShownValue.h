@@ -19,4 +19,11 @@ QString ShownCp1252(QByteArrayView bytes);
 // the five bytes the code page leaves undefined.
 bool IsControlByte(unsigned char byte);
 
+// The position of the first byte at or after `from` that may be a control byte: below
+// 0x20, 0x7F or 0x80-0x9F (a superset of IsControlByte); the size when there is none.
+// Every line of an export is looked at this way, sixteen bytes at a time.
+qsizetype NextSuspectByte(QByteArrayView bytes, qsizetype from = 0);
+// The position of the first control byte, or -1.
+qsizetype FirstControlByte(QByteArrayView bytes);
+
 }  // namespace catalogue

@@ -285,6 +285,64 @@ class TestExportCheck : public QObject {
     QCOMPARE(c.unchanged, qint64(7));
   }
 
+  // Keys are compared as the export writes them (code page 1252) with the catalogue's
+  // text: an accented line code matches its row; a catalogue key that no export line can
+  // hold (a character outside the code page, a code longer than the field) matches none.
+  void expectedChangesMatchKeysAsWritten() {
+    testing::CopyFixture("after", dir_->path());
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    testing::RecordingView view;
+    view.cromavel = Path("Cromavel/");
+    view.nuvarel = Path("Nuvarel/");
+    host::PrivateProfile settings(Path("Tevra.ini"));
+    QVERIFY(catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200));
+    QByteArray america = testing::ReadFile(Path("Cromavel/America.txt"));
+    QVERIFY(america.startsWith("C01 FIABranco"));
+    america.replace(0, 3, "\xC7" "01");
+    testing::WriteFile(Path("Cromavel/America.txt"), america);
+    testing::Exec(Path("Cromavel.mdb"), QString::fromUtf8("UPDATE Produtos SET Linha = 'Ç01' WHERE Codigo = 'A001';"
+                                                          "INSERT INTO Produtos (Tipo, Linha, Codigo, Preco) VALUES "
+                                                          "('A', 'C01', 'Ж1', 5), ('A', 'C01', 'A00000001', 5),"
+                                                          "('A', 'C01', 'A00' || char(0) || '1', 5)"));
+    catalogue::ExportCheck check(Path("Cromavel.mdb"));
+    catalogue::CheckSummary summary;
+    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::ExpectedChanges& c = summary.changes;
+    QCOMPARE(c.currentRows, qint64(12));
+    QCOMPARE(c.added, qint64(0));
+    QCOMPARE(c.removed, qint64(3));
+    QCOMPARE(c.unchanged, qint64(9));
+  }
+
+  // A code seen before is found wherever it was, in ascending order or not.
+  void repeatedCodesInAnyOrder() {
+    testing::CopyFixture("after", dir_->path());
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    QByteArray lines;
+    for (const char* code : {"B5", "B3", "B7", "B3", "B5", "B9", "B1", "B1", "B10", "B9"}) {
+      lines += QByteArray("C01 FIA") + QByteArray("Cor").leftJustified(45) + QByteArray(code).leftJustified(8) +
+               QByteArray(385, ' ') + "   12.50\r\n";
+    }
+    testing::WriteFile(Path("Cromavel/Importa.txt"), lines);
+    std::vector<catalogue::Finding> findings;
+    catalogue::ExportCheck check(Path("Cromavel.mdb"));
+    check.SetSink([&](const catalogue::Finding& f) { findings.push_back(f); });
+    catalogue::CheckSummary summary;
+    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    QStringList repeated;
+    for (const catalogue::Finding& f : findings) {
+      if (f.kind == catalogue::FindingKind::RepeatedCode && f.file.endsWith("Importa.txt"))
+        repeated << QStringLiteral("%1 %2: %3").arg(f.line).arg(f.value, f.message);
+    }
+    QCOMPARE(repeated, QStringList({"4 B3: o código B3 já aparece na linha 2 deste arquivo",
+                                    "5 B5: o código B5 já aparece na linha 1 deste arquivo",
+                                    "8 B1: o código B1 já aparece na linha 7 deste arquivo",
+                                    "10 B9: o código B9 já aparece na linha 6 deste arquivo"}));
+    const catalogue::FileSummary* importa = File(summary, "Cromavel/Importa.txt");
+    QVERIFY(importa);
+    QCOMPARE(importa->counts[static_cast<size_t>(catalogue::FindingKind::RepeatedCode)], qint64(4));
+  }
+
   // The check gives its progress a maximum as the import does, the lines of the file
   // guessed from the share of it read, so that the counter reads as a share of the file
   // (a screen reader takes a bar without one for a busy indicator).
@@ -367,6 +425,30 @@ class TestExportCheck : public QObject {
     QFETCH(bool, whole);
     const QByteArray bytes = text.toLatin1();
     QCOMPARE(catalogue::IsWholeNumber({bytes.constData(), static_cast<size_t>(bytes.size())}), whole);
+  }
+
+  // The first control byte of a line, wherever it falls among the blocks the scan reads
+  // at once; the printable bytes of 0x80-0x9F ("€", "…") and accents are text.
+  void controlBytesFoundAnywhere_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("first");
+    const QByteArray text = QByteArray("Cor met\xE1lica \x80 \x85 \xA0 ~").leftJustified(40, 'x');
+    QTest::newRow("none") << text << -1;
+    QTest::newRow("empty") << QByteArray() << -1;
+    for (const int at : {0, 7, 15, 16, 17, 31, 32, 38, 39}) {
+      for (const char byte : {'\x01', '\x7F', '\x9D'}) {
+        QByteArray line = text;
+        line[at] = byte;
+        QTest::addRow("0x%02X at %d", static_cast<unsigned char>(byte), at) << line << at;
+      }
+    }
+    QTest::newRow("tab after a euro") << QByteArray("\x80\x80\tx") << 2;
+    QTest::newRow("two, the first counts") << QByteArray("abcdefghijklmnopq\x81rs\x00", 21) << 17;
+  }
+  void controlBytesFoundAnywhere() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, first);
+    QCOMPARE(catalogue::FirstControlByte(line), qsizetype(first));
   }
 
   void shownValue_data() {
