@@ -144,14 +144,29 @@ std::vector<HistogramBin> EmptyHistogram() {
 
 }  // namespace
 
-std::optional<double> Median(std::vector<double> values) {
-  if (values.empty()) return std::nullopt;
-  const size_t mid = values.size() / 2;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid), values.end());
-  const double upper = values[mid];
-  if (values.size() % 2 == 1) return upper;
-  const double lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
-  return (lower + upper) / 2.0;
+std::optional<double> Median(std::vector<double> values, std::int64_t zeros) {
+  zeros = std::max<std::int64_t>(zeros, 0);
+  if (zeros == 0) {
+    if (values.empty()) return std::nullopt;
+    const size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid), values.end());
+    const double upper = values[mid];
+    if (values.size() % 2 == 1) return upper;
+    const double lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
+    return (lower + upper) / 2.0;
+  }
+  // The value at `rank` of them all in order: the negative values, the zeros, the rest.
+  std::sort(values.begin(), values.end());
+  const auto negative = std::lower_bound(values.begin(), values.end(), 0.0) - values.begin();
+  auto at = [&](std::int64_t rank) {
+    if (rank < negative) return values[static_cast<size_t>(rank)];
+    if (rank < negative + zeros) return 0.0;
+    return values[static_cast<size_t>(rank - zeros)];
+  };
+  const auto count = static_cast<std::int64_t>(values.size()) + zeros;
+  const double upper = at(count / 2);
+  if (count % 2 == 1) return upper;
+  return (at(count / 2 - 1) + upper) / 2.0;
 }
 
 bool CompareCatalogues(const QString& previous, const QString& current, ChangeReport* report, QString* error) {

@@ -59,8 +59,9 @@ bool CompareCatalogues(const QString& previous, const QString& current, ChangeRe
 std::optional<std::int64_t> PriceCents(sqlite3_stmt* st, int column);
 std::optional<std::int64_t> PriceCents(std::optional<double> value);
 
-// The median of `values` (the mean of the two middle ones for an even count).
-std::optional<double> Median(std::vector<double> values);
+// The median of `values` and `zeros` values of 0 more (the mean of the two middle ones for
+// an even count). The zeros are only counted: most products of a run keep their price.
+std::optional<double> Median(std::vector<double> values, std::int64_t zeros = 0);
 
 QString ChangeKindName(ProductChange::Kind kind);
 QStringList ChangeCsvHeader();

@@ -5,8 +5,11 @@
 #include <QByteArray>
 #include <algorithm>
 #include <limits>
-#include <string>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/changes/ChangeReport.h"
@@ -42,109 +45,167 @@ std::optional<PackedKey> Pack(QByteArrayView tipo, QByteArrayView linha, QByteAr
 constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::min();
 std::int64_t Cents(const std::optional<std::int64_t>& cents) { return cents ? *cents : kNoPrice; }
 
-std::uint64_t HashKey(const PackedKey& k) {
-  const std::uint64_t h = k.code * 0x9E3779B97F4A7C15ull ^ (k.rest + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-  return h ^ (h >> 31);
-}
+struct HashKey {
+  size_t operator()(const PackedKey& k) const {
+    const std::uint64_t h = k.code * 0x9E3779B97F4A7C15ull ^ (k.rest + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h ^ (h >> 31));
+  }
+};
 
-// A text column of the catalogue in code page 1252, as the exports write it; false when
+// A text column of the catalogue in code page 1252, as the exports write it: the column's
+// own bytes when they are plain ASCII, else its text encoded into `buffer`. Nothing when
 // the code page cannot hold it (such a key matches no row of an export).
-bool ColumnCp1252(sqlite3_stmt* st, int column, std::string* out) {
+std::optional<QByteArrayView> ColumnCp1252(sqlite3_stmt* st, int column, QByteArray* buffer) {
   const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
   const QByteArrayView utf8(t, t ? sqlite3_column_bytes(st, column) : 0);
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    out->assign(utf8.data(), static_cast<size_t>(utf8.size()));
-    return true;
-  }
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return utf8;
   const QString text = QString::fromUtf8(utf8);
   bool lossless = false;
-  const QByteArray bytes = host::Cp1252::Encode(text, &lossless);
-  out->assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+  *buffer = host::Cp1252::Encode(text, &lossless);
   // Invalid UTF-8 was replaced on the way and equals no export's text.
-  return lossless && !text.contains(QChar::ReplacementCharacter);
+  if (!lossless || text.contains(QChar::ReplacementCharacter)) return std::nullopt;
+  return QByteArrayView(*buffer);
 }
 
-}  // namespace
-
-// The catalogue's products, with their keys packed. A new export mostly lists its
-// products in the order of the last one, which is the catalogue's order: each row is
-// first compared with the product after the last one matched, and only a row found
-// elsewhere needs the table of keys (open addressing, made at the first such row), so a
-// check is not slowed by a lookup per row.
-struct ChangeForecast::State {
-  struct Old {
-    PackedKey key;
-    std::int64_t cents = kNoPrice;
-    std::int32_t prev = -1, next = -1;  // the rows of the same key before and after it
-    bool matched = false;
-    bool matchable = true;  // the key fits a PackedKey
-  };
-  struct Slot {
-    std::int32_t first = -1;  // the key's first row; -1: free
-    std::int32_t last = -1;
-  };
-  // The rows the import would write, kept until the catalogue's products are read.
-  struct New {
-    PackedKey key;
+// Rows waiting for a partner, first in first out per key: rows of one key pair up in
+// file order, the first new row with the first catalogue row.
+class KeyQueues {
+ public:
+  struct Row {
     std::int64_t cents = kNoPrice;
     std::uint8_t brand = 0;
-    bool matchable = true;
   };
-  std::vector<New> rows;
-  std::thread loader;
-  bool loaded = false;
-
-  std::vector<Old> old;
-  std::vector<Slot> keys;  // empty until a row is not where the order says
-  std::int32_t lastMatched = -1;
-  std::array<std::vector<double>, 2> percents;
-  ExpectedChanges result;
-
-  ~State() {
-    if (loader.joinable()) loader.join();
+  bool Empty() const { return heads_.empty(); }
+  void Push(const PackedKey& key, Row row) {
+    const auto index = static_cast<std::int32_t>(Take(row));
+    const auto [at, added] = heads_.try_emplace(key, Ends{index, index});
+    if (!added) at->second.last = nodes_[static_cast<size_t>(at->second.last)].next = index;
   }
-  bool Read(const QByteArray& database);
-  void Match(const New& row);
-
-  Slot& Find(const PackedKey& k) {
-    const size_t mask = keys.size() - 1;
-    for (size_t at = HashKey(k) & mask;; at = (at + 1) & mask) {
-      Slot& s = keys[at];
-      if (s.first < 0 || old[static_cast<size_t>(s.first)].key == k) return s;
+  // The first row waiting under `key`, taken out; nothing when none waits.
+  std::optional<Row> Pop(const PackedKey& key) {
+    if (heads_.empty()) return std::nullopt;
+    const auto at = heads_.find(key);
+    if (at == heads_.end()) return std::nullopt;
+    const auto first = static_cast<size_t>(at->second.first);
+    const Row row = nodes_[first].row;
+    if (at->second.first == at->second.last) {
+      heads_.erase(at);
+    } else {
+      at->second.first = nodes_[first].next;
     }
+    free_.push_back(static_cast<std::int32_t>(first));
+    return row;
   }
-  void BuildKeys() {
-    size_t capacity = 16;
-    while (capacity < old.size() * 2) capacity *= 2;
-    keys.assign(capacity, Slot{});
-    for (size_t i = 0; i < old.size(); ++i) {
-      if (!old[i].matchable) continue;
-      Slot& s = Find(old[i].key);
-      const auto index = static_cast<std::int32_t>(i);
-      if (s.first < 0) {
-        s = {index, index};
-      } else {
-        old[static_cast<size_t>(s.last)].next = index;
-        old[i].prev = s.last;
-        s.last = index;
+  // Every row still waiting, in no particular order.
+  template <typename F>
+  void ForEach(F f) const {
+    for (const auto& [key, ends] : heads_) {
+      for (std::int32_t at = ends.first;; at = nodes_[static_cast<size_t>(at)].next) {
+        f(nodes_[static_cast<size_t>(at)].row);
+        if (at == ends.last) break;
       }
     }
   }
-  // The first row of key `k` not matched yet (rows of one key pair up in file order), or -1.
-  std::int32_t Unmatched(const PackedKey& k) {
-    const auto next = static_cast<size_t>(lastMatched + 1);
-    if (next < old.size()) {
-      const Old& o = old[next];
-      const bool firstFree = keys.empty() ? true : (o.prev < 0 || old[static_cast<size_t>(o.prev)].matched);
-      // Before the table of keys exists every row was matched in order, so all rows of
-      // this key before this one are matched too.
-      if (!o.matched && o.matchable && firstFree && o.key == k) return static_cast<std::int32_t>(next);
+
+ private:
+  struct Node {
+    Row row;
+    std::int32_t next = -1;
+  };
+  struct Ends {
+    std::int32_t first, last;
+  };
+  size_t Take(Row row) {
+    if (free_.empty()) {
+      nodes_.push_back({row});
+      return nodes_.size() - 1;
     }
-    if (keys.empty()) BuildKeys();
-    std::int32_t at = Find(k).first;
-    while (at >= 0 && old[static_cast<size_t>(at)].matched) at = old[static_cast<size_t>(at)].next;
+    const auto at = static_cast<size_t>(free_.back());
+    free_.pop_back();
+    nodes_[at] = {row};
     return at;
   }
+  std::unordered_map<PackedKey, Ends, HashKey> heads_;
+  std::vector<Node> nodes_;
+  std::vector<std::int32_t> free_;
+};
+
+}  // namespace
+
+// The rows the import would write are compared with the catalogue's products on a thread
+// of their own, as both stream by: the catalogue is read in row order, and a new export
+// mostly lists its products in the order of the last one, which is the catalogue's
+// order. Each new row is paired with the next catalogue row when their keys agree; rows
+// out of that order wait in KeyQueues for their partner. Neither side is kept whole in
+// memory: the new rows go over in chunks that come back to be filled again (at a
+// million products, fresh memory costs more than the comparison itself).
+struct ChangeForecast::State {
+  struct Product {
+    PackedKey key;  // kNoKey: matches nothing
+    std::int64_t cents = kNoPrice;
+  };
+  static constexpr PackedKey kNoKey{~std::uint64_t{0}, ~std::uint64_t{0}};  // Pack never gives it
+  struct Chunk {
+    std::uint8_t brand = 0;
+    std::vector<Product> rows;
+  };
+  static constexpr size_t kChunkRows = 4096;
+  // How many catalogue rows a new row looks ahead for its partner before it waits.
+  static constexpr int kLookAhead = 64;
+
+  // The check's thread fills `filling`; full chunks go to `ready`, and come back through
+  // `spare` once compared.
+  std::unique_ptr<Chunk> filling;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::unique_ptr<Chunk>> ready;
+  std::vector<std::unique_ptr<Chunk>> spare;
+  bool allAdded = false;
+  std::thread comparer;
+
+  // The comparer's own.
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  bool readable = false;  // the catalogue's products were read to their end
+  bool oldLeft = false;   // catalogue rows not read yet
+  KeyQueues oldWaiting, newWaiting;
+  std::array<std::vector<double>, 2> percents;  // the price changes that are not 0
+  std::array<std::int64_t, 2> zeros{};          // and the ones that are
+  ExpectedChanges result;
+
+  ~State() { Stop(); }
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex);
+      allAdded = true;
+    }
+    changed.notify_all();
+    if (comparer.joinable()) comparer.join();
+  }
+  void Hand() {
+    std::unique_ptr<Chunk> next;
+    {
+      const std::lock_guard lock(mutex);
+      if (filling && !filling->rows.empty()) ready.push_back(std::move(filling));
+      if (!spare.empty()) {
+        next = std::move(spare.back());
+        spare.pop_back();
+      }
+    }
+    changed.notify_all();
+    if (!next) {
+      next = std::make_unique<Chunk>();
+      next->rows.reserve(kChunkRows);
+    }
+    filling = std::move(next);
+  }
+
+  void Compare(const QByteArray& database);
+  bool OpenCatalogue(const QByteArray& database);
+  std::optional<Product> NextOld();
+  void Arrive(std::uint8_t brand, const Product& row);
+  void Pair(std::uint8_t brand, std::int64_t newCents, std::int64_t oldCents);
+  void Drain();
 };
 
 ChangeForecast::ChangeForecast() : state_(std::make_unique<State>()) {}
@@ -158,103 +219,146 @@ QString ExpectedChanges::LimitsText() {
 
 void ChangeForecast::Load(const QString& database) {
   State* s = state_.get();
-  s->loader = std::thread([s, path = host::platform::SqliteFileName(database)] { s->loaded = s->Read(path); });
+  s->comparer = std::thread([s, path = host::platform::SqliteFileName(database)] { s->Compare(path); });
 }
 
-bool ChangeForecast::State::Read(const QByteArray& database) {
-  State& s = *this;
-  sqlite3* db = nullptr;
+bool ChangeForecast::State::OpenCatalogue(const QByteArray& database) {
   // The connection is this thread's alone: no locking on each call.
-  int rc = sqlite3_open_v2(database.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-  sqlite3_stmt* st = nullptr;
-  if (rc == SQLITE_OK && sqlite3_prepare_v2(db, "SELECT max(rowid) FROM Produtos", -1, &st, nullptr) == SQLITE_OK &&
-      sqlite3_step(st) == SQLITE_ROW) {
-    // About as many rows as the last row id: room for them from the start.
-    const auto rows = static_cast<size_t>(std::clamp<sqlite3_int64>(sqlite3_column_int64(st, 0), 0, 1 << 24));
-    s.old.reserve(rows);
-  }
-  sqlite3_finalize(st);
-  st = nullptr;
+  if (sqlite3_open_v2(database.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    return false;
   static const char* const kSelect = "SELECT Tipo, Linha, Codigo, Preco FROM Produtos";
-  if (rc == SQLITE_OK) rc = PrepareInFileOrder(db, kSelect, &st);
-  std::string fields[3];
-  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-    rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) break;
-    State::Old o;
-    bool encoded = true;
-    for (int c = 0; c < 3; ++c) encoded = ColumnCp1252(st, c, &fields[c]) && encoded;
-    const auto key = Pack(QByteArrayView(fields[0]), QByteArrayView(fields[1]), QByteArrayView(fields[2]));
-    o.matchable = encoded && key;
-    if (key) o.key = *key;
-    o.cents = Cents(PriceCents(st, 3));
-    s.old.push_back(o);
+  return PrepareInFileOrder(db, kSelect, &st) == SQLITE_OK;
+}
+
+// The next catalogue row, or nothing at its end (or on an error, after which nothing is
+// compared).
+std::optional<ChangeForecast::State::Product> ChangeForecast::State::NextOld() {
+  if (!oldLeft) return std::nullopt;
+  const int rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) {
+    oldLeft = false;
+    readable = rc == SQLITE_DONE;
+    return std::nullopt;
   }
-  const bool ok = rc == SQLITE_DONE;
-  if (!ok) s.old.clear();
+  QByteArray buffers[3];
+  const auto tipo = ColumnCp1252(st, 0, &buffers[0]), linha = ColumnCp1252(st, 1, &buffers[1]),
+             codigo = ColumnCp1252(st, 2, &buffers[2]);
+  const auto key = tipo && linha && codigo ? Pack(*tipo, *linha, *codigo) : std::nullopt;
+  ++result.currentRows;
+  return Product{key ? *key : kNoKey, Cents(PriceCents(st, 3))};
+}
+
+void ChangeForecast::State::Pair(std::uint8_t brand, std::int64_t newCents, std::int64_t oldCents) {
+  ExpectedChanges::Brand& b = result.brands[brand];
+  ++(newCents == oldCents ? b.unchanged : b.changed);
+  // Unchanged prices count as no change: the median says how much of the brand moves,
+  // not how far the few repriced products move.
+  if (newCents == kNoPrice || oldCents == kNoPrice || oldCents == 0) return;
+  if (newCents == oldCents) {
+    ++zeros[brand];
+  } else {
+    percents[brand].push_back(static_cast<double>(newCents - oldCents) * 100.0 / static_cast<double>(oldCents));
+  }
+}
+
+void ChangeForecast::State::Arrive(std::uint8_t brand, const Product& row) {
+  ++result.newRows;
+  ++result.brands[brand].rows;
+  if (row.key == kNoKey) {
+    ++result.brands[brand].added;
+    return;
+  }
+  if (const auto old = oldWaiting.Pop(row.key)) return Pair(brand, row.cents, old->cents);
+  for (int step = 0; step < kLookAhead; ++step) {
+    const auto old = NextOld();
+    if (!old) break;
+    if (old->key == kNoKey) {
+      ++result.removed;  // no export row can have its key
+      continue;
+    }
+    // A new row of that key waiting since before this one comes first.
+    if (const auto waiting = newWaiting.Pop(old->key)) {
+      Pair(waiting->brand, waiting->cents, old->cents);
+    } else if (old->key == row.key) {
+      return Pair(brand, row.cents, old->cents);
+    } else {
+      oldWaiting.Push(old->key, {old->cents, 0});
+    }
+  }
+  newWaiting.Push(row.key, {row.cents, brand});
+}
+
+// After the last new row: the catalogue rows not read yet meet the new rows still
+// waiting; what is left on either side is removed or added.
+void ChangeForecast::State::Drain() {
+  while (const auto old = NextOld()) {
+    const auto waiting = old->key == kNoKey ? std::nullopt : newWaiting.Pop(old->key);
+    if (waiting) Pair(waiting->brand, waiting->cents, old->cents);
+    else ++result.removed;
+  }
+  oldWaiting.ForEach([&](const KeyQueues::Row&) { ++result.removed; });
+  newWaiting.ForEach([&](const KeyQueues::Row& r) { ++result.brands[r.brand].added; });
+}
+
+void ChangeForecast::State::Compare(const QByteArray& database) {
+  oldLeft = OpenCatalogue(database);
+  for (;;) {
+    std::unique_ptr<Chunk> chunk;
+    {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return !ready.empty() || allAdded; });
+      if (ready.empty()) break;
+      chunk = std::move(ready.front());
+      ready.pop_front();
+    }
+    for (const Product& row : chunk->rows) Arrive(chunk->brand, row);
+    chunk->rows.clear();
+    const std::lock_guard lock(mutex);
+    spare.push_back(std::move(chunk));
+  }
+  Drain();
   sqlite3_finalize(st);
   sqlite3_close(db);
-  return ok;
-}
-
-void ChangeForecast::Expect(qint64 rows) {
-  std::vector<State::New>& all = state_->rows;
-  const size_t wanted = all.size() + static_cast<size_t>(std::max<qint64>(rows, 0));
-  if (wanted > all.capacity()) all.reserve(wanted);
+  st = nullptr;
+  db = nullptr;
 }
 
 void ChangeForecast::Add(int brand, QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo,
                          std::optional<double> price) {
-  State::New row;
-  if (const auto key = Pack(tipo, linha, codigo)) {
-    row.key = *key;
-  } else {
-    row.matchable = false;
+  State& s = *state_;
+  if (!s.filling || s.filling->brand != brand || s.filling->rows.size() == State::kChunkRows) {
+    s.Hand();
+    s.filling->brand = static_cast<std::uint8_t>(brand);
   }
-  row.cents = Cents(PriceCents(price));
-  row.brand = static_cast<std::uint8_t>(brand);
-  state_->rows.push_back(row);
-}
-
-void ChangeForecast::State::Match(const New& row) {
-  State& s = *this;
-  ExpectedChanges::Brand& b = s.result.brands[row.brand];
-  ++s.result.newRows;
-  ++b.rows;
-  if (s.old.empty()) return;
-  const std::int32_t at = row.matchable ? s.Unmatched(row.key) : -1;
-  if (at < 0) {
-    ++b.added;
-    return;
-  }
-  State::Old& match = s.old[static_cast<size_t>(at)];
-  match.matched = true;
-  s.lastMatched = at;
-  const std::int64_t cents = row.cents;
-  ++(cents == match.cents ? b.unchanged : b.changed);
-  // Unchanged prices count as no change: the median says how much of the brand moves,
-  // not how far the few repriced products move.
-  if (cents != kNoPrice && match.cents != kNoPrice && match.cents != 0) {
-    s.percents[row.brand].push_back(static_cast<double>(cents - match.cents) * 100.0 /
-                                    static_cast<double>(match.cents));
-  }
+  const auto key = Pack(tipo, linha, codigo);
+  s.filling->rows.push_back({key ? *key : State::kNoKey, Cents(PriceCents(price))});
 }
 
 ExpectedChanges ChangeForecast::Finish() {
   State& s = *state_;
-  if (s.loader.joinable()) s.loader.join();
-  s.result.currentRows = static_cast<std::int64_t>(s.old.size());
-  s.result.compared = s.loaded && !s.old.empty();
-  for (const State::New& row : s.rows) s.Match(row);
+  if (s.filling) s.Hand();
+  if (!s.comparer.joinable()) {
+    // Nothing to compare with: the rows are only counted.
+    for (const auto& chunk : s.ready) {
+      s.result.newRows += static_cast<std::int64_t>(chunk->rows.size());
+      s.result.brands[chunk->brand].rows += static_cast<std::int64_t>(chunk->rows.size());
+    }
+  }
+  s.Stop();
   ExpectedChanges r = s.result;
+  r.compared = s.readable && r.currentRows > 0;
   for (size_t i = 0; i < r.brands.size(); ++i) {
     ExpectedChanges::Brand& b = r.brands[i];
-    b.medianPercent = Median(std::move(s.percents[i]));
+    if (!r.compared) {
+      b.added = b.changed = b.unchanged = 0;
+      continue;
+    }
+    b.medianPercent = Median(std::move(s.percents[i]), s.zeros[i]);
     r.added += b.added;
     r.changed += b.changed;
     r.unchanged += b.unchanged;
   }
-  for (const State::Old& o : s.old) r.removed += !o.matched;
+  if (!r.compared) r.removed = 0;
   return r;
 }
 

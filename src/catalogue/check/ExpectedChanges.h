@@ -49,20 +49,17 @@ class ChangeForecast {
   ChangeForecast();
   ~ChangeForecast();
 
-  // Starts reading the products of the catalogue at `database`, on a thread of its own
-  // while the exports are read. A catalogue whose products cannot be read is compared
-  // with nothing.
+  // Starts comparing with the products of the catalogue at `database`, on a thread of
+  // its own while the exports are read. A catalogue whose products cannot be read is
+  // compared with nothing.
   void Load(const QString& database);
-
-  // Room for about `rows` more rows, the rows of every file to be read, before the first.
-  void Expect(qint64 rows);
 
   // One row the import would write: brand 0 (Cromavel) or 1 (Nuvarel), the key fields as
   // the export holds them (code page 1252, trimmed) and the price the row would get.
   void Add(int brand, QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo,
            std::optional<double> price);
 
-  // Waits for the catalogue's products and compares them with the rows added.
+  // After the last row: waits for the comparison to end.
   ExpectedChanges Finish();
 
  private:

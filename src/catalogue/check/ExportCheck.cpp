@@ -133,7 +133,14 @@ qsizetype ExpectedLines(const QString& path, bool special) {
 // and in a hash table (open addressing) of the codes that came out of order.
 class CodeLines {
  public:
-  explicit CodeLines(qsizetype expected) { ascending_.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0))); }
+  // Starts a file of about `expected` lines. The memory of the last file is used again:
+  // fresh memory costs more than the lookups.
+  void Reset(qsizetype expected) {
+    ascending_.clear();
+    ascending_.reserve(static_cast<size_t>(std::max<qsizetype>(expected, 0)));
+    slots_.clear();
+    used_ = 0;
+  }
   // The line the code was first on; 0 the first time (the code is then taken as on `line`).
   qint64 FirstOrAdd(quint64 key, qint64 line) {
     if (ascending_.empty() || key > ascending_.back().first) {
@@ -182,6 +189,7 @@ struct ExportCheck::State {
   CheckSummary* summary = nullptr;
   Database scratch;
   std::unique_ptr<ChangeForecast> forecast;  // made anew by each run
+  CodeLines codes;                           // the product codes of the file being read
 
   // The shape of the file being read: its layout, how it ends, the lines that do not fit.
   // A line that does not fit is reported when the next one is read, so that a last line
@@ -563,7 +571,7 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
   const bool insert = CanRefuseRows(scratch, QStringLiteral("Produtos"));
   const qsizetype priceStart = ProductColumns(kPreco, special).start;
   // About one code a line: room for all of them from the start.
-  CodeLines codes(ExpectedLines(shown, special));
+  codes.Reset(ExpectedLines(shown, special));
   QHash<QByteArray, qint64> oddCodes;  // product code with a NUL byte -> its first line
   ProductRowNotes notes;
   bool stopped = false;
@@ -762,12 +770,6 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
   s.CheckBrands(cromavel, nuvarel);
   bool importStops = false;  // a folder or a probed file is missing
 
-  // Room for the rows of every product file in the list of expected changes.
-  qsizetype expected = 0;
-  for (const QString& folder : {cromavel, nuvarel}) {
-    for (const ProductFile& pf : kProductFiles) expected += ExpectedLines(FileInFolder(folder, pf.name), pf.tipo == "E");
-  }
-  s.forecast->Expect(expected);
   for (const bool first : {true, false}) {
     const QString& folder = first ? cromavel : nuvarel;
     const QString brand = first ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel");

@@ -285,6 +285,83 @@ class TestExportCheck : public QObject {
     QCOMPARE(c.unchanged, qint64(7));
   }
 
+  // Catalogue and exports that agree in part, in another order here and there: the
+  // expected changes are those of pairing the rows of each key in file order, the first
+  // written with the first in the catalogue. Moved and reversed blocks, removed and
+  // added products, keys repeated within a brand and across the two.
+  void expectedChangesPairRowsInFileOrder() {
+    testing::CopyFixture("after", dir_->path());
+    QRandomGenerator random(19);
+    auto products = [&](int count, int codes) {
+      QByteArray lines;
+      for (int i = 0; i < count; ++i) {
+        const QByteArray code = "P" + QByteArray::number(random.bounded(codes));
+        const QByteArray price = QByteArray::number(random.bounded(1, 50000) / 100.0, 'f', 2);
+        lines += QByteArray(random.bounded(4) == 0 ? "C02 " : "C01 ") + "FIA" + QByteArray("Cor").leftJustified(45) +
+                 code.leftJustified(8) + QByteArray(385, ' ') + price.rightJustified(8) + "\r\n";
+      }
+      return lines;
+    };
+    testing::WriteFile(Path("Cromavel/America.txt"), products(3000, 400));
+    testing::WriteFile(Path("Nuvarel/America.txt"), products(1200, 600));
+    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    testing::RecordingView view;
+    view.cromavel = Path("Cromavel/");
+    view.nuvarel = Path("Nuvarel/");
+    host::PrivateProfile settings(Path("Tevra.ini"));
+    QVERIFY(catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200));
+    const QString select = QStringLiteral("SELECT Tipo, Linha, Codigo, Preco FROM Produtos ORDER BY rowid");
+    const QStringList written = testing::Query(Path("Cromavel.mdb"), select);
+    testing::Exec(Path("Cromavel.mdb"),
+                  "CREATE TABLE t AS SELECT rowid AS n, * FROM Produtos;"
+                  "DELETE FROM t WHERE n % 11 = 3;"
+                  "UPDATE t SET Preco = round(Preco * 1.25, 2) WHERE n % 4 = 0;"
+                  "INSERT INTO t SELECT n + 0.5, Tipo, Linha, Codigo || 'x', Montadora, Descricao, Pais, Ano, Observacao, "
+                  "DataUltima, Preco FROM t WHERE n % 50 = 7;"
+                  "INSERT INTO t SELECT n + 1000000, Tipo, Linha, Codigo, Montadora, Descricao, Pais, Ano, Observacao, "
+                  "DataUltima, Preco + 1 FROM t WHERE n % 97 = 5;"
+                  "DELETE FROM Produtos;"
+                  "INSERT INTO Produtos (Tipo, Linha, Codigo, Montadora, Descricao, Pais, Ano, Observacao, DataUltima, "
+                  "Preco) SELECT Tipo, Linha, Codigo, Montadora, Descricao, Pais, Ano, Observacao, DataUltima, Preco "
+                  "FROM t ORDER BY CASE WHEN n BETWEEN 300 AND 700 THEN 1000 - n WHEN n BETWEEN 1500 AND 2100 "
+                  "THEN 100000 + n ELSE n END;"
+                  "DROP TABLE t");
+    const QStringList catalogueRows = testing::Query(Path("Cromavel.mdb"), select);
+
+    catalogue::ExportCheck check(Path("Cromavel.mdb"));
+    catalogue::CheckSummary summary;
+    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::ExpectedChanges& c = summary.changes;
+
+    // The same pairing, done plainly: the catalogue's rows by key, taken first to last.
+    auto cents = [](const QString& row) { return qRound64(row.section(u'|', 3).toDouble() * 100); };
+    QHash<QString, QList<qint64>> waiting;
+    for (const QString& row : catalogueRows) waiting[row.section(u'|', 0, 2)] << cents(row);
+    const qint64 cromavelRows = c.brands[0].rows;
+    std::array<qint64, 2> added{}, changed{}, unchanged{};
+    for (qsizetype i = 0; i < written.size(); ++i) {
+      const size_t brand = i < cromavelRows ? 0 : 1;
+      QList<qint64>& prices = waiting[written[i].section(u'|', 0, 2)];
+      if (prices.isEmpty()) {
+        ++added[brand];
+      } else {
+        ++(prices.takeFirst() == cents(written[i]) ? unchanged : changed)[brand];
+      }
+    }
+    qint64 removed = 0;
+    for (const QList<qint64>& prices : waiting) removed += prices.size();
+
+    QVERIFY(removed > 100 && added[0] > 100 && changed[1] > 100);  // the case is what it says
+    QCOMPARE(c.currentRows, qint64(catalogueRows.size()));
+    QCOMPARE(c.newRows, qint64(written.size()));
+    QCOMPARE(c.removed, removed);
+    for (const size_t b : {size_t{0}, size_t{1}}) {
+      QCOMPARE(c.brands[b].added, added[b]);
+      QCOMPARE(c.brands[b].changed, changed[b]);
+      QCOMPARE(c.brands[b].unchanged, unchanged[b]);
+    }
+  }
+
   // Keys are compared as the export writes them (code page 1252) with the catalogue's
   // text: an accented line code matches its row; a catalogue key that no export line can
   // hold (a character outside the code page, a code longer than the field) matches none.
