@@ -25,33 +25,14 @@ using catalogue::FormatCountOf;
 
 QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
 
-// The first finding of each kind in each file: its message explains the kind there, and
-// whether any finding of the kind loses data marks it.
-struct KindNote {
-  QString message;
-  bool loses = false;
-};
-using KindNotes = QMap<std::pair<QString, int>, KindNote>;
-
-KindNotes NotesOf(const std::vector<catalogue::Finding>& findings) {
-  KindNotes notes;
-  for (const catalogue::Finding& f : findings) {
-    const std::pair<QString, int> key{f.file, static_cast<int>(f.kind)};
-    const auto it = notes.find(key);
-    if (it == notes.end())
-      notes.insert(key, {f.message, f.losesData});
-    else if (f.losesData && !it->loses)
-      *it = {f.message, true};
-  }
-  return notes;
-}
+using KindNotes = QMap<std::pair<QString, int>, CheckReport::KindNote>;
 
 QString FileSection(const catalogue::FileSummary& file, const KindNotes& notes) {
   QString items;
   for (int k = 0; k < catalogue::kFindingKindCount; ++k) {
     const qint64 n = file.counts[static_cast<size_t>(k)];
     if (n == 0) continue;
-    const KindNote note = notes.value({file.file, k});
+    const CheckReport::KindNote note = notes.value({file.file, k});
     items += QStringLiteral("<li><b style=\"color:%1\">%2</b>: %3%4")
                  .arg(QLatin1String(note.loses ? kLosingColour : kNoticeColour),
                       Escaped(catalogue::FindingKindName(catalogue::FindingKind(k))), catalogue::FormatCount(n),
@@ -126,10 +107,19 @@ CheckQuestion* g_current = nullptr;
 
 }  // namespace
 
+void CheckReport::Add(const catalogue::Finding& f) {
+  findings.Add(f);
+  const std::pair<QString, int> key{f.file, static_cast<int>(f.kind)};
+  const auto it = notes.find(key);
+  if (it == notes.end())
+    notes.insert(key, {f.message, f.losesData});
+  else if (f.losesData && !it->loses)
+    *it = {f.message, true};
+}
+
 QString FindingsHtml(const CheckReport& report) {
-  const KindNotes notes = NotesOf(report.findings);
   QString html;
-  for (const catalogue::FileSummary& file : report.summary.files) html += FileSection(file, notes);
+  for (const catalogue::FileSummary& file : report.summary.files) html += FileSection(file, report.notes);
   return html + ChangesSection(report.summary.changes);
 }
 
@@ -187,7 +177,7 @@ void CheckDialog::SaveReport() {
   const QString path = AskWhereToSave(this, QStringLiteral("Salvar relatório da verificação"), suggested);
   if (path.isEmpty()) return;
   QString why;
-  if (!catalogue::WriteFindingsCsv(path, report_.findings, &why)) {
+  if (!report_.findings.SaveAs(path, &why)) {
     host::Messages::Current().Show(this, QStringLiteral("O relatório não foi gravado: %1.").arg(why),
                                    host::MessageIcon::Error, host::ApplicationTitle());
     return;
@@ -195,7 +185,7 @@ void CheckDialog::SaveReport() {
   host::Messages::Current().Show(this,
                                  QStringLiteral("Relatório gravado em %1 (%2).")
                                      .arg(QDir::toNativeSeparators(path),
-                                          FormatCountOf(static_cast<qint64>(report_.findings.size()),
+                                          FormatCountOf(report_.findings.Count(),
                                                         "ocorrência", "ocorrências")),
                                  host::MessageIcon::Information, host::ApplicationTitle());
 }

@@ -9,11 +9,13 @@
 // answer message boxes (host::ScopedRecordingMessages); the save dialog is replaceable too.
 #include <QDialog>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 #include <vector>
 
 #include "catalogue/check/CheckFindings.h"
+#include "catalogue/check/FindingsSpool.h"
 
 class QPushButton;
 class QTextBrowser;
@@ -28,9 +30,20 @@ enum class Answer { Cancel, ImportAnyway };
 
 // What the check found, as the dialog shows it.
 struct CheckReport {
+  // The first finding of each kind in each file: its message explains the kind there, and
+  // whether any finding of the kind loses data marks it.
+  struct KindNote {
+    QString message;
+    bool loses = false;
+  };
+
+  // Takes a finding of the check, in file and line order.
+  void Add(const catalogue::Finding& finding);
+
   catalogue::CheckSummary summary;
-  std::vector<catalogue::Finding> findings;  // every finding, in file and line order
-  QString reportFolder;                      // where the save dialog opens
+  catalogue::FindingsSpool findings;                     // every finding, for the CSV
+  QMap<std::pair<QString, int>, KindNote> notes;         // by file and kind
+  QString reportFolder;                                  // where the save dialog opens
 };
 
 // The findings as the dialog's text (HTML): one section per file with findings, then the

@@ -55,7 +55,7 @@ bool ImportGoesOn(QWidget& window, RunAnnouncer& view, const QString& database, 
   const bool ran = import_thread::Run(window, titles, [&](catalogue::ImportView& onThread) {
     onThread.SetBusy(true);
     catalogue::ExportCheck check(database, &onThread);
-    check.SetSink([&](const catalogue::Finding& f) { report.findings.push_back(f); });
+    check.SetSink([&](const catalogue::Finding& f) { report.Add(f); });
     const bool ok = check.Run(cromavel, nuvarel, &report.summary, &why);
     cancelled = check.Cancelled();
     onThread.SetBusy(false);

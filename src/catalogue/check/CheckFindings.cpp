@@ -68,13 +68,6 @@ QStringList FindingCsvRow(const Finding& f) {
           f.message};
 }
 
-bool WriteFindingsCsv(const QString& path, const std::vector<Finding>& findings, QString* error) {
-  CsvWriter csv;
-  if (!csv.Open(path, FindingCsvHeader(), error)) return false;
-  for (const Finding& f : findings) csv.AddRow(FindingCsvRow(f));
-  return csv.Close(error);
-}
-
 void FileSummary::Add(const Finding& finding) {
   const auto k = static_cast<size_t>(finding.kind);
   ++counts[k];

@@ -63,11 +63,6 @@ struct Finding {
 QStringList FindingCsvHeader();
 QStringList FindingCsvRow(const Finding& finding);
 
-// Writes `findings` as the check's CSV report at `path` (the header, then a row per
-// finding), as CsvWriter writes and replaces a report; false with `error` when it could
-// not be written, the target then being as it was.
-bool WriteFindingsCsv(const QString& path, const std::vector<Finding>& findings, QString* error = nullptr);
-
 struct FileSummary {
   static constexpr int kFirstLines = 5;
   QString file;

@@ -161,6 +161,7 @@ struct ChangeForecast::State {
   std::deque<std::unique_ptr<Chunk>> ready;
   std::vector<std::unique_ptr<Chunk>> spare;
   bool allAdded = false;
+  bool abandoned = false;  // the check stopped: the rest of the catalogue is not read
   std::thread comparer;
 
   // The comparer's own.
@@ -173,11 +174,12 @@ struct ChangeForecast::State {
   std::array<std::int64_t, 2> zeros{};          // and the ones that are
   ExpectedChanges result;
 
-  ~State() { Stop(); }
-  void Stop() {
+  ~State() { Stop(true); }
+  void Stop(bool abandon) {
     {
       const std::lock_guard lock(mutex);
       allAdded = true;
+      abandoned = abandon;
     }
     changed.notify_all();
     if (comparer.joinable()) comparer.join();
@@ -302,12 +304,14 @@ void ChangeForecast::State::Drain() {
 
 void ChangeForecast::State::Compare(const QByteArray& database) {
   oldLeft = OpenCatalogue(database);
+  bool stopped = false;
   for (;;) {
     std::unique_ptr<Chunk> chunk;
     {
       std::unique_lock lock(mutex);
       changed.wait(lock, [&] { return !ready.empty() || allAdded; });
-      if (ready.empty()) break;
+      stopped = abandoned;
+      if (ready.empty() || abandoned) break;
       chunk = std::move(ready.front());
       ready.pop_front();
     }
@@ -316,7 +320,7 @@ void ChangeForecast::State::Compare(const QByteArray& database) {
     const std::lock_guard lock(mutex);
     spare.push_back(std::move(chunk));
   }
-  Drain();
+  if (!stopped) Drain();
   sqlite3_finalize(st);
   sqlite3_close(db);
   st = nullptr;
@@ -344,7 +348,7 @@ ExpectedChanges ChangeForecast::Finish() {
       s.result.brands[chunk->brand].rows += static_cast<std::int64_t>(chunk->rows.size());
     }
   }
-  s.Stop();
+  s.Stop(false);
   ExpectedChanges r = s.result;
   r.compared = s.readable && r.currentRows > 0;
   for (size_t i = 0; i < r.brands.size(); ++i) {

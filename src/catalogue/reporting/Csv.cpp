@@ -66,8 +66,12 @@ bool CsvWriter::Open(const QString& path, const QStringList& header, QString* er
 }
 
 void CsvWriter::AddRow(const QStringList& cells) {
-  buffer_ += Line(cells);
   ++rows_;
+  AddEncoded(Line(cells));
+}
+
+void CsvWriter::AddEncoded(const QByteArray& rows) {
+  buffer_ += rows;
   if (file_ && buffer_.size() >= 1 << 16) {
     failed_ = failed_ || file_->Device().write(buffer_) != buffer_.size();
     buffer_.clear();

@@ -24,13 +24,17 @@ class CsvWriter {
   // Refuses a target that MayWriteReport refuses; nothing is written then.
   bool Open(const QString& path, const QStringList& header, QString* error = nullptr);
   void AddRow(const QStringList& cells);
+  // Rows encoded before with EncodedRow(), as they are.
+  void AddEncoded(const QByteArray& rows);
   // Writes what is left and puts the file in its place; false when anything could not
   // be written (the target is then as it was). A writer dropped without Close() leaves
   // the target as it was.
   bool Close(QString* error = nullptr);
-  qint64 Rows() const { return rows_; }
+  qint64 Rows() const { return rows_; }  // not counting those added encoded
 
   static QString Cell(const QString& value);
+  // One row as it is written: its cells, then CRLF.
+  static QByteArray EncodedRow(const QStringList& cells) { return Line(cells); }
 
  private:
   static QByteArray Line(const QStringList& cells);

@@ -9,6 +9,8 @@
 #include "host/core/PrivateProfile.h"
 #include "catalogue/check/CheckFindings.h"
 #include "catalogue/check/ExportCheck.h"
+#include "catalogue/check/FindingsSpool.h"
+#include "catalogue/reporting/Csv.h"
 #include "catalogue/exports/LineReader.h"
 #include "catalogue/pricing/Pricing.h"
 #include "catalogue/store/Schema.h"
@@ -502,6 +504,45 @@ class TestExportCheck : public QObject {
     QFETCH(bool, whole);
     const QByteArray bytes = text.toLatin1();
     QCOMPARE(catalogue::IsWholeNumber({bytes.constData(), static_cast<size_t>(bytes.size())}), whole);
+  }
+
+  // The findings kept for a CSV saved later: the same file as writing them all at once,
+  // in their order, whether they stayed in memory or went to a temporary file (also
+  // where none can be made).
+  void findingsSpoolSavesEveryRow_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("temporaryFolder");
+    QTest::newRow("a few") << 3 << true;
+    QTest::newRow("many, in a temporary file") << 5000 << true;
+    QTest::newRow("many, without a temporary folder") << 5000 << false;
+    QTest::newRow("none") << 0 << true;
+  }
+  void findingsSpoolSavesEveryRow() {
+    QFETCH(int, count);
+    QFETCH(bool, temporaryFolder);
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    if (!temporaryFolder) qputenv("TMPDIR", QFile::encodeName(Path("not-there")));
+    std::vector<catalogue::Finding> findings;
+    {
+      catalogue::FindingsSpool spool;
+      for (int i = 0; i < count; ++i) {
+        findings.push_back({Path("Cromavel/America.txt"), i + 1, 446, 453, catalogue::FindingKind::PriceNotNumber,
+                            QStringLiteral("12,5O %1").arg(i), QStringLiteral("o preço não é um número, \"%1\"").arg(i),
+                            true});
+        spool.Add(findings.back());
+      }
+      if (!temporaryFolder) qputenv("TMPDIR", tmpdir);
+      QCOMPARE(spool.Count(), qint64(count));
+      QString why;
+      QVERIFY2(spool.SaveAs(Path("spooled.csv"), &why), qPrintable(why));
+    }
+    catalogue::CsvWriter all;
+    QVERIFY(all.Open(Path("direct.csv"), catalogue::FindingCsvHeader()));
+    for (const catalogue::Finding& f : findings) all.AddRow(catalogue::FindingCsvRow(f));
+    QVERIFY(all.Close());
+    const QByteArray direct = testing::ReadFile(Path("direct.csv"));
+    QVERIFY(direct.count("\r\n") == count + 1);
+    QCOMPARE(testing::ReadFile(Path("spooled.csv")), direct);
   }
 
   // The first control byte of a line, wherever it falls among the blocks the scan reads
