@@ -4,9 +4,9 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <limits>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "host/core/Platform.h"
 #include "host/core/PrivateProfile.h"
 
 namespace catalogue {
@@ -18,12 +19,8 @@ QString FileInFolder(const QString& folder, const QString& name) {
 }
 
 SourceFolders DefaultSourceFolders() {
-#ifdef Q_OS_WIN
-  return {QStringLiteral("C:\\Cromavel\\"), QStringLiteral("C:\\Nuvarel\\")};
-#else
-  const QString home = QDir::homePath();
-  return {home + QStringLiteral("/Cromavel/"), home + QStringLiteral("/Nuvarel/")};
-#endif
+  return {host::platform::DefaultExportFolder(QStringLiteral("Cromavel")),
+          host::platform::DefaultExportFolder(QStringLiteral("Nuvarel"))};
 }
 
 SourceFolders ReadSourceFolders(const host::PrivateProfile& profile) {

@@ -112,6 +112,11 @@ struct SettingsFile {
 // name, by Windows' rules (see VirtualStoreSettings).
 SettingsFile SuiteSettingsFile();
 
+// Where the export of `brand` is looked for when the settings name no folder: Windows
+// "C:\<brand>\", where the brands' programs write it; elsewhere ~/<brand>/. With its
+// final separator.
+QString DefaultExportFolder(const QString& brand);
+
 // --- rules of Windows that are plain computations, built and tested on every system ---
 
 // Splits a Windows command line into arguments. As with the C runtime, blanks outside

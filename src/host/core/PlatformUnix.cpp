@@ -149,4 +149,6 @@ SettingsFile SuiteSettingsFile() {
   return {QDir::cleanPath(dir + "/Tevra.ini"), {}};
 }
 
+QString DefaultExportFolder(const QString& brand) { return QDir::homePath() + u'/' + brand + u'/'; }
+
 }  // namespace host::platform

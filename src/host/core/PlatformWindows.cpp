@@ -250,4 +250,6 @@ SettingsFile SuiteSettingsFile() {
   return VirtualStoreSettings(windows, local, RedirectionAllowed(), QStringLiteral("Tevra.ini"));
 }
 
+QString DefaultExportFolder(const QString& brand) { return QStringLiteral("C:\\") + brand + u'\\'; }
+
 }  // namespace host::platform

@@ -1,5 +1,5 @@
 // The platform module where only Linux (and Unix) has it: the settings file under the
-// user's configuration folder.
+// user's configuration folder, the export folders in the home folder.
 #include <QtTest>
 
 #include "host/core/Platform.h"
@@ -29,6 +29,10 @@ class TestPlatformUnix : public QObject {
     QVERIFY(host::platform::SuiteSettingsFile().redirected.isEmpty());
     QCOMPARE(host::PrivateProfile().Path(), expected);
     qputenv("XDG_CONFIG_HOME", saved);
+  }
+
+  void exportFoldersInTheHomeFolder() {
+    QCOMPARE(host::platform::DefaultExportFolder(QStringLiteral("Nuvarel")), QDir::homePath() + "/Nuvarel/");
   }
 };
 

@@ -118,6 +118,11 @@ class TestPlatformWindows : public QObject {
              qPrintable(file.path));
     QVERIFY(file.redirected.isEmpty() || file.redirected.compare(copy, Qt::CaseInsensitive) == 0);
   }
+
+  // Where the brands' programs write their exports.
+  void exportFoldersOnDriveC() {
+    QCOMPARE(platform::DefaultExportFolder(QStringLiteral("Cromavel")), QStringLiteral("C:\\Cromavel\\"));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestPlatformWindows)
