@@ -569,6 +569,8 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
   QString why;
   const ProductFields fields = ProductFields::Find(table);
   const bool insert = CanRefuseRows(scratch, QStringLiteral("Produtos"));
+  // A row that nothing refuses as a whole is never written: its texts need no decoding.
+  table.SetTextsKept(insert);
   const qsizetype priceStart = ProductColumns(kPreco, special).start;
   // About one code a line: room for all of them from the start.
   codes.Reset(ExpectedLines(shown, special));

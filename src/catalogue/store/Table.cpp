@@ -294,7 +294,7 @@ bool Table::SetCp1252(int field, QByteArrayView text, QString* error) {
   Cell& c = pending_[static_cast<size_t>(field)];
   c.state = Cell::State::Text;
   c.text.clear();
-  host::Cp1252::AppendUtf8(text, c.text);
+  if (textsKept_) host::Cp1252::AppendUtf8(text, c.text);
   changed_[static_cast<size_t>(field)] = true;
   return true;
 }
@@ -396,6 +396,10 @@ sqlite3_stmt* Table::InsertStatement(std::uint64_t mask, QString* error) {
 bool Table::Update(QString* error) {
   if (mode_ == Mode::None || !db_) {
     SetError(error, QStringLiteral("nenhum registro da tabela %1 está em edição").arg(name_));
+    return false;
+  }
+  if (!textsKept_) {
+    SetError(error, QStringLiteral("os textos do registro da tabela %1 não foram guardados").arg(name_));
     return false;
   }
   sqlite3_stmt* st = nullptr;

@@ -86,6 +86,12 @@ class Table {
   // Writes the pending row. On failure the row stays pending and is not written.
   bool Update(QString* error = nullptr);
 
+  // For a caller that only asks whether each value of a row would be taken (the check of
+  // the exports, on a table that cannot refuse a row as a whole): the text given to a
+  // text field by SetCp1252() is measured against the field's size but not decoded, and
+  // reads back as empty. Update() refuses every row meanwhile.
+  void SetTextsKept(bool kept) { textsKept_ = kept; }
+
  private:
   enum class Mode { None, Adding, Editing };
   struct Cell {
@@ -118,6 +124,7 @@ class Table {
   bool hasRowid_ = true;
   std::int64_t currentRowid_ = 0;
   Mode mode_ = Mode::None;
+  bool textsKept_ = true;
   QHash<std::uint64_t, sqlite3_stmt*> inserts_;
   std::uint64_t lastMask_ = 0;
   sqlite3_stmt* lastInsert_ = nullptr;

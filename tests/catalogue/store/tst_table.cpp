@@ -132,6 +132,32 @@ class TestTable : public QObject {
     QVERIFY(!t.Update(&error));
   }
 
+  // Texts not kept: sizes still refuse, numbers still read back, and no row is written.
+  void textsNotKeptAreMeasuredOnly() {
+    MakeDatabase(QStringLiteral("CREATE TABLE Produtos (Linha VARCHAR(4), Preco DOUBLE);"));
+    Database db;
+    QVERIFY(db.Open(db_));
+    Table t;
+    QVERIFY(t.Open(db, QStringLiteral("Produtos")));
+    t.SetTextsKept(false);
+    const int linha = t.FieldIndex(u"Linha"), preco = t.FieldIndex(u"Preco");
+    QVERIFY(t.AddNew());
+    QString error;
+    QVERIFY(!t.SetCp1252(linha, "C0123", &error));
+    QVERIFY2(error.contains("C0123"), qPrintable(error));
+    QVERIFY(t.SetCp1252(linha, "\xC7" "012"));
+    QVERIFY(t.SetNumber(preco, 12.5));
+    QCOMPARE(t.Value(linha).toString(), QString());
+    QCOMPARE(t.Number(preco), std::optional<double>(12.5));
+    QVERIFY(!t.Update(&error));
+    QVERIFY(Query(db_, QStringLiteral("SELECT * FROM Produtos")).isEmpty());
+    // Kept again, the same row goes in whole.
+    t.SetTextsKept(true);
+    QVERIFY(t.SetCp1252(linha, "\xC7" "012"));
+    QVERIFY(t.Update());
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Produtos")), QStringList{QString::fromUtf8("Ç012|12.5")});
+  }
+
   void constraintsRefuseAtUpdate_data() {
     QTest::addColumn<QString>("schema");
     QTest::addColumn<QString>("value");
