@@ -46,15 +46,28 @@ class TestExportCheck : public QObject {
   std::unique_ptr<QTemporaryDir> dir_;
   QString Path(const QString& name) const { return dir_->filePath(name); }
 
-  // Runs the check over the copied fixture `name`, collecting its findings.
-  catalogue::CheckSummary Check(const QString& name, std::vector<catalogue::Finding>* findings) {
-    testing::CopyFixture(name, dir_->path());
+  // Runs the check over the exports in the folder, collecting its findings when asked.
+  catalogue::CheckSummary CheckNow(std::vector<catalogue::Finding>* findings = nullptr) {
     catalogue::ExportCheck check(Path("Cromavel.mdb"));
-    check.SetSink([&](const catalogue::Finding& f) { findings->push_back(f); });
+    if (findings) check.SetSink([=](const catalogue::Finding& f) { findings->push_back(f); });
     catalogue::CheckSummary summary;
     QString error;
     [&] { QVERIFY2(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary, &error), qPrintable(error)); }();
     return summary;
+  }
+  // The same over the copied fixture `name`.
+  catalogue::CheckSummary Check(const QString& name, std::vector<catalogue::Finding>* findings) {
+    testing::CopyFixture(name, dir_->path());
+    return CheckNow(findings);
+  }
+  // A new catalogue with the exports in the folder imported into it.
+  bool Imported() {
+    if (!catalogue::CreateCatalogue(Path("Cromavel.mdb"))) return false;
+    testing::RecordingView view;
+    view.cromavel = Path("Cromavel/");
+    view.nuvarel = Path("Nuvarel/");
+    host::PrivateProfile settings(Path("Tevra.ini"));
+    return catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200);
   }
 
   const catalogue::FileSummary* File(const catalogue::CheckSummary& s, const QString& name) {
@@ -173,10 +186,7 @@ class TestExportCheck : public QObject {
     testing::CopyFixture("faulty", dir_->path());
     QVERIFY(QFile::remove(Path("Nuvarel/v_preco.txt")));
     std::vector<catalogue::Finding> findings;
-    catalogue::ExportCheck check(Path("Cromavel.mdb"));
-    check.SetSink([&](const catalogue::Finding& f) { findings.push_back(f); });
-    catalogue::CheckSummary summary;
-    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::CheckSummary summary = CheckNow(&findings);
     QStringList nuvarel;
     for (const QString& line : Brief(findings)) {
       if (line.startsWith(Path("Nuvarel/"))) nuvarel << line.mid(Path("Nuvarel/").size());
@@ -197,23 +207,12 @@ class TestExportCheck : public QObject {
     QFETCH(QStringList, flagged);
     // The catalogue as the unbroken exports make it.
     testing::CopyFixture("after", dir_->path());
-    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
-    {
-      testing::RecordingView view;
-      view.cromavel = Path("Cromavel/");
-      view.nuvarel = Path("Nuvarel/");
-      host::PrivateProfile settings(Path("Tevra.ini"));
-      catalogue::ImportRun run(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")});
-      QVERIFY(run.Run(200));
-    }
+    QVERIFY(Imported());
     testing::broken::Apply(dir_->path(), Path("Cromavel.mdb"), action, target, bytes);
     const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
 
     std::vector<catalogue::Finding> findings;
-    catalogue::ExportCheck check(Path("Cromavel.mdb"));
-    check.SetSink([&](const catalogue::Finding& f) { findings.push_back(f); });
-    catalogue::CheckSummary summary;
-    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::CheckSummary summary = CheckNow(&findings);
     QStringList found;
     for (const catalogue::Finding& f : findings) {
       if (!f.losesData) continue;
@@ -235,18 +234,11 @@ class TestExportCheck : public QObject {
   void expectedChangesOfARepricing() {
     // A catalogue 30 % cheaper than the exports, one product of its own and one missing.
     testing::CopyFixture("after", dir_->path());
-    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
-    testing::RecordingView view;
-    view.cromavel = Path("Cromavel/");
-    view.nuvarel = Path("Nuvarel/");
-    host::PrivateProfile settings(Path("Tevra.ini"));
-    QVERIFY(catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200));
+    QVERIFY(Imported());
     testing::Exec(Path("Cromavel.mdb"), "UPDATE Produtos SET Preco = round(Preco / 1.3, 2) WHERE Tipo = 'A';"
                                         "DELETE FROM Produtos WHERE Codigo = 'A006';"
                                         "INSERT INTO Produtos (Tipo, Linha, Codigo, Preco) VALUES ('A', 'C09', 'Z1', 5)");
-    catalogue::ExportCheck check(Path("Cromavel.mdb"));
-    catalogue::CheckSummary summary;
-    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::CheckSummary summary = CheckNow();
     const catalogue::ExpectedChanges& c = summary.changes;
     QVERIFY(c.compared);
     QCOMPARE(c.currentRows, qint64(9));
@@ -269,17 +261,10 @@ class TestExportCheck : public QObject {
     // the same, and the two rows of code A003 pair up in file order (the first with the
     // first), so their prices swap places.
     testing::CopyFixture("after", dir_->path());
-    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
-    testing::RecordingView view;
-    view.cromavel = Path("Cromavel/");
-    view.nuvarel = Path("Nuvarel/");
-    host::PrivateProfile settings(Path("Tevra.ini"));
-    QVERIFY(catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200));
+    QVERIFY(Imported());
     testing::Exec(Path("Cromavel.mdb"), "CREATE TABLE t AS SELECT * FROM Produtos ORDER BY rowid DESC;"
                                         "DELETE FROM Produtos; INSERT INTO Produtos SELECT * FROM t; DROP TABLE t");
-    catalogue::ExportCheck check(Path("Cromavel.mdb"));
-    catalogue::CheckSummary summary;
-    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::CheckSummary summary = CheckNow();
     const catalogue::ExpectedChanges& c = summary.changes;
     QCOMPARE(c.added, qint64(0));
     QCOMPARE(c.removed, qint64(0));
@@ -306,12 +291,7 @@ class TestExportCheck : public QObject {
     };
     testing::WriteFile(Path("Cromavel/America.txt"), products(3000, 400));
     testing::WriteFile(Path("Nuvarel/America.txt"), products(1200, 600));
-    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
-    testing::RecordingView view;
-    view.cromavel = Path("Cromavel/");
-    view.nuvarel = Path("Nuvarel/");
-    host::PrivateProfile settings(Path("Tevra.ini"));
-    QVERIFY(catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200));
+    QVERIFY(Imported());
     const QString select = QStringLiteral("SELECT Tipo, Linha, Codigo, Preco FROM Produtos ORDER BY rowid");
     const QStringList written = testing::Query(Path("Cromavel.mdb"), select);
     testing::Exec(Path("Cromavel.mdb"),
@@ -330,9 +310,7 @@ class TestExportCheck : public QObject {
                   "DROP TABLE t");
     const QStringList catalogueRows = testing::Query(Path("Cromavel.mdb"), select);
 
-    catalogue::ExportCheck check(Path("Cromavel.mdb"));
-    catalogue::CheckSummary summary;
-    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::CheckSummary summary = CheckNow();
     const catalogue::ExpectedChanges& c = summary.changes;
 
     // The same pairing, done plainly: the catalogue's rows by key, taken first to last.
@@ -369,12 +347,7 @@ class TestExportCheck : public QObject {
   // hold (a character outside the code page, a code longer than the field) matches none.
   void expectedChangesMatchKeysAsWritten() {
     testing::CopyFixture("after", dir_->path());
-    QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
-    testing::RecordingView view;
-    view.cromavel = Path("Cromavel/");
-    view.nuvarel = Path("Nuvarel/");
-    host::PrivateProfile settings(Path("Tevra.ini"));
-    QVERIFY(catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200));
+    QVERIFY(Imported());
     QByteArray america = testing::ReadFile(Path("Cromavel/America.txt"));
     QVERIFY(america.startsWith("C01 FIABranco"));
     america.replace(0, 3, "\xC7" "01");
@@ -383,9 +356,7 @@ class TestExportCheck : public QObject {
                                                           "INSERT INTO Produtos (Tipo, Linha, Codigo, Preco) VALUES "
                                                           "('A', 'C01', 'Ж1', 5), ('A', 'C01', 'A00000001', 5),"
                                                           "('A', 'C01', 'A00' || char(0) || '1', 5)"));
-    catalogue::ExportCheck check(Path("Cromavel.mdb"));
-    catalogue::CheckSummary summary;
-    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::CheckSummary summary = CheckNow();
     const catalogue::ExpectedChanges& c = summary.changes;
     QCOMPARE(c.currentRows, qint64(12));
     QCOMPARE(c.added, qint64(0));
@@ -404,10 +375,7 @@ class TestExportCheck : public QObject {
     }
     testing::WriteFile(Path("Cromavel/Importa.txt"), lines);
     std::vector<catalogue::Finding> findings;
-    catalogue::ExportCheck check(Path("Cromavel.mdb"));
-    check.SetSink([&](const catalogue::Finding& f) { findings.push_back(f); });
-    catalogue::CheckSummary summary;
-    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::CheckSummary summary = CheckNow(&findings);
     QStringList repeated;
     for (const catalogue::Finding& f : findings) {
       if (f.kind == catalogue::FindingKind::RepeatedCode && f.file.endsWith("Importa.txt"))
@@ -466,10 +434,7 @@ class TestExportCheck : public QObject {
     testing::CopyFixture("after", dir_->path());
     testing::WriteFile(Path(file), content);
     std::vector<catalogue::Finding> findings;
-    catalogue::ExportCheck check(Path("Cromavel.mdb"));
-    check.SetSink([&](const catalogue::Finding& f) { findings.push_back(f); });
-    catalogue::CheckSummary summary;
-    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    const catalogue::CheckSummary summary = CheckNow(&findings);
 
     std::vector<catalogue::Finding> refused;
     for (const auto& f : findings) {
