@@ -593,26 +593,37 @@ void Converte::RestaurarCopia(int number) {
   bool ok = false;
   catalogue::history::Restored restored;
   {
-    // Under the lock that imports and saves take, let go before any box waits.
-    catalogue::RunLock lock(database);
+    // Off the window's thread, as an import: the copy of a large catalogue takes a while,
+    // and the window keeps painting and answering meanwhile. Under the lock that imports
+    // and saves take, let go before any box waits.
+    importing_ = restoring_ = true;
+    RunView view(*this);
     catalogue::AskWhileInUse inUse(AskInWindow(this));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ok = lock.Acquire(catalogue::RunLock::kDefaultWaitMs, &why) &&
-         catalogue::history::Restore(database, entry.number, &restored, &why, QFileInfo(options_.files.compacted).fileName());
+    import_thread::Run(*this, view, [&](catalogue::ImportView&) {
+      catalogue::RunLock lock(database);
+      ok = lock.Acquire(catalogue::RunLock::kDefaultWaitMs, &why) &&
+           catalogue::history::Restore(database, entry.number, &restored, &why,
+                                       QFileInfo(options_.files.compacted).fileName());
+      return ok;
+    });
     QApplication::restoreOverrideCursor();
+    importing_ = restoring_ = false;
   }
   PICHistorico->Refresh(database);
   if (!ok) {
     ShowMessage(host::MessageIcon::Error, QStringLiteral("O catálogo não foi restaurado: %1.").arg(why));
-    return;
+  } else {
+    ShowMessage(host::MessageIcon::Information,
+                QStringLiteral("Catálogo restaurado da cópia de %1.\n\n%2")
+                    .arg(catalogue::FormatBackupDate(entry.keptBy.when),
+                         restored.replacedKept
+                             ? QStringLiteral("O catálogo substituído foi guardado no histórico como a cópia 1; "
+                                              "para voltar a ele, restaure-a.")
+                             : QStringLiteral("O arquivo substituído não era um banco de dados e não foi guardado.")));
   }
-  ShowMessage(host::MessageIcon::Information,
-              QStringLiteral("Catálogo restaurado da cópia de %1.\n\n%2")
-                  .arg(catalogue::FormatBackupDate(entry.keptBy.when),
-                       restored.replacedKept
-                           ? QStringLiteral("O catálogo substituído foi guardado no histórico como a cópia 1; "
-                                            "para voltar a ele, restaure-a.")
-                           : QStringLiteral("O arquivo substituído não era um banco de dados e não foi guardado.")));
+  // The window was closed during the restore: it closes once the user has read how it went.
+  if (cancelRun_) close();
 }
 
 void Converte::Botao_Importar_Click() {
@@ -695,6 +706,12 @@ void Converte::imgAbrir_Click(int Index) {
 }
 
 void Converte::closeEvent(QCloseEvent* e) {
+  if (restoring_) {
+    // A restore is never cut off (it swaps whole files); the window closes after it.
+    e->ignore();
+    cancelRun_ = true;
+    return;
+  }
   if (checking_) {
     // The check only reads: it stops at its next row and the window closes after it.
     e->ignore();

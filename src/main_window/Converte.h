@@ -133,6 +133,7 @@ class Converte : public QWidget {
   host::StandardHost host_;
   bool importing_ = false;
   bool checking_ = false;  // the exports are being checked before the import
+  bool restoring_ = false;  // a copy from the history is being put back
   std::atomic<bool> cancelRun_{false};  // the user confirmed closing the window during a run
   // While the user is asked whether to stop a run, the run waits at its next row.
   std::atomic<bool> asking_{false};

@@ -144,6 +144,31 @@ class TestHistoryPage : public QObject {
     QCOMPARE(w.PICHistorico->Lista->count(), 1);
   }
 
+  // The restore runs off the window's thread: the window answers while it waits for the
+  // lock, and a close meanwhile comes after the restore and its message, never in the
+  // middle of it.
+  void closeDuringARestoreComesAfterIt() {
+    QVERIFY(testing::ReplaceWithGeneration(Db(), Path("CromNew.mdb"), 1));
+    catalogue::RunLock other(Db());
+    QVERIFY(other.Acquire(0));
+    Converte w(Options());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ABA->setSelectedTab(3);
+    bool closedDuring = false;
+    QTimer::singleShot(100, &w, [&] {
+      w.close();
+      closedDuring = w.isVisible();  // the close waits for the restore
+      other.Release();
+    });
+    Click(w, w.PICHistorico->Restaurar);
+    QVERIFY(closedDuring);
+    QCOMPARE(Generation(Db()), QString("g0"));
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Information);
+    QVERIFY(!w.isVisible());
+  }
+
   void pageKeysTurnToTheHistory() {
     QVERIFY(testing::ReplaceWithGeneration(Db(), Path("CromNew.mdb"), 1));
     Converte w(Options());
