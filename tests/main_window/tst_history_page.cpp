@@ -124,8 +124,16 @@ class TestHistoryPage : public QObject {
   }
 
   // Under the lock that imports and saves take: while another run holds it, the restore
-  // says so and the catalogue stays as it is.
+  // says so and the catalogue stays as it is. It waits off the window's thread: the window
+  // answers meanwhile, and a close comes after the restore and its message, never in the
+  // middle of it.
+  void restoreWaitsForTheRunLock_data() {
+    QTest::addColumn<bool>("closedAndReleased");
+    QTest::newRow("held throughout") << false;
+    QTest::newRow("closed, then let go") << true;
+  }
   void restoreWaitsForTheRunLock() {
+    QFETCH(bool, closedAndReleased);
     QVERIFY(testing::ReplaceWithGeneration(Db(), Path("CromNew.mdb"), 1));
     catalogue::RunLock other(Db());
     QVERIFY(other.Acquire(0));
@@ -133,40 +141,31 @@ class TestHistoryPage : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.ABA->setSelectedTab(3);
+    bool openAfterClose = false;
+    if (closedAndReleased) {
+      QTimer::singleShot(100, &w, [&] {
+        w.close();
+        openAfterClose = w.isVisible();
+        other.Release();
+      });
+    }
     Click(w, w.PICHistorico->Restaurar);
     QCOMPARE(messages_->asked.size(), 1);
     QCOMPARE(messages_->shown.size(), 1);
+    if (closedAndReleased) {
+      QVERIFY(openAfterClose);
+      QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Information);
+      QCOMPARE(Generation(Db()), QString("g0"));
+      QVERIFY(!w.isVisible());
+      return;
+    }
     QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
     QVERIFY2(messages_->shown[0].text.startsWith("O catálogo não foi restaurado: ") &&
                  messages_->shown[0].text.contains("está em uso"),
              qPrintable(messages_->shown[0].text));
     QCOMPARE(Generation(Db()), QString("g1"));
     QCOMPARE(w.PICHistorico->Lista->count(), 1);
-  }
-
-  // The restore runs off the window's thread: the window answers while it waits for the
-  // lock, and a close meanwhile comes after the restore and its message, never in the
-  // middle of it.
-  void closeDuringARestoreComesAfterIt() {
-    QVERIFY(testing::ReplaceWithGeneration(Db(), Path("CromNew.mdb"), 1));
-    catalogue::RunLock other(Db());
-    QVERIFY(other.Acquire(0));
-    Converte w(Options());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ABA->setSelectedTab(3);
-    bool closedDuring = false;
-    QTimer::singleShot(100, &w, [&] {
-      w.close();
-      closedDuring = w.isVisible();  // the close waits for the restore
-      other.Release();
-    });
-    Click(w, w.PICHistorico->Restaurar);
-    QVERIFY(closedDuring);
-    QCOMPARE(Generation(Db()), QString("g0"));
-    QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Information);
-    QVERIFY(!w.isVisible());
+    QVERIFY(w.isVisible());
   }
 
   void pageKeysTurnToTheHistory() {
