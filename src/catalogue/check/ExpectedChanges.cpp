@@ -185,6 +185,13 @@ struct ChangeForecast::State {
     if (comparer.joinable()) comparer.join();
   }
   void Hand() {
+    if (filling && !comparer.joinable()) {
+      // Nothing to compare with: the rows are only counted, and the chunk is used again.
+      result.newRows += static_cast<std::int64_t>(filling->rows.size());
+      result.brands[filling->brand].rows += static_cast<std::int64_t>(filling->rows.size());
+      filling->rows.clear();
+      return;
+    }
     std::unique_ptr<Chunk> next;
     {
       const std::lock_guard lock(mutex);
@@ -271,6 +278,10 @@ void ChangeForecast::State::Arrive(std::uint8_t brand, const Product& row) {
     return;
   }
   if (const auto old = oldWaiting.Pop(row.key)) return Pair(brand, row.cents, old->cents);
+  if (!oldLeft) {
+    ++result.brands[brand].added;  // no catalogue row is left to pair with
+    return;
+  }
   for (int step = 0; step < kLookAhead; ++step) {
     const auto old = NextOld();
     if (!old) break;
@@ -341,13 +352,6 @@ void ChangeForecast::Add(int brand, QByteArrayView tipo, QByteArrayView linha, Q
 ExpectedChanges ChangeForecast::Finish() {
   State& s = *state_;
   if (s.filling) s.Hand();
-  if (!s.comparer.joinable()) {
-    // Nothing to compare with: the rows are only counted.
-    for (const auto& chunk : s.ready) {
-      s.result.newRows += static_cast<std::int64_t>(chunk->rows.size());
-      s.result.brands[chunk->brand].rows += static_cast<std::int64_t>(chunk->rows.size());
-    }
-  }
   s.Stop(false);
   ExpectedChanges r = s.result;
   r.compared = s.readable && r.currentRows > 0;

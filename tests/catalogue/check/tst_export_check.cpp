@@ -171,6 +171,26 @@ class TestExportCheck : public QObject {
     QCOMPARE(File(summary, "Cromavel/America.txt")->rowsWritten, qint64(6));
   }
 
+  // Without products to compare with, the rows are only counted: nothing is said to be
+  // added or removed.
+  void nothingToCompareWith_data() {
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("no catalogue") << "none";
+    QTest::newRow("no products") << "empty";
+    QTest::newRow("no table of products") << "without Produtos";
+  }
+  void nothingToCompareWith() {
+    QFETCH(QString, catalogue);
+    if (catalogue != "none") QVERIFY(catalogue::CreateCatalogue(Path("Cromavel.mdb")));
+    if (catalogue == "without Produtos") testing::Exec(Path("Cromavel.mdb"), "DROP TABLE Produtos");
+    const catalogue::ExpectedChanges c = Check("after", nullptr).changes;
+    QVERIFY(!c.compared);
+    QCOMPARE(c.newRows, qint64(9));
+    QCOMPARE(c.brands[0].rows, qint64(8));
+    QCOMPARE(c.brands[1].rows, qint64(1));
+    QCOMPARE(c.added + c.removed + c.changed + c.unchanged, qint64(0));
+  }
+
   void catalogueWithoutTheTablesIsUnusable() {
     testing::Exec(Path("Cromavel.mdb"), "CREATE TABLE Outra (x)");
     std::vector<catalogue::Finding> findings;
