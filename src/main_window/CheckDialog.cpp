@@ -25,9 +25,7 @@ using catalogue::FormatCountOf;
 
 QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
 
-using KindNotes = QMap<std::pair<QString, int>, CheckReport::KindNote>;
-
-QString FileSection(const catalogue::FileSummary& file, const KindNotes& notes) {
+QString FileSection(const catalogue::FileSummary& file, const CheckReport::KindNotes& notes) {
   QString items;
   for (int k = 0; k < catalogue::kFindingKindCount; ++k) {
     const qint64 n = file.counts[static_cast<size_t>(k)];

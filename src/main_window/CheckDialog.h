@@ -36,14 +36,15 @@ struct CheckReport {
     QString message;
     bool loses = false;
   };
+  using KindNotes = QMap<std::pair<QString, int>, KindNote>;  // by file and kind
 
   // Takes a finding of the check, in file and line order.
   void Add(const catalogue::Finding& finding);
 
   catalogue::CheckSummary summary;
-  catalogue::FindingsSpool findings;                     // every finding, for the CSV
-  QMap<std::pair<QString, int>, KindNote> notes;         // by file and kind
-  QString reportFolder;                                  // where the save dialog opens
+  catalogue::FindingsSpool findings;  // every finding, for the CSV
+  KindNotes notes;
+  QString reportFolder;  // where the save dialog opens
 };
 
 // The findings as the dialog's text (HTML): one section per file with findings, then the

@@ -75,7 +75,6 @@ class KeyQueues {
     std::int64_t cents = kNoPrice;
     std::uint8_t brand = 0;
   };
-  bool Empty() const { return heads_.empty(); }
   void Push(const PackedKey& key, Row row) {
     const auto index = static_cast<std::int32_t>(Take(row));
     const auto [at, added] = heads_.try_emplace(key, Ends{index, index});
