@@ -35,40 +35,56 @@ const char* const kHistoryHelp =
 
 namespace {
 
+namespace history = catalogue::history;
+
 QString RowsWord(qint64 rows) { return rows == 1 ? QStringLiteral("registro") : QStringLiteral("registros"); }
 
 }  // namespace
 
 int RestoreCommand(const QString& database, int number) {
   QString why;
+  // The copy is chosen as the list stands now; if a run that holds the catalogue changes
+  // the history meanwhile, it is found again by what it holds, not by its place.
+  catalogue::history::Settle(database, false);
+  const auto chosen = history::Find(database, number, &why);
+  if (!chosen) {
+    cli::Err(QStringLiteral("cromavel: o catálogo não foi restaurado: %1.\n").arg(why));
+    return 1;
+  }
   // Neither an import nor a price save may write the catalogue while it is replaced.
   catalogue::RunLock lock(database);
   if (!lock.Acquire(catalogue::RunLock::kDefaultWaitMs, &why)) {
     cli::Err(QStringLiteral("cromavel: %1\n").arg(why));
     return 1;
   }
-  catalogue::history::Restored restored;
-  if (!catalogue::history::Restore(database, number, &restored, &why)) {
+  history::Restored restored;
+  if (!history::Restore(database, *chosen, &restored, &why)) {
     cli::Err(QStringLiteral("cromavel: o catálogo não foi restaurado: %1.\n").arg(why));
     return 1;
   }
   QString text = QStringLiteral("Catálogo %1 restaurado da cópia %2 de %3:\n")
                      .arg(QFileInfo(database).fileName(), QFileInfo(restored.entry.path).fileName(),
-                          catalogue::FormatBackupDate(restored.summary.made));
-  for (const auto& [table, rows] : restored.summary.tables) {
+                          catalogue::FormatBackupDate(restored.entry.replacedBy.when));
+  for (const auto& [table, rows] : restored.facts.tables) {
     text += QStringLiteral("  %1: %2 %3\n").arg(table).arg(rows).arg(RowsWord(rows));
   }
+  history::Facts back = restored.facts;
+  back.made = restored.entry.facts.made;
+  back.firstMade = restored.entry.facts.firstMade;
+  text += QStringLiteral("Voltou %1.\n").arg(history::ComesBackText(back));
+  text += QStringLiteral("Os preços de embalagem ficaram como estavam: %1.\n").arg(history::PackagingText(restored.facts.packaging));
   const QString backup = QFileInfo(catalogue::BackupPath(database)).fileName();
   text += restored.replacedKept ? QStringLiteral("O catálogo substituído foi guardado em %1; para voltar a ele, execute "
                                                 "cromavel restore de novo.\n")
                                       .arg(backup)
                                 : QStringLiteral("O arquivo substituído não era um banco de dados e não foi guardado.\n");
+  if (!restored.late.isEmpty()) text += QStringLiteral("Atenção: %1.\n").arg(restored.late);
   cli::Out(text);
   return 0;
 }
 
 int HistoryCommand(const QString& database) {
-  const QList<catalogue::history::Entry> entries = catalogue::history::List(database);
+  const QList<history::Entry> entries = history::List(database);
   const QString name = QFileInfo(database).fileName();
   if (entries.isEmpty()) {
     cli::Out(QStringLiteral("Não há cópias guardadas do catálogo %1.\n").arg(name));
@@ -78,30 +94,44 @@ int HistoryCommand(const QString& database) {
   QString text = QStringLiteral("Cópias do catálogo %1, a mais recente primeiro:\n\n").arg(name);
   text += QStringLiteral("%1  %2  %3  %4  %5\n")
               .arg(QStringLiteral("Nº"), 2)
-              .arg(QStringLiteral("Data"), -19)
-              .arg(QStringLiteral("Guardada por"), -12)
+              .arg(QStringLiteral("Feita em"), -19)
+              .arg(QStringLiteral("Feita por"), -12)
               .arg(QStringLiteral("Produtos"), 9)
               .arg(QStringLiteral("Arquivo"));
-  for (const catalogue::history::Entry& e : entries) {
+  for (const history::Entry& e : entries) {
+    // Each copy by what it holds: the import (or restore) that made that catalogue; what
+    // replaced it comes apart, below.
+    const bool known = e.described && e.facts.made.kind != history::Event::Kind::Unknown;
     const QString products = e.unreadable.isEmpty() ? br.toString(e.Rows(QStringLiteral("Produtos"))) : QStringLiteral("?");
-    text += QStringLiteral("%1  %2  %3  %4  %5\n")
+    text += QStringLiteral("%1  %2  %3  %4  %5%6\n")
                 .arg(e.number, 2)
-                .arg(catalogue::FormatBackupDate(e.keptBy.when), -19)
-                .arg(e.described ? catalogue::history::KindName(e.keptBy.kind) : QStringLiteral("?"), -12)
+                .arg(known ? catalogue::FormatBackupDate(e.facts.made.when) : QStringLiteral("?"), -19)
+                .arg(known ? history::KindName(e.facts.made.kind) : QStringLiteral("?"), -12)
                 .arg(products, 9)
-                .arg(QFileInfo(e.path).fileName());
-    if (!e.keptBy.cromavelFolder.isEmpty() || !e.keptBy.nuvarelFolder.isEmpty()) {
-      text += QStringLiteral("    Guardada pela importação de %1 e %2\n")
-                  .arg(QDir::toNativeSeparators(e.keptBy.cromavelFolder), QDir::toNativeSeparators(e.keptBy.nuvarelFolder));
-    }
+                .arg(QFileInfo(e.path).fileName(), e.sameAsCurrent ? QStringLiteral("  (igual ao catálogo atual)") : QString());
+    if (e.facts.made.kind == history::Event::Kind::Restore)
+      text += QStringLiteral("    Feita por: %1\n").arg(history::MadeText(e.facts));
+    const history::Event& origin = e.facts.Origin();
+    if (origin.kind == history::Event::Kind::Import)
+      text += QStringLiteral("    Pastas: %1\n").arg(history::FoldersText(origin));
     if (!e.unreadable.isEmpty()) {
       text += QStringLiteral("    A cópia não pôde ser lida: %1\n").arg(e.unreadable);
     } else {
       QStringList rows;
-      for (const auto& [table, count] : e.tables) rows << QStringLiteral("%1 %2").arg(table, br.toString(count));
+      for (const auto& [table, count] : e.facts.tables) rows << QStringLiteral("%1 %2").arg(table, br.toString(count));
       text += QStringLiteral("    Registros: %1\n").arg(rows.join(QStringLiteral(", ")));
+      if (e.facts.productsPerBrand)
+        text += QStringLiteral("    Produtos por marca: %1\n").arg(history::BrandsText(*e.facts.productsPerBrand));
+      if (e.described) text += QStringLiteral("    Embalagem: %1\n").arg(history::PackagingText(e.facts.packaging));
     }
-    if (!e.described) text += QStringLiteral("    Sem descrição: data do arquivo, pastas desconhecidas.\n");
+    const QString when = catalogue::FormatBackupDate(e.replacedBy.when);
+    if (e.replacedBy.kind == history::Event::Kind::Import) {
+      text += QStringLiteral("    Substituída em %1 pela importação de %2\n").arg(when, history::FoldersText(e.replacedBy));
+    } else if (e.replacedBy.kind == history::Event::Kind::Restore) {
+      text += QStringLiteral("    Substituída em %1 pela restauração de outra cópia\n").arg(when);
+    } else {
+      text += QStringLiteral("    Sem descrição: guardada em %1 (data do arquivo), origem desconhecida.\n").arg(when);
+    }
   }
   cli::Out(text);
   return 0;

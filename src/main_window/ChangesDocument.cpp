@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "catalogue/run/Backup.h"
 #include "catalogue/changes/ChangeReport.h"
@@ -27,19 +28,31 @@ void Fail(QWidget* parent, const QString& why) {
 
 bool Available(const QString& database) { return QFileInfo(catalogue::BackupPath(database)).isFile(); }
 
-void Show(QWidget* parent, const QString& database) { Show(parent, database, catalogue::BackupPath(database), database); }
+namespace {
 
-void Show(QWidget* parent, const QString& database, const QString& previous, const QString& current) {
+void Write(QWidget* parent, const QString& previous, const QString& current, const QString& previousLabel,
+           const QString& currentLabel, const QString& pdf) {
   catalogue::ChangeReport report;
   QString why;
-  const QString pdf = QFileInfo(database).absoluteDir().filePath(kFileName);
-  if (!catalogue::CompareCatalogues(previous, current, &report, &why) ||
-      !reports::WriteChangesPdf(report, pdf, QDateTime::currentDateTime(), &why)) {
-    return Fail(parent, why);
-  }
+  if (!catalogue::CompareCatalogues(previous, current, &report, &why)) return Fail(parent, why);
+  report.previousLabel = previousLabel;
+  report.currentLabel = currentLabel;
+  if (!reports::WriteChangesPdf(report, pdf, QDateTime::currentDateTime(), &why)) return Fail(parent, why);
   const QUrl url = QUrl::fromLocalFile(pdf);
   const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
   if (!opened) Fail(parent, QStringLiteral("o relatório foi gravado em %1, mas nenhum programa o abriu").arg(pdf));
+}
+
+}  // namespace
+
+void Show(QWidget* parent, const QString& database) {
+  Write(parent, catalogue::BackupPath(database), database, {}, {}, QFileInfo(database).absoluteDir().filePath(kFileName));
+}
+
+void Show(QWidget* parent, const QString& previous, const QString& current, const QString& previousLabel,
+          const QString& currentLabel, const QString& fileName) {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+  Write(parent, previous, current, previousLabel, currentLabel, QDir(folder).filePath(fileName));
 }
 
 void SetOpener(std::function<bool(const QUrl&)> opener) { Opener() = std::move(opener); }

@@ -20,8 +20,11 @@ bool Available(const QString& database);
 void Show(QWidget* parent, const QString& database);
 
 // The same for the changes from the catalogue file `previous` to `current` (two
-// catalogues of the history), the PDF beside `database`.
-void Show(QWidget* parent, const QString& database, const QString& previous, const QString& current);
+// catalogues of the history), named in the report by `previousLabel` and `currentLabel`;
+// the PDF goes to the system's temporary folder as `fileName`, not beside the catalogue,
+// where "Alteracoes.pdf" is the last import's.
+void Show(QWidget* parent, const QString& previous, const QString& current, const QString& previousLabel,
+          const QString& currentLabel, const QString& fileName);
 
 // Replaces the opening of a document (QDesktopServices::openUrl); an empty function puts
 // it back. For tests.

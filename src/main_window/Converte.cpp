@@ -22,6 +22,7 @@
 #include <tevra/version.h>
 
 #include "catalogue/history/HistoryRestore.h"
+#include "catalogue/run/Backup.h"
 #include "catalogue/run/ImportView.h"
 #include "catalogue/run/RunLock.h"
 #include "catalogue/store/FileSync.h"
@@ -569,10 +570,21 @@ void Converte::ABA_TabPressed(int16_t&) {
 void Converte::VerAlteracoesDaCopia(int number) {
   const QList<catalogue::history::Entry> entries = catalogue::history::List(options_.files.database);
   if (number < 1 || number > entries.size()) return PICHistorico->Refresh(options_.files.database);
-  // What the import or restore that kept this copy changed: from the copy to the
+  // What the import or restore that replaced this copy changed: from the copy to the
   // catalogue it put in place, which is the next newer copy, or the catalogue itself.
+  const catalogue::history::Entry& copy = entries[number - 1];
+  const QString copyName = QStringLiteral("Cópia %1 do histórico (substituída em %2)")
+                               .arg(number)
+                               .arg(catalogue::FormatBackupDate(copy.replacedBy.when));
   const QString current = number == 1 ? options_.files.database : entries[number - 2].path;
-  changes_document::Show(this, options_.files.database, entries[number - 1].path, current);
+  const QString currentName = number == 1 ? QStringLiteral("Catálogo atual")
+                                          : QStringLiteral("Cópia %1 do histórico (substituída em %2)")
+                                                .arg(number - 1)
+                                                .arg(catalogue::FormatBackupDate(entries[number - 2].replacedBy.when));
+  changes_document::Show(this, copy.path, current, copyName, currentName,
+                         QStringLiteral("Alteracoes-copia-%1-%2.pdf")
+                             .arg(number)
+                             .arg(copy.replacedBy.when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))));
 }
 
 void Converte::RestaurarCopia(int number) {
@@ -580,13 +592,17 @@ void Converte::RestaurarCopia(int number) {
   const QString& database = options_.files.database;
   const QList<catalogue::history::Entry> entries = catalogue::history::List(database);
   if (number < 1 || number > entries.size()) return PICHistorico->Refresh(database);
-  const catalogue::history::Entry& entry = entries[number - 1];
+  const catalogue::history::Entry entry = entries[number - 1];
+  // What comes back and what stays: a restore undoes an import, not the prices saved since.
+  catalogue::PackagingPrices now;
+  const QString stays = catalogue::LoadPackagingPrices(database, &now)
+                            ? catalogue::history::PackagingText(now)
+                            : QStringLiteral("os que estiverem no catálogo");
   const QString question =
-      QStringLiteral("Restaurar o catálogo guardado em %1 (%2)?\n\n%3\n\n"
-                     "O catálogo atual será guardado no histórico, e a restauração poderá ser desfeita.")
-          .arg(catalogue::FormatBackupDate(entry.keptBy.when),
-               entry.described ? catalogue::history::KindName(entry.keptBy.kind) : QStringLiteral("cópia"),
-               HistoryPage::Rows(entry));
+      QStringLiteral("Restaurar a cópia %1, substituída em %2?\n\nVolta %3.\n\nFicam os preços de embalagem de "
+                     "agora (%4).\n\nO catálogo atual será guardado no histórico, e a restauração poderá ser desfeita.")
+          .arg(number)
+          .arg(catalogue::FormatBackupDate(entry.replacedBy.when), catalogue::history::ComesBackText(entry.facts), stays);
   if (!host::Messages::Current().Confirm(this, question, host::ApplicationTitle(), QStringLiteral("&Restaurar")))
     return;
   QString why;
@@ -595,7 +611,8 @@ void Converte::RestaurarCopia(int number) {
   {
     // Off the window's thread, as an import: the copy of a large catalogue takes a while,
     // and the window keeps painting and answering meanwhile. Under the lock that imports
-    // and saves take, let go before any box waits.
+    // and saves take, let go before any box waits. The copy confirmed is the one put
+    // back, found by what it holds; if a run changed the history meanwhile, it still is.
     importing_ = restoring_ = true;
     RunView view(*this);
     catalogue::AskWhileInUse inUse(AskInWindow(this));
@@ -603,7 +620,7 @@ void Converte::RestaurarCopia(int number) {
     import_thread::Run(*this, view, [&](catalogue::ImportView&) {
       catalogue::RunLock lock(database);
       ok = lock.Acquire(catalogue::RunLock::kDefaultWaitMs, &why) &&
-           catalogue::history::Restore(database, entry.number, &restored, &why,
+           catalogue::history::Restore(database, entry, &restored, &why,
                                        QFileInfo(options_.files.compacted).fileName());
       return ok;
     });
@@ -614,13 +631,14 @@ void Converte::RestaurarCopia(int number) {
   if (!ok) {
     ShowMessage(host::MessageIcon::Error, QStringLiteral("O catálogo não foi restaurado: %1.").arg(why));
   } else {
-    ShowMessage(host::MessageIcon::Information,
-                QStringLiteral("Catálogo restaurado da cópia de %1.\n\n%2")
-                    .arg(catalogue::FormatBackupDate(entry.keptBy.when),
-                         restored.replacedKept
-                             ? QStringLiteral("O catálogo substituído foi guardado no histórico como a cópia 1; "
-                                              "para voltar a ele, restaure-a.")
-                             : QStringLiteral("O arquivo substituído não era um banco de dados e não foi guardado.")));
+    QString text = QStringLiteral("Catálogo restaurado da cópia substituída em %1.\n\n%2")
+                       .arg(catalogue::FormatBackupDate(entry.replacedBy.when),
+                            restored.replacedKept
+                                ? QStringLiteral("O catálogo substituído foi guardado no histórico como a cópia 1; "
+                                                 "para voltar a ele, restaure-a.")
+                                : QStringLiteral("O arquivo substituído não era um banco de dados e não foi guardado."));
+    if (!restored.late.isEmpty()) text += QStringLiteral("\n\nAtenção: %1.").arg(restored.late);
+    ShowMessage(host::MessageIcon::Information, text);
   }
   // The window was closed during the restore: it closes once the user has read how it went.
   if (cancelRun_) close();

@@ -31,12 +31,12 @@ HistoryPage::HistoryPage(QWidget* parent) : PictureBox(parent) {
   Titulo = new QLabel(QStringLiteral("Cópias do catálogo, a mais recente primeiro"), this);
   Titulo->setGeometry(0, 0, width, 15);
   Lista = new QListWidget(this);
-  Lista->setGeometry(0, 16, width, 70);
+  Lista->setGeometry(0, 16, width, 62);
   Lista->setAccessibleName(QStringLiteral("Cópias do catálogo"));
   Lista->setAccessibleDescription(QStringLiteral("Cópias guardadas pelas últimas importações e restaurações"));
   Titulo->setBuddy(Lista);
   Detalhes = new QLabel(this);
-  Detalhes->setGeometry(0, 89, width, 58);
+  Detalhes->setGeometry(0, 80, width, 68);
   Detalhes->setWordWrap(true);
   Detalhes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Detalhes->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -60,17 +60,43 @@ HistoryPage::HistoryPage(QWidget* parent) : PictureBox(parent) {
   ShowSelected();
 }
 
+namespace {
+
+namespace history = catalogue::history;
+
+// How a list line and the details name what made a copy: "Importação de 10/11/2026
+// 10:30:00"; a copy with no description is told by its file's date.
+QString Made(const history::Entry& e) {
+  if (!e.described || e.facts.made.kind == history::Event::Kind::Unknown)
+    return QStringLiteral("Cópia de %1").arg(catalogue::FormatBackupDate(e.replacedBy.when));
+  const QString made = history::MadeText(e.facts);
+  return made.left(1).toUpper() + made.mid(1);
+}
+
+QString Replaced(const history::Entry& e) {
+  switch (e.replacedBy.kind) {
+    case history::Event::Kind::Import:
+      return QStringLiteral("Substituída pela importação de %1").arg(catalogue::FormatBackupDate(e.replacedBy.when));
+    case history::Event::Kind::Restore:
+      return QStringLiteral("Substituída ao restaurar outra cópia, em %1").arg(catalogue::FormatBackupDate(e.replacedBy.when));
+    case history::Event::Kind::Unknown:
+      break;
+  }
+  return QStringLiteral("Guardada em %1 (sem descrição)").arg(catalogue::FormatBackupDate(e.replacedBy.when));
+}
+
+}  // namespace
+
 void HistoryPage::Refresh(const QString& database) {
-  entries_ = catalogue::history::List(database);
+  entries_ = history::List(database);
   const QSignalBlocker quiet(Lista);
   Lista->clear();
+  const QLocale br(QLocale::Portuguese, QLocale::Brazil);
   for (const auto& e : entries_) {
-    auto* item = new QListWidgetItem(QStringLiteral("%1. %2 - %3")
-                                         .arg(e.number)
-                                         .arg(catalogue::FormatBackupDate(e.keptBy.when),
-                                              e.described ? catalogue::history::KindName(e.keptBy.kind)
-                                                          : QStringLiteral("cópia")),
-                                     Lista);
+    QString line = QStringLiteral("%1. %2").arg(e.number).arg(Made(e));
+    if (e.unreadable.isEmpty()) line += QStringLiteral(" - %1 produtos").arg(br.toString(e.Rows(QStringLiteral("Produtos"))));
+    if (e.sameAsCurrent) line += QStringLiteral(" (igual ao catálogo atual)");
+    auto* item = new QListWidgetItem(line, Lista);
     item->setToolTip(QDir::toNativeSeparators(e.path));
   }
   if (!entries_.isEmpty()) Lista->setCurrentRow(0);
@@ -86,9 +112,9 @@ QString HistoryPage::Rows(const catalogue::history::Entry& e) {
   if (!e.unreadable.isEmpty()) return QStringLiteral("A cópia não pôde ser lida: %1").arg(e.unreadable);
   const QLocale br(QLocale::Portuguese, QLocale::Brazil);
   QStringList others;
-  for (const auto& [table, rows] : e.tables)
-    if (table != u"Produtos") others << QStringLiteral("%1 %2").arg(table, br.toString(rows));
-  return QStringLiteral("%1 produtos (%2)").arg(br.toString(e.Rows(QStringLiteral("Produtos"))), others.join(u", "));
+  for (const auto& [table, rows] : e.facts.tables)
+    if (table != u"Produtos" && table != u"Embalagem") others << QStringLiteral("%1 %2").arg(table, br.toString(rows));
+  return QStringLiteral("%1; %2").arg(history::ProductsText(e.facts), others.join(u", "));
 }
 
 void HistoryPage::ShowSelected() {
@@ -99,26 +125,29 @@ void HistoryPage::ShowSelected() {
     Detalhes->setText(QStringLiteral("Ainda não há cópias: cada importação guarda aqui o catálogo que substitui."));
     return;
   }
-  // The import's folders one a line, cut at the left where they are long (their ends
-  // name the folders); the whole text is the tip and what a screen reader reads.
+  // What the copy holds first (what made it, from which folders, its rows and prices),
+  // then what replaced it. The folders are cut at the left where they are long (their
+  // ends name them); the whole text is the tip and what a screen reader reads.
   QStringList shown, whole;
-  if (e->keptBy.kind == catalogue::history::KeptBy::Kind::Import && e->described) {
-    const std::pair<QString, QString> folders[] = {{QStringLiteral("Cromavel: "), e->keptBy.cromavelFolder},
-                                                   {QStringLiteral("Nuvarel: "), e->keptBy.nuvarelFolder}};
-    whole << QStringLiteral("Guardada pela importação de:");
-    for (const auto& [brand, folder] : folders) {
-      const QString path = QDir::toNativeSeparators(folder);
-      const QFontMetrics metrics = Detalhes->fontMetrics();
-      shown << brand + metrics.elidedText(path, Qt::ElideLeft, Detalhes->width() - metrics.horizontalAdvance(brand));
-      whole << brand + path;
-    }
-  } else {
-    shown << (e->described ? QStringLiteral("Guardada ao restaurar outra cópia")
-                           : QStringLiteral("Sem descrição (data do arquivo)"));
-    whole << shown;
+  shown << Made(*e) + (e->sameAsCurrent ? QStringLiteral(" (igual ao atual)") : QString());
+  whole << Made(*e) + (e->sameAsCurrent ? QStringLiteral(" (igual ao catálogo atual)") : QString());
+  const history::Event& origin = e->facts.Origin();
+  if (origin.kind == history::Event::Kind::Import) {
+    const QFontMetrics metrics = Detalhes->fontMetrics();
+    const int half = Detalhes->width() / 2 - metrics.horizontalAdvance(QStringLiteral(" e "));
+    const QString c = QDir::toNativeSeparators(origin.cromavelFolder);
+    const QString n = QDir::toNativeSeparators(origin.nuvarelFolder);
+    shown << QStringLiteral("%1 e %2").arg(metrics.elidedText(c, Qt::ElideLeft, half), metrics.elidedText(n, Qt::ElideLeft, half));
+    whole << QStringLiteral("Pastas: Cromavel %1, Nuvarel %2").arg(c, n);
   }
   shown << Rows(*e);
   whole << Rows(*e);
+  if (e->described) {
+    shown << QStringLiteral("Embalagem: %1").arg(history::PackagingText(e->facts.packaging));
+    whole << shown.last();
+  }
+  shown << Replaced(*e);
+  whole << Replaced(*e);
   Detalhes->setText(shown.join(u'\n'));
   Detalhes->setToolTip(whole.join(u'\n'));
   Detalhes->setAccessibleDescription(whole.join(u'\n'));

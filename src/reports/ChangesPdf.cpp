@@ -186,12 +186,14 @@ bool WriteChangesPdf(const ChangeReport& r, const QString& path, const QDateTime
   page.Text(0, page.y, page.Width(), 14, QStringLiteral("Relatório de %1").arg(Date(now)));
   page.y += 14;
   page.Text(0, page.y, page.Width(), 14,
-            QStringLiteral("Catálogo atual: %1 produtos (gravado em %2)")
-                .arg(FormatCount(r.currentRows), Date(r.currentDate)));
+            QStringLiteral("%1: %2 produtos (gravado em %3)")
+                .arg(r.currentLabel.isEmpty() ? QStringLiteral("Catálogo atual") : r.currentLabel,
+                     FormatCount(r.currentRows), Date(r.currentDate)));
   page.y += 14;
   page.Text(0, page.y, page.Width(), 14,
-            QStringLiteral("Cópia anterior à última importação: %1 produtos (gravada em %2)")
-                .arg(FormatCount(r.previousRows), Date(r.previousDate)));
+            QStringLiteral("%1: %2 produtos (gravada em %3)")
+                .arg(r.previousLabel.isEmpty() ? QStringLiteral("Cópia anterior à última importação") : r.previousLabel,
+                     FormatCount(r.previousRows), Date(r.previousDate)));
   page.y += 16;
   page.Rule(page.y);
 

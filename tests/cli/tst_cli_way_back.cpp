@@ -38,7 +38,7 @@ class TestCliWayBack : public QObject {
     QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
     const QStringList imported = Dump(Db());
     QVERIFY(imported != before);
-    const QString date = catalogue::FormatBackupDate(QFileInfo(Path("Cromavel.bak")).lastModified());
+    const QString date = catalogue::FormatBackupDate(catalogue::history::List(Db()).at(0).replacedBy.when);
     const ToolResult r = Run({"restore"});
     QCOMPARE(r.status, 0);
     QCOMPARE(Dump(Db()), before);
@@ -46,6 +46,8 @@ class TestCliWayBack : public QObject {
     QCOMPARE(r.out, QStringLiteral("Catálogo Cromavel.mdb restaurado da cópia Cromavel.bak de %1:\n"
                                    "  Tipos: 0 registros\n  Linhas: 0 registros\n  Montadora: 0 registros\n"
                                    "  Produtos: 0 registros\n  Embalagem: 1 registro\n"
+                                   "Voltou o catálogo guardado (de origem desconhecida), com 0 produtos.\n"
+                                   "Os preços de embalagem ficaram como estavam: lata R$ 12,50, galão R$ 40,00.\n"
                                    "O catálogo substituído foi guardado em Cromavel.bak; para voltar a ele, "
                                    "execute cromavel restore de novo.\n")
                         .arg(date));
@@ -66,51 +68,124 @@ class TestCliWayBack : public QObject {
     QVERIFY(Run({"--help"}).out.contains("restore"));
   }
 
-  // Five imports' catalogues are kept; `history` lists them and `restore N` puts any one
-  // back, the catalogue it replaces becoming copy 1, so `restore` undoes it.
+  // Five distinct catalogues are kept; `history` lists each by the import that made it
+  // and `restore N` puts any one back, the catalogue it replaces becoming copy 1, so
+  // `restore` undoes it; the two push no distinct catalogue out, and the packaging prices
+  // saved since stay.
   void historyAndRestoreOfAnyCopy() {
     QCOMPARE(Run({"history"}).out, QStringLiteral("Não há cópias guardadas do catálogo Cromavel.mdb.\n"));
-    for (int lata = 1; lata <= 6; ++lata) {
-      QCOMPARE(Run({"prices", QString::number(lata), "40"}).status, 0);
-      QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
+    QList<QStringList> counts;  // the products of the catalogue each import made
+    for (int k = 1; k <= 6; ++k) {
+      const QString folder = QStringLiteral("e%1").arg(k);
+      QVERIFY(testing::MakeExports(Path(folder), 20 * k));
+      QCOMPARE(Run({"import", folder + "/Cromavel", folder + "/Nuvarel"}).status, 0);
+      counts << testing::Query(Db(), "SELECT count(*) FROM Produtos");
     }
-    const auto lata = [this] { return testing::Query(Db(), "SELECT Lata FROM Embalagem").join(u','); };
-    QCOMPARE(lata(), QStringLiteral("6"));
+    QCOMPARE(Run({"prices", "13,90", "47,50"}).status, 0);
     ToolResult r = Run({"history"});
     QCOMPARE(r.status, 0);
-    const QStringList lines = r.out.split(u'\n');
-    const QRegularExpression entry(QStringLiteral("^ ?(\\d)  \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d  Importação +12  "
+    const QRegularExpression entry(QStringLiteral("^ ?(\\d)  \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d  Importação +(\\d+)  "
                                                   "(Cromavel\\.bak|Cromavel-[-0-9]+\\.bak)$"));
-    QStringList numbers;
-    for (const QString& line : lines)
-      if (const auto m = entry.match(line); m.hasMatch()) numbers << m.captured(1);
+    QStringList numbers, products;
+    for (const QString& line : r.out.split(u'\n'))
+      if (const auto m = entry.match(line); m.hasMatch()) numbers << m.captured(1), products << m.captured(2);
     QVERIFY2(numbers == QStringList({"1", "2", "3", "4", "5"}), qPrintable(r.out));
-    // The folders as the import was given them.
-    QVERIFY2(r.out.contains(QDir::toNativeSeparators("    Guardada pela importação de Cromavel/ e Nuvarel/\n")), qPrintable(r.out));
-    QVERIFY(r.out.contains("    Registros: Tipos 3, Linhas 2, Montadora 3, Produtos 12, Embalagem 1\n"));
+    // Told by what each holds (the exports grow from one import to the next), not by what replaced it.
+    for (int i = 1; i < products.size(); ++i) QVERIFY2(products[i - 1].toInt() > products[i].toInt(), qPrintable(r.out));
+    // The folders of the import that made each copy, as it was given them; apart, what replaced it.
+    QVERIFY2(r.out.contains(QDir::toNativeSeparators("    Pastas: e5/Cromavel e e5/Nuvarel\n")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QRegularExpression(QDir::toNativeSeparators("    Substituída em [^\n]* pela importação de e6/Cromavel e e6/Nuvarel\n")
+                                                   .replace(u'\\', QStringLiteral("\\\\")))),
+             qPrintable(r.out));
+    QVERIFY(r.out.contains("    Produtos por marca: Cromavel "));
 
     r = Run({"restore", "3"});
     QCOMPARE(r.status, 0);
     QVERIFY2(r.out.startsWith("Catálogo Cromavel.mdb restaurado da cópia Cromavel-"), qPrintable(r.out));
+    QVERIFY2(r.out.contains("Os preços de embalagem ficaram como estavam: lata R$ 13,90, galão R$ 47,50.\n"), qPrintable(r.out));
     QVERIFY(r.out.endsWith("O catálogo substituído foi guardado em Cromavel.bak; para voltar a ele, execute "
                            "cromavel restore de novo.\n"));
-    QCOMPARE(lata(), QStringLiteral("4"));
-    QVERIFY(Run({"history"}).out.contains(QRegularExpression("\n 1  [^\n]*  Restauração ")));
+    const auto prices = [this] { return testing::Query(Db(), "SELECT Lata, Galao FROM Embalagem").join(u','); };
+    QCOMPARE(prices(), QStringLiteral("13.9|47.5"));
+    QCOMPARE(testing::Query(Db(), "SELECT count(*) FROM Produtos"), counts[2]);  // the third import's catalogue
+    QVERIFY(Run({"history"}).out.contains(QRegularExpression("Substituída em [^\n]* pela restauração de outra cópia")));
     QCOMPARE(Run({"restore"}).status, 0);
-    QCOMPARE(lata(), QStringLiteral("6"));
-    QCOMPARE(catalogue::history::List(Db()).size(), catalogue::history::kKept);
+    QCOMPARE(prices(), QStringLiteral("13.9|47.5"));
+    // Every distinct catalogue is still kept: the restore and its undo pushed none out.
+    QStringList kept;
+    for (const auto& e : catalogue::history::List(Db())) kept << testing::Query(e.path, "SELECT count(*) FROM Produtos");
+    kept.removeDuplicates();
+    QCOMPARE(kept.size(), catalogue::history::kKept + 1);  // five, and the twin of the catalogue
 
-    const QByteArray kept = testing::ReadFile(Db());
+    const QByteArray before = testing::ReadFile(Db());
     r = Run({"restore", "9"});
     QCOMPARE(r.status, 1);
-    QCOMPARE(r.err, QStringLiteral("cromavel: o catálogo não foi restaurado: não há a cópia 9 no histórico (há 5).\n"));
+    QCOMPARE(r.err, QStringLiteral("cromavel: o catálogo não foi restaurado: não há a cópia 9 no histórico (há 6).\n"));
     for (const QStringList& wrong : {QStringList{"restore", "0"}, QStringList{"restore", "1", "2"},
                                      QStringList{"restore", "-1"}, QStringList{"history", "1"}}) {
       QCOMPARE(Run(wrong).status, 2);
     }
-    QCOMPARE(testing::ReadFile(Db()), kept);
+    QCOMPARE(testing::ReadFile(Db()), before);
     QVERIFY(Run({"history", "--help"}).out.startsWith("Uso: cromavel history"));
     QVERIFY(Run({"--help"}).out.contains("history"));
+  }
+
+  // `restore N` restores the copy that was number N when it was asked for, even when an
+  // import that held the catalogue meanwhile kept a new copy and moved it down the list.
+  void restoreTakesTheCopyListedWhenAsked() {
+    for (int k = 1; k <= 3; ++k) {
+      const QString folder = QStringLiteral("e%1").arg(k);
+      QVERIFY(testing::MakeExports(Path(folder), 20 * k));
+      QCOMPARE(Run({"import", folder + "/Cromavel", folder + "/Nuvarel"}).status, 0);
+    }
+    const QString wanted = testing::Query(catalogue::history::List(Db()).at(1).path, "SELECT count(*) FROM Produtos").join(u',');
+    QCOMPARE(wanted, QStringLiteral("40"));
+    catalogue::RunLock lock(Db());
+    QVERIFY(lock.Acquire(0));
+    QProcess restore;
+    testing::PrepareTool(restore, dir_->path());
+    restore.start(QStringLiteral(CROMAVEL_TOOL), {"restore", "2"});
+    QVERIFY(restore.waitForStarted());
+    QTest::qWait(1500);  // it has chosen its copy and waits for the lock
+    // Meanwhile an import keeps one more copy: the one chosen is now number 3.
+    QVERIFY(testing::MakeExports(Path("e4"), 80));
+    lock.Release();
+    QCOMPARE(Run({"import", "e4/Cromavel", "e4/Nuvarel"}).status, 0);
+    QVERIFY(restore.waitForFinished(60000));
+    QCOMPARE(restore.exitCode(), 0);
+    QCOMPARE(testing::Query(Db(), "SELECT count(*) FROM Produtos").join(u','), wanted);
+  }
+
+  // A run that does not finish leaves the catalogue as it was, says where it stopped and
+  // that nothing changed; a catalogue its owner made read-only is refused before any work.
+  void unfinishedOrRefusedRunLeavesTheCatalogue() {
+    QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
+    const QByteArray before = testing::ReadFile(Db());
+    const auto kept = testing::ReadFile(Path("Cromavel.bak"));
+    // One over-long line in Nuvarel's America.txt: the Cromavel pass is complete by then.
+    QFile america(Path("Nuvarel/America.txt"));
+    QVERIFY(america.open(QIODevice::Append));
+    america.write(QByteArray((1 << 20) + 10, 'x') + "\r\n");
+    america.close();
+    ToolResult r = Run({"import", "Cromavel", "Nuvarel"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("America.txt") && r.err.contains("O catálogo não foi alterado."), qPrintable(r.err));
+    QVERIFY(!r.out.contains("sucesso"));
+    QCOMPARE(testing::ReadFile(Db()), before);
+    QCOMPARE(testing::ReadFile(Path("Cromavel.bak")), kept);
+    QVERIFY(!QFile::exists(Path("CromNew.mdb")));
+
+    testing::CopyFixture(QStringLiteral("complete"), dir_->path());  // the exports whole again
+    QFile::setPermissions(Db(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    r = Run({"import", "Cromavel", "Nuvarel"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("somente leitura"), qPrintable(r.err));
+    r = Run({"restore"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("somente leitura"), qPrintable(r.err));
+    QFile::setPermissions(Db(), QFile::permissions(Db()) | QFileDevice::WriteOwner);
+    QCOMPARE(testing::ReadFile(Db()), before);
+    QCOMPARE(testing::ReadFile(Path("Cromavel.bak")), kept);
   }
 
   void restoreWaitsForTheLock() {

@@ -39,6 +39,9 @@ struct HistogramBin {
 struct ChangeReport {
   static constexpr int kLargest = 10;
   QString previousPath, currentPath;
+  // How the report names the two catalogues; empty: the copy kept before the last
+  // import, and the catalogue as it is.
+  QString previousLabel, currentLabel;
   QDateTime previousDate, currentDate;  // when each file was last written
   std::int64_t previousRows = 0, currentRows = 0;
   std::int64_t added = 0, removed = 0, changed = 0, unchanged = 0;

@@ -1,93 +1,22 @@
 #include "catalogue/history/History.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
 #include "catalogue/run/Backup.h"
+#include "catalogue/store/CatalogueDigest.h"
+#include "catalogue/store/CatalogueSwap.h"
 #include "catalogue/store/CrashPoint.h"
 #include "catalogue/store/FileSync.h"
+#include "catalogue/store/Schema.h"
 
 namespace catalogue::history {
 namespace {
 
 const QString kDateInName = QStringLiteral("yyyy-MM-dd-HHmmss");
-
-// A description belongs to the file it was written for: renames keep a file's size and
-// date, while a description left beside another file (a kill between moving a copy and
-// moving its description) does not match it.
-struct Identity {
-  qint64 size = -1;
-  qint64 modifiedMs = -1;
-  bool operator==(const Identity&) const = default;
-};
-
-Identity IdentityOf(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isFile()) return {};
-  return {info.size(), info.lastModified().toMSecsSinceEpoch()};
-}
-
-struct Description {
-  Identity of;
-  KeptBy keptBy;
-  QList<std::pair<QString, qint64>> tables;
-};
-
-QByteArray ToJson(const Description& d) {
-  QJsonArray tables;
-  for (const auto& [name, rows] : d.tables) tables.append(QJsonArray{name, rows});
-  QJsonObject o{{"tamanho", d.of.size},
-                {"modificada", d.of.modifiedMs},
-                {"guardada", d.keptBy.when.toUTC().toString(Qt::ISODateWithMs)},
-                {"por", d.keptBy.kind == KeptBy::Kind::Restore ? "restauracao" : "importacao"},
-                {"pastaCromavel", d.keptBy.cromavelFolder},
-                {"pastaNuvarel", d.keptBy.nuvarelFolder},
-                {"tabelas", tables}};
-  return QJsonDocument(o).toJson(QJsonDocument::Indented);
-}
-
-std::optional<Description> ReadDescription(const QString& copy) {
-  QFile file(DescriptionPath(copy));
-  if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024) return std::nullopt;
-  QJsonParseError parsed;
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parsed);
-  if (parsed.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
-  const QJsonObject o = doc.object();
-  Description d;
-  d.of = {o.value("tamanho").toInteger(-1), o.value("modificada").toInteger(-1)};
-  d.keptBy.when = QDateTime::fromString(o.value("guardada").toString(), Qt::ISODateWithMs);
-  const QString by = o.value("por").toString();
-  if (!d.keptBy.when.isValid() || (by != u"importacao" && by != u"restauracao")) return std::nullopt;
-  d.keptBy.kind = by == u"restauracao" ? KeptBy::Kind::Restore : KeptBy::Kind::Import;
-  d.keptBy.cromavelFolder = o.value("pastaCromavel").toString();
-  d.keptBy.nuvarelFolder = o.value("pastaNuvarel").toString();
-  for (const QJsonValue& t : o.value("tabelas").toArray()) {
-    const QJsonArray pair = t.toArray();
-    if (pair.size() != 2 || !pair[0].isString() || !pair[1].isDouble() || pair[1].toInteger(-1) < 0) return std::nullopt;
-    d.tables.append({pair[0].toString(), pair[1].toInteger()});
-  }
-  return d;
-}
-
-// Written under another name, flushed and renamed: a description is whole or absent.
-bool WriteDescription(const QString& copy, const Description& d, QString* error) {
-  const QString target = DescriptionPath(copy);
-  const QString temporary = target + QStringLiteral(".tmp");
-  QFile file(temporary);
-  const QByteArray bytes = ToJson(d);
-  bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
-  file.close();
-  ok = ok && SyncToDisk(temporary) && RenameOver(temporary, target, error);
-  if (!ok) QFile::remove(temporary);
-  return ok;
-}
 
 // The older copies beside `database`, newest first: "<name>-<date>[-n].bak".
 struct OlderCopy {
@@ -116,15 +45,8 @@ QList<OlderCopy> OlderCopies(const QString& database) {
   return copies;
 }
 
-// The description beside `copy`, when it is whole and was written for this very file.
-std::optional<Description> OwnDescription(const QString& copy) {
-  auto d = ReadDescription(copy);
-  if (d && d->of == IdentityOf(copy)) return d;
-  return std::nullopt;
-}
-
-// A free name for a copy kept at `when`, after every older copy of the same second (the
-// history sorts them by the number that follows the date).
+// A free name for a copy replaced at `when`, after every older copy of the same second
+// (the history sorts them by the number that follows the date).
 QString DatedName(const QString& database, const QDateTime& when, const QList<OlderCopy>& older) {
   const QFileInfo info(database);
   const QDateTime second = QDateTime::fromString(when.toLocalTime().toString(kDateInName), kDateInName);
@@ -141,88 +63,161 @@ QString DatedName(const QString& database, const QDateTime& when, const QList<Ol
 
 bool Remove(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }
 
-}  // namespace
-
-qint64 Entry::Rows(const QString& table) const {
-  for (const auto& [name, rows] : tables)
-    if (name.compare(table, Qt::CaseInsensitive) == 0) return rows;
-  return 0;
-}
-
-QString DescriptionPath(const QString& copy) { return copy + QStringLiteral(".json"); }
-
-QString KindName(KeptBy::Kind kind) {
-  return kind == KeptBy::Kind::Restore ? QStringLiteral("Restauração") : QStringLiteral("Importação");
-}
-
-QList<Entry> List(const QString& database) {
-  QList<std::pair<QString, QDateTime>> copies;  // path, date its name or file gives
+// Every kept copy of `database`, newest first, with the date its name or file gives.
+QList<std::pair<QString, QDateTime>> Copies(const QString& database) {
+  QList<std::pair<QString, QDateTime>> copies;
   const QString newest = BackupPath(database);
   if (QFileInfo(newest).isFile()) copies.append({newest, QFileInfo(newest).lastModified()});
   for (const OlderCopy& c : OlderCopies(database)) copies.append({c.path, c.when});
+  return copies;
+}
 
+Entry Describe(const QString& path, const QDateTime& fallbackDate) {
+  Entry e;
+  e.path = path;
+  if (auto d = OwnDescription(path)) {
+    e.described = true;
+    e.facts = d->facts;
+    e.replacedBy = d->replacedBy;
+  } else {
+    BackupSummary summary;
+    if (ReadBackupSummary(path, &summary, &e.unreadable)) e.facts.tables = summary.tables;
+  }
+  if (!e.replacedBy.when.isValid()) e.replacedBy.when = fallbackDate;
+  return e;
+}
+
+// The digest of the catalogue as it stands, from its description when that still fits
+// it: the same rows in each refilled table as when it was written. The rows are counted,
+// not read; a description that fits the counts of a catalogue another program changed
+// since is not told apart.
+QByteArray CurrentDigest(const QString& database) {
+  const auto d = ReadDescription(database);
+  if (!d || d->facts.digest.isEmpty()) return {};
+  BackupSummary now;
+  if (!ReadBackupSummary(database, &now)) return {};
+  Facts counted;
+  counted.tables = now.tables;
+  for (const QString& table : RefilledTables())
+    if (counted.Rows(table) != d->facts.Rows(table)) return {};
+  return d->facts.digest;
+}
+
+QByteArray DigestOf(const Entry& e) {
+  return e.facts.digest.isEmpty() && e.unreadable.isEmpty() ? CatalogueFileDigest(e.path) : e.facts.digest;
+}
+
+}  // namespace
+
+QString PendingCopyPath(const QString& database) { return BackupPath(database) + QStringLiteral(".novo"); }
+
+QList<Entry> List(const QString& database) {
+  const QByteArray current = CurrentDigest(database);
   QList<Entry> entries;
-  for (const auto& [path, fallbackDate] : copies) {
-    Entry e;
+  for (const auto& [path, fallbackDate] : Copies(database)) {
+    Entry e = Describe(path, fallbackDate);
     e.number = int(entries.size()) + 1;
-    e.path = path;
-    if (auto d = OwnDescription(path)) {
-      e.described = true;
-      e.keptBy = d->keptBy;
-      e.tables = d->tables;
-    } else {
-      e.keptBy.when = fallbackDate;
-      BackupSummary summary;
-      if (ReadBackupSummary(path, &summary, &e.unreadable)) e.tables = summary.tables;
-    }
+    e.sameAsCurrent = !current.isEmpty() && e.facts.digest == current;
     entries.append(e);
   }
   return entries;
 }
 
-KeepStep Keeper(const QString& database, KeptBy keptBy) {
-  return [database, keptBy](const QString& keptTemporary, sqlite3* kept, QString* error) {
-    const QString newest = BackupPath(database);
-    const Identity keeping = IdentityOf(keptTemporary);
-    // "Cromavel.bak" that is already this very file (a swap killed after keeping it)
-    // takes the new description; it is not a copy of its own.
-    const bool newestIsOlder = QFileInfo(newest).isFile() && IdentityOf(newest) != keeping;
-
-    // Room for the new copy: the oldest go first, so a kill from here on has lost at most
-    // copies that were to go anyway.
-    QList<OlderCopy> older = OlderCopies(database);
-    while (older.size() + (newestIsOlder ? 1 : 0) + 1 > kKept && !older.isEmpty()) {
-      // One that cannot go (a file another program holds) stays, one more than wanted,
-      // rather than keep the import from replacing the catalogue.
-      const QString oldest = older.takeLast().path;
-      if (!Remove(oldest)) continue;
-      Remove(DescriptionPath(oldest));
-      CrashPoint("historico-antiga-apagada");
-    }
-    // The newest copy moves aside under the date it was kept; its description follows.
-    // Between the two renames a kill leaves the copy told by its name's date.
-    if (newestIsOlder) {
-      const auto described = OwnDescription(newest);
-      const QDateTime when = described ? described->keptBy.when : QFileInfo(newest).lastModified();
-      const QString dated = DatedName(database, when, older);
-      if (!RenameOver(newest, dated, error)) return false;
-      CrashPoint("historico-copia-afastada");
-      if (described) RenameOver(DescriptionPath(newest), DescriptionPath(dated));
-      CrashPoint("historico-descricao-afastada");
-    }
-    // What the new copy is; without it (a full disk) the copy is still listed, by its
-    // file's date and rows.
-    Description d;
-    d.of = keeping;
-    d.keptBy = keptBy;
-    BackupSummary summary;
-    if (CountTableRows(kept, &summary)) {
-      d.tables = summary.tables;
-      if (!WriteDescription(newest, d, nullptr)) Remove(DescriptionPath(newest));
-    }
-    CrashPoint("historico-descricao-gravada");
+bool Settle(const QString& database, bool swapped, const QByteArray& currentDigest, QString* error) {
+  const QString pending = PendingCopyPath(database);
+  // A copy that a killed run left half written belongs to nobody.
+  QFile::remove(pending + QStringLiteral(".tmp"));
+  if (!QFileInfo(pending).isFile()) {
+    Remove(DescriptionPath(pending));
     return true;
-  };
+  }
+  auto written = ReadDescription(pending);
+  Description d = written ? *written : Description{};
+  if (d.facts.digest.isEmpty()) d.facts.digest = CatalogueFileDigest(pending);
+  if (!swapped) {
+    // Found at the start of a run: the swap that made it may not have happened, and then
+    // it is still the catalogue.
+    const QString target = CatalogueTarget(database);
+    if (SameFile(pending, target) ||
+        (!d.facts.digest.isEmpty() && d.facts.digest == CatalogueFileDigest(target))) {
+      Remove(pending);
+      Remove(DescriptionPath(pending));
+      return true;
+    }
+  }
+  if (!written) {
+    BackupSummary summary;
+    if (ReadBackupSummary(pending, &summary)) d.facts.tables = summary.tables;
+    d.replacedBy.when = QFileInfo(pending).lastModified();
+  }
+
+  // A kept copy with the same rows is this catalogue again: it goes, and what it said of
+  // the catalogue's making stays where this one does not know it.
+  const QString newest = BackupPath(database);
+  for (const auto& [path, date] : Copies(database)) {
+    const Entry e = Describe(path, date);
+    if (d.facts.digest.isEmpty() || DigestOf(e) != d.facts.digest) continue;
+    if (d.facts.made.kind == Event::Kind::Unknown && e.facts.made.kind != Event::Kind::Unknown) {
+      d.facts.made = e.facts.made;
+      d.facts.firstMade = e.facts.firstMade;
+    }
+    if (!d.facts.productsPerBrand) d.facts.productsPerBrand = e.facts.productsPerBrand;
+    if (!Remove(path)) continue;  // held by another program: kept twice rather than not at all
+    Remove(DescriptionPath(path));
+    CrashPoint("historico-repetida-apagada");
+  }
+
+  // Room for it: at most five copies other than the catalogue as it now is (one that
+  // holds the same rows as the catalogue is kept as well, and costs no room: a restore
+  // and its undo push nothing out). The oldest go first, so a kill from here on has lost
+  // only copies that were to go anyway.
+  const QByteArray current = currentDigest.isEmpty() ? CatalogueFileDigest(CatalogueTarget(database)) : currentDigest;
+  const auto counts = [&](const QByteArray& digest) { return digest.isEmpty() || digest != current; };
+  const QList<OlderCopy> dated = OlderCopies(database);
+  QList<QString> countedOlder;  // newest first
+  for (const OlderCopy& c : dated)
+    if (counts(DigestOf(Describe(c.path, c.when)))) countedOlder.append(c.path);
+  const bool newestCounts = QFileInfo(newest).isFile() && counts(DigestOf(Describe(newest, QFileInfo(newest).lastModified())));
+  qsizetype room = countedOlder.size() + (newestCounts ? 1 : 0) + (counts(d.facts.digest) ? 1 : 0);
+  while (room > kKept && !countedOlder.isEmpty()) {
+    // One that cannot go (a file another program holds) stays, one more than wanted.
+    const QString oldest = countedOlder.takeLast();
+    --room;
+    if (!Remove(oldest)) continue;
+    Remove(DescriptionPath(oldest));
+    CrashPoint("historico-antiga-apagada");
+  }
+  const bool newestThere = QFileInfo(newest).isFile();
+  const QList<OlderCopy> older = OlderCopies(database);
+  // The newest copy moves aside under the date it was replaced; its description follows.
+  // Between the two renames a kill leaves the copy told by its name's date.
+  if (newestThere) {
+    const auto described = OwnDescription(newest);
+    const QDateTime when = described && described->replacedBy.when.isValid() ? described->replacedBy.when
+                                                                              : QFileInfo(newest).lastModified();
+    const QString dated = DatedName(database, when, older);
+    if (RefusedAt("historico-afastar") || !RenameOver(newest, dated, error)) {
+      if (error && error->isEmpty()) *error = QStringLiteral("não foi possível renomear %1 para %2 (recusado)").arg(newest, dated);
+      return false;
+    }
+    CrashPoint("historico-copia-afastada");
+    if (described) RenameOver(DescriptionPath(newest), DescriptionPath(dated));
+    CrashPoint("historico-descricao-afastada");
+  }
+  // Its description first (renames keep the file's size and date it is stamped with),
+  // then the copy takes its name. A kill between the two leaves the pending copy, which
+  // the next run places again.
+  const QFileInfo info(pending);
+  d.size = info.size();
+  d.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+  if (!WriteDescription(newest, d, false)) Remove(DescriptionPath(newest));
+  CrashPoint("historico-descricao-gravada");
+  if (RefusedAt("historico-nomear") || !RenameOver(pending, newest, error)) {
+    if (error && error->isEmpty()) *error = QStringLiteral("não foi possível renomear %1 para %2 (recusado)").arg(pending, newest);
+    return false;
+  }
+  Remove(DescriptionPath(pending));
+  return true;
 }
 
 }  // namespace catalogue::history

@@ -1,56 +1,54 @@
 #pragma once
-// The catalogues kept by the last imports and restores, newest first: "Cromavel.bak"
-// (the one `restore` and `report` use) and up to four older ones beside it, named with
-// the date they were kept ("Cromavel-2026-12-13-103012.bak"). Each copy stays the old
-// catalogue byte for byte; what it is (when and by what it was kept, the two folders of
-// the import, its rows per table) lies in a description beside it ("Cromavel.bak.json"),
-// written whole or not at all. A description that is missing, damaged or belongs to
-// another file never hides a copy: the copy is then told by its file's date and its rows.
+// The catalogues kept by the last imports and restores, newest first: "Cromavel.bak" and
+// up to four older ones beside it, named with the date they were replaced
+// ("Cromavel-2026-12-13-103012.bak"). Each copy stays that catalogue byte for byte; what
+// it is lies in a description beside it (Description.h). The history keeps the five most
+// recent distinct catalogues: a catalogue with the same rows as one already kept (a
+// restore and its undo, the same import twice) is kept once, as the newest. A description
+// that is missing, damaged or belongs to another file never hides a copy: the copy is
+// then told by its file's date and its rows.
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <utility>
 
-#include "catalogue/store/CatalogueSwap.h"
+#include "catalogue/history/Description.h"
 
 namespace catalogue::history {
 
 // Copies kept in all, the newest included.
 inline constexpr int kKept = 5;
 
-// What made a copy: the import or the restore that replaced that catalogue.
-struct KeptBy {
-  enum class Kind { Import, Restore };
-  Kind kind = Kind::Import;
-  QDateTime when;
-  QString cromavelFolder, nuvarelFolder;  // of an import
-};
-
 struct Entry {
-  int number = 0;  // 1 = newest
-  QString path;    // the copy
-  KeptBy keptBy;   // `when` is always set: from the description, else the name or the file's date
-  bool described = false;  // false: no usable description; folders unknown
-  QList<std::pair<QString, qint64>> tables;  // rows per table, in the catalogue's order
-  QString unreadable;  // why the rows could not be read, when they could not
+  int number = 0;   // 1 = newest
+  QString path;     // the copy
+  Facts facts;      // what it holds and what made it (made.kind Unknown where nothing says)
+  Event replacedBy;  // what replaced it; `when` is always set (else from the name or the file's date)
+  bool described = false;      // false: no usable description; folders unknown
+  bool sameAsCurrent = false;  // holds the same rows as the catalogue now
+  QString unreadable;          // why the rows could not be read, when they could not
 
-  qint64 Rows(const QString& table) const;
+  qint64 Rows(const QString& table) const { return facts.Rows(table); }
 };
-
-// The description beside `copy`.
-QString DescriptionPath(const QString& copy);
 
 // The kept copies of `database`, newest first. Row counts come from the descriptions,
 // else from the copies themselves.
 QList<Entry> List(const QString& database);
 
-// "Importação" or "Restauração", as lists and messages name what kept a copy.
-QString KindName(KeptBy::Kind kind);
+// The name under which a swap keeps the catalogue it replaces until the history gives
+// it its place ("Cromavel.bak.novo").
+QString PendingCopyPath(const QString& database);
 
-// The step SwapIn takes once the catalogue it replaces is kept under a temporary name:
-// the oldest copies beyond five go, "Cromavel.bak" moves aside under its date, and the
-// new copy's description is written. Each step is whole or not done; a kill between two
-// leaves every copy that was there except, at most, the oldest.
-KeepStep Keeper(const QString& database, KeptBy keptBy);
+// Gives the catalogue that the last swap replaced (PendingCopyPath) its place in the
+// history: a kept copy with the same rows goes (this one is newer), the oldest go beyond
+// five copies that differ from the catalogue (`currentDigest`, its digest, read from the
+// file when empty), "Cromavel.bak" moves aside under its date, and the pending copy becomes
+// "Cromavel.bak" with its description. Each step is whole; a kill between two leaves
+// every distinct catalogue, and the next call goes on from there. With `swapped` false
+// (a run found the pending copy at its start) the swap may not have happened: a pending
+// copy that is still the catalogue (its other name, or the same rows) is removed. Also
+// removes what a killed copy left half written. The caller holds the RunLock. False,
+// with `error`, when a step was refused: the pending copy then stays for the next run.
+bool Settle(const QString& database, bool swapped, const QByteArray& currentDigest = {}, QString* error = nullptr);
 
 }  // namespace catalogue::history

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include "catalogue/history/HistoryRestore.h"
 #include "catalogue/store/Database.h"
 #include "host/core/Platform.h"
 #include "catalogue/store/CatalogueSwap.h"
@@ -71,24 +72,6 @@ bool CountTableRows(sqlite3* db, BackupSummary* summary, QString* error) {
   return true;
 }
 
-namespace {
-
-bool CopyIsWhole(sqlite3* db, QString* error) {
-  sqlite3_stmt* st = nullptr;
-  QString result;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
-  if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-    result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  }
-  sqlite3_finalize(st);
-  if (result == u"ok") return true;
-  SetError(error, QStringLiteral("a cópia está danificada (%1); o catálogo não foi alterado")
-                      .arg(result.isEmpty() ? DescribeSqliteError(rc, sqlite3_errmsg(db)) : result.left(200)));
-  return false;
-}
-
-}  // namespace
-
 bool MakeBackup(const QString& database, QString* error) {
   Database source;
   QString why;
@@ -119,47 +102,13 @@ bool ReadBackupSummary(const QString& backup, BackupSummary* summary, QString* e
 
 bool RestoreBackup(const QString& database, BackupSummary* restored, QString* error, bool* replacedKept,
                    const QString& workName) {
-  return RestoreCopy(database, BackupPath(database), {}, restored, error, replacedKept, workName);
-}
-
-bool RestoreCopy(const QString& database, const QString& backup, const KeepStep& keep, BackupSummary* restored,
-                 QString* error, bool* replacedKept, const QString& workName) {
-  sqlite3* copy = OpenExistingCopy(backup, error);
-  if (!copy) return false;
-  BackupSummary summary;
-  summary.made = QFileInfo(backup).lastModified();
-  const QString work = WorkFilePath(database, workName);
-  const QString target = CatalogueTarget(database);
-  const QFileDevice::Permissions mode = QFileInfo::exists(target) ? QFile::permissions(target) : QFileDevice::Permissions();
-  bool ok = CopyIsWhole(copy, error) && CountTableRows(copy, &summary, error) && WriteDatabaseCopy(copy, work, mode, error);
-  sqlite3_close_v2(copy);
-  if (!ok) return false;
-  // The catalogue that is replaced is kept as the copy, unless there is none or it is no
-  // longer a database; any other failure to hold it (another program writing it) leaves
-  // everything as it was.
-  CatalogueHold hold;
-  QString why;
-  if (QFileInfo::exists(database) && !hold.Take(database, &why) && !hold.NotADatabase()) {
-    QFile::remove(work);
-    SetError(error, QStringLiteral("não foi possível usar %1: %2; o catálogo não foi alterado").arg(database, why));
-    return false;
+  history::Restored done;
+  if (!history::Restore(database, 1, &done, error, workName)) return false;
+  if (restored) {
+    restored->made = QFileInfo(done.entry.path).lastModified();
+    restored->tables = done.facts.tables;
   }
-  if (QFileInfo::exists(target) && !TakeOverFile(target, work, &why)) {
-    QFile::remove(work);
-    SetError(error, why);
-    return false;
-  }
-  const bool kept = hold.IsHeld();
-  ok = SwapIn(database, work, BackupPath(database), &hold, &why, keep);
-  hold.Release();
-  if (!ok) {
-    QFile::remove(work);
-    SetError(error, QStringLiteral("%1; o catálogo não foi alterado").arg(why));
-    return false;
-  }
-  ClearRunMark(database);
-  if (restored) *restored = summary;
-  if (replacedKept) *replacedKept = kept;
+  if (replacedKept) *replacedKept = done.replacedKept;
   return true;
 }
 

@@ -1,17 +1,13 @@
 #pragma once
 // The copy of the catalogue kept from before an import, so that the last import can be
-// undone and its changes reported: "Cromavel.bak" beside the catalogue, one generation,
-// itself an SQLite database with the catalogue's tables. The import's swap makes it (the
-// catalogue it replaces); a restore swaps it back the same way, and the catalogue that
-// the restore replaces becomes the copy in its turn, so a restore can be undone too.
-// Both are all-or-nothing: a kill at any moment leaves either the old or the new file.
+// undone and its changes reported: "Cromavel.bak" beside the catalogue (the newest copy
+// of the history), itself an SQLite database with the catalogue's tables.
 #include <QDateTime>
 #include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <utility>
 
-#include "catalogue/store/CatalogueSwap.h"
 
 struct sqlite3;
 
@@ -41,19 +37,11 @@ bool CountTableRows(sqlite3* db, BackupSummary* summary, QString* error = nullpt
 // Reads the date and the row counts of the copy at `backup`.
 bool ReadBackupSummary(const QString& backup, BackupSummary* summary, QString* error = nullptr);
 
-// Puts the copy back in the place of `database`: the copy is written to the work file
-// `workName` beside the catalogue, then swapped in as an import's new catalogue is, and
-// the catalogue it replaces becomes the copy (`replacedKept` says so; a catalogue that is
-// missing or no longer a database is replaced without being kept). The catalogue's link,
-// owner and mode stay. The interrupted-run mark of an older program goes. The caller
-// holds the catalogue's RunLock. `restored` (optional) says what was put back.
+// Puts back the newest kept copy (history::Restore of entry 1): the tables an import
+// refills come from the copy, the others stay as they are. `restored` (optional) says
+// what was put back; `replacedKept` whether the replaced catalogue was kept.
 bool RestoreBackup(const QString& database, BackupSummary* restored = nullptr, QString* error = nullptr,
                    bool* replacedKept = nullptr, const QString& workName = QStringLiteral("CromNew.mdb"));
-
-// The same with the copy at `copy` (one of the history's), the swap taking `keep` before
-// the replaced catalogue becomes "Cromavel.bak".
-bool RestoreCopy(const QString& database, const QString& copy, const KeepStep& keep, BackupSummary* restored,
-                 QString* error, bool* replacedKept, const QString& workName = QStringLiteral("CromNew.mdb"));
 
 // "dd/MM/yyyy HH:mm:ss" in local time, as the restore and the cancel messages show it.
 QString FormatBackupDate(const QDateTime& made);

@@ -58,21 +58,19 @@ bool ImportRun::RunLocked(int lockWaitMs) {
     EndCancelled();
     return false;
   }
-  if (complete) {
-    view_.SetMensagemVisible(false);
-    view_.SetLabel(texts::kCompacting);
+  if (!complete) {
+    // A pass that stopped (a refused row, an unreadable file, an over-long line, a full
+    // disk) leaves the catalogue as it was: half an export is not a catalogue.
+    work_.Discard();
+    Say(ImportView::Icon::Error, message + QStringLiteral("\n\n") + texts::kCatalogueUnchanged);
+    return false;
   }
-  // A pass that stopped on a refused row or an unreadable file leaves what it wrote, as
-  // a pass always has: the new catalogue goes in with the rows before the failure.
+  view_.SetMensagemVisible(false);
+  view_.SetLabel(texts::kCompacting);
   QString swapWhy;
   if (!SwapWorkFile(&swapWhy)) {
     work_.Discard();
-    if (!complete) message += QStringLiteral("\n\n") + swapWhy;
-    Say(ImportView::Icon::Error, complete ? swapWhy : message);
-    return false;
-  }
-  if (!complete) {
-    Say(ImportView::Icon::Error, message);
+    Say(ImportView::Icon::Error, swapWhy);
     return false;
   }
   // Only a run that completed remembers its folders; a settings write that fails loses
@@ -126,6 +124,13 @@ bool ImportRun::ProbeFiles() {
   view_.ProcessEvents();
   if (!IsCatalogueFile(files_.database)) {
     Say(ImportView::Icon::Error, texts::DatabaseMissing(DatabaseName()));
+    return false;
+  }
+  // A catalogue its owner made read-only, or a folder where the swap cannot be made, is
+  // refused before any work.
+  QString why;
+  if (!CatalogueMayBeReplaced(files_.database, &why)) {
+    Say(ImportView::Icon::Error, why);
     return false;
   }
   return true;

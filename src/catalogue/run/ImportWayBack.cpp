@@ -8,27 +8,25 @@
 #include <QFileInfo>
 
 #include "catalogue/history/History.h"
+#include "catalogue/history/Replace.h"
 #include "catalogue/run/Backup.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/run/ImportView.h"
 #include "catalogue/run/RunMark.h"
 #include "catalogue/store/CatalogueSwap.h"
+#include "catalogue/store/CatalogueDigest.h"
 #include "catalogue/store/CrashPoint.h"
 #include "catalogue/store/Schema.h"
 
 namespace catalogue {
 
-namespace {
-const QStringList kRefilledTables = {QStringLiteral("Tipos"), QStringLiteral("Linhas"), QStringLiteral("Montadora"),
-                                     QStringLiteral("Produtos")};
-}
-
 bool ImportRun::StartWorkFile(QString* message) {
   QString why;
   const QString work = WorkFilePath(files_.database, files_.compacted);
-  // A copy left half made by a run killed during the swap belongs to nobody.
-  QFile::remove(BackupPath(files_.database) + QStringLiteral(".tmp"));
-  if (!work_.Create(files_.database, work, kRefilledTables, &why) || !CheckImportTables(db_, &why)) {
+  // What a run killed during its swap left is put in order first: a copy half made goes,
+  // a catalogue it replaced joins the history.
+  history::Settle(files_.database, false);
+  if (!work_.Create(files_.database, work, RefilledTables(), &why) || !CheckImportTables(db_, &why)) {
     work_.Discard();
     *message = QStringLiteral("Não foi possível usar o banco de dados %1: %2.").arg(DatabaseName(), why);
     return false;
@@ -57,25 +55,34 @@ bool ImportRun::EndPassWrites(bool ok, QString* message) {
 
 bool ImportRun::SwapWorkFile(QString* message) {
   QString why;
-  // The catalogue this import replaces joins the history, told by this import.
-  history::KeptBy keptBy;
-  keptBy.when = QDateTime::currentDateTime();
-  keptBy.cromavelFolder = view_.TxCromavel();
-  keptBy.nuvarelFolder = view_.TxNuvarel();
-  // No other program may write the catalogue between the copy of the tables the import
-  // leaves alone and the swap; readers go on reading the old catalogue meanwhile.
+  // What the new catalogue is: made by this import, told by its rows. The tables the
+  // import refills are complete; the others come in Finish.
+  history::Replacement r;
+  r.work = work_.Path();
+  r.made.made = {history::Event::Kind::Import, QDateTime::currentDateTime(), view_.TxCromavel(), view_.TxNuvarel()};
+  r.made.productsPerBrand = productsWritten_;
+  r.made.digest = CatalogueDigest(db_.Handle(), "main", &why);
+  r.replacing = r.made.made;
+  // No other program may write the catalogue from the copy of the tables the import
+  // leaves alone until the new catalogue is in place; readers go on meanwhile.
   CatalogueHold hold;
-  bool ok = hold.Take(files_.database, &why) && work_.Finish(&why);
+  bool ok = !r.made.digest.isEmpty() && hold.Take(files_.database, &why) && work_.Finish(&why);
+  if (ok) {
+    Database made;
+    ok = made.Open(r.work, &why) && history::ReadContents(made, &r.made, &why);
+  }
+  history::Replaced replaced;
   if (ok) {
     CrashPoint("arquivo-novo-gravado");
-    ok = SwapIn(files_.database, work_.Path(), BackupPath(files_.database), &hold, &why,
-                history::Keeper(files_.database, keptBy));
+    ok = history::ReplaceCatalogue(files_.database, &hold, r, &replaced, &why);
   }
   hold.Release();
   if (ok) ClearRunMark(files_.database);  // the mark of a run of an older program, if any
   if (!ok) {
     *message = QStringLiteral("O banco de dados %1 não foi substituído pelo novo e continua como estava: %2.")
                    .arg(DatabaseName(), why);
+  } else if (!replaced.late.isEmpty()) {
+    Say(ImportView::Icon::Information, QStringLiteral("O novo catálogo está em uso, mas %1.").arg(replaced.late));
   }
   return ok;
 }

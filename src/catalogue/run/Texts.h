@@ -11,6 +11,7 @@ inline QString DatabaseMissing(const QString& file) {
 }
 inline const QString kCompacting = QStringLiteral("Compactando a base de dados ...");
 inline const QString kSuccess = QStringLiteral("Importação finalizada com sucesso !");
+inline const QString kCatalogueUnchanged = QStringLiteral("O catálogo não foi alterado.");
 inline const QString kPricesSaved = QStringLiteral("Preços da embalagens gravados com sucesso.");
 inline QString ProductsTitle(const QString& quem) {
   return QStringLiteral("Importando produtos ") + quem + QStringLiteral(" ...");

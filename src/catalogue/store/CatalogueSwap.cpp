@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include "catalogue/store/CrashPoint.h"
@@ -68,6 +69,8 @@ bool CopyHeldCatalogue(const QString& target, const QString& copy, QString* erro
 
 }  // namespace
 
+CatalogueHold::CatalogueHold() : inPlace_(!host::platform::OpenFilesCanBeReplaced()) {}
+
 bool CatalogueHold::Take(const QString& database, QString* error) {
   notADatabase_ = false;
   QString why;
@@ -126,48 +129,140 @@ bool WriteDatabaseCopy(sqlite3* source, const QString& target, QFileDevice::Perm
   return true;
 }
 
-bool SwapIn(const QString& database, const QString& work, const QString& keepAs, CatalogueHold* hold,
-            QString* error, const KeepStep& beforeKeep) {
+namespace {
+
+QString Text(sqlite3_stmt* st, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+  return text ? QString::fromUtf8(text) : QString();
+}
+
+int Exec(sqlite3* db, const QByteArray& sql) { return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr); }
+
+// Replaces the rows of the `refilled` tables of the held catalogue with those of `work`
+// and commits: the engine's journal makes it one step, and the hold's transaction has
+// kept every other writer out since the catalogue was kept. Rows keep their row ids.
+int TransferInto(sqlite3* held, const QString& work, const QStringList& refilled) {
+  const QByteArray name = host::platform::SqliteFileName(work);
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(held, "ATTACH DATABASE ?1 AS novo", -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(held);
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_OK) return rc;
+  for (const QString& table : refilled) {
+    if (rc != SQLITE_OK) break;
+    QByteArrayList columns;
+    const QByteArray tableName = table.toUtf8();
+    rc = sqlite3_prepare_v2(held, "SELECT name FROM pragma_table_info(?1, 'novo')", -1, &st, nullptr);
+    if (rc == SQLITE_OK) sqlite3_bind_text(st, 1, tableName.constData(), int(tableName.size()), SQLITE_STATIC);
+    while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) columns << QuoteIdentifier(Text(st, 0));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK || columns.isEmpty()) continue;
+    const QByteArray t = QuoteIdentifier(table);
+    const QByteArray list = "rowid, " + columns.join(", ");
+    rc = Exec(held, "DELETE FROM main." + t);
+    if (rc == SQLITE_OK) rc = Exec(held, "INSERT INTO main." + t + " (" + list + ") SELECT " + list + " FROM novo." + t);
+  }
+  if (rc == SQLITE_OK) {
+    CrashPoint("transferencia-antes-do-fim");
+    rc = Exec(held, "COMMIT");
+  }
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(held)) Exec(held, "ROLLBACK");
+  Exec(held, "DETACH DATABASE novo");
+  return rc;
+}
+
+}  // namespace
+
+bool SwapIn(const QString& database, const QString& work, const QStringList& refilled, const QString& kept,
+            CatalogueHold* hold, QString* error) {
   const QString target = CatalogueTarget(database);
-  const bool held = hold && hold->IsHeld();
-  if (held) {
-    // The catalogue as it stands becomes the kept copy: a second name for the same
-    // file, so nothing is copied; a volume without hard links gets a copy instead. Where
-    // an open file cannot be renamed (Windows: the engine opens files without delete
-    // sharing), neither can a second name of the held catalogue, so it is copied there too.
-    const bool openFilesMove = host::platform::OpenFilesCanBeReplaced();
-    const QString temporary = keepAs + QStringLiteral(".tmp");
-    QFile::remove(temporary);
-    QString why;
-    if (!(openFilesMove && MakeHardLink(target, temporary, &why)) && !CopyHeldCatalogue(target, temporary, &why)) {
-      SetError(error, why);
-      return false;
-    }
-    CrashPoint("copia-ligada");
-    if (!SyncToDisk(temporary) || (beforeKeep && !beforeKeep(temporary, hold->Handle(), &why)) ||
-        !RenameOver(temporary, keepAs, &why)) {
-      QFile::remove(temporary);
-      SetError(error, why.isEmpty() ? QStringLiteral("não foi possível gravar %1").arg(temporary) : why);
-      return false;
-    }
-    // Where the copy already was this very file (a run that died right after keeping
-    // it), the rename does nothing and leaves the second name behind.
-    QFile::remove(temporary);
-    CrashPoint("antes-da-troca");
-    // There, the hold's own connection would stop the rename below as well: it lets go
-    // now. Another program's write in the moment before the rename is not kept; one
-    // that still holds the catalogue open makes the rename wait and then ask.
-    if (!openFilesMove) hold->Release();
-  }
-  // Without a hold (no catalogue, or a file that is not a database) a journal or WAL
-  // file beside it belongs to nothing that is kept and would be played into the new
-  // file. With the hold, the engine has already rolled back what a journal held.
-  if (!held) {
+  if (!hold || !hold->IsHeld()) {
+    // No catalogue, or a file that is not a database: a journal or WAL file beside it
+    // belongs to nothing that is kept and would be played into the new file.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(target + QLatin1String(suffix));
+    if (RefusedAt("troca")) {
+      SetError(error, QStringLiteral("não foi possível renomear %1 para %2 (recusado)").arg(work, target));
+      return false;
+    }
+    if (!RenameOver(work, target, error)) return false;
+    CrashPoint("depois-da-troca");
+    return true;
   }
-  if (!RenameOver(work, target, error)) return false;
+  // 1. The catalogue as it stands under the name `kept`.
+  const QString partial = kept + QStringLiteral(".tmp");
+  QFile::remove(partial);
+  QFile::remove(kept);
+  QString why;
+  bool ok;
+  if (!hold->ReplacesInPlace() && !RefusedAt("ligacao") && MakeHardLink(target, kept, &why)) {
+    // The catalogue's data is on disk already (the engine flushed it at its last commit);
+    // only the new name needs flushing, and that is the folder's.
+    ok = SyncFolderOf(kept);
+    if (!ok) why = QStringLiteral("não foi possível gravar no disco a pasta de %1").arg(kept);
+  } else {
+    ok = !RefusedAt("copia") && CopyHeldCatalogue(target, partial, &why) && !RefusedAt("copia-nome") &&
+         RenameOver(partial, kept, &why);
+    if (why.isEmpty()) why = QStringLiteral("não foi possível gravar a cópia %1 (recusado)").arg(kept);
+  }
+  if (!ok) {
+    QFile::remove(partial);
+    QFile::remove(kept);
+    SetError(error, why);
+    return false;
+  }
+  CrashPoint("copia-ligada");
+  CrashPoint("antes-da-troca");
+  // 2. The new catalogue in its place.
+  if (RefusedAt("troca")) {
+    ok = false;
+    why = QStringLiteral("não foi possível renomear %1 para %2 (recusado)").arg(work, target);
+  } else if (hold->ReplacesInPlace()) {
+    const int rc = TransferInto(hold->Handle(), work, refilled);
+    ok = rc == SQLITE_OK;
+    if (ok) QFile::remove(work);
+    else why = QStringLiteral("não foi possível gravar o novo catálogo em %1: %2").arg(target, DescribeSqliteError(rc, sqlite3_errmsg(hold->Handle())));
+  } else {
+    ok = RenameOver(work, target, &why);
+  }
+  if (!ok) {
+    QFile::remove(kept);
+    SetError(error, why);
+    return false;
+  }
   CrashPoint("depois-da-troca");
   return true;
 }
+
+bool CatalogueMayBeReplaced(const QString& database, QString* error) {
+  const QString target = CatalogueTarget(database);
+  const QFileInfo file(target);
+  const QString name = QDir::toNativeSeparators(target);
+  constexpr QFileDevice::Permissions writable =
+      QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  if (file.exists() && !(file.permissions() & writable)) {
+    SetError(error, QStringLiteral("O catálogo %1 é somente leitura e não será substituído. Se ele deve mudar, tire "
+                                   "dele a proteção contra gravação e tente de novo.")
+                        .arg(name));
+    return false;
+  }
+  if (file.exists() && !file.isWritable()) {
+    SetError(error, QStringLiteral("Este usuário não tem permissão para gravar o catálogo %1; ele não será substituído.")
+                        .arg(name));
+    return false;
+  }
+  const QFileInfo folder(file.absolutePath());
+  if (!folder.isWritable()) {
+    SetError(error, QStringLiteral("A pasta %1 não permite criar arquivos: o novo catálogo e a cópia do atual são "
+                                   "feitos nela, e o catálogo não será substituído.")
+                        .arg(QDir::toNativeSeparators(folder.absoluteFilePath())));
+    return false;
+  }
+  return true;
+}
+
+bool SameFile(const QString& a, const QString& b) { return host::platform::SameFile(a, b); }
 
 }  // namespace catalogue

@@ -37,6 +37,12 @@ struct Required {
 
 }  // namespace
 
+const QStringList& RefilledTables() {
+  static const QStringList tables = {QStringLiteral("Tipos"), QStringLiteral("Linhas"), QStringLiteral("Montadora"),
+                                     QStringLiteral("Produtos")};
+  return tables;
+}
+
 bool CreateCatalogue(const QString& path, QString* error) {
   // Claiming the name first makes "refuse an existing file" hold even against a file
   // that appears at the same moment.

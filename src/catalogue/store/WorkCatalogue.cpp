@@ -71,6 +71,7 @@ bool WorkCatalogue::Create(const QString& database, const QString& work, const Q
   database_ = database;
   work_ = work;
   refilledNow_.clear();
+  refilled_ = refilled;
   schema_.clear();
   QSet<QString> refilledTables;
   for (const QString& table : refilled) refilledTables.insert(table.toCaseFolded());
@@ -222,6 +223,35 @@ bool WorkCatalogue::CopyKeptRows(QString* error) {
   if (rc != SQLITE_OK) {
     SetError(error, QStringLiteral("não foi possível copiar as tabelas de %1: %2")
                         .arg(database_, why.isEmpty() ? DescribeSqliteError(rc, sqlite3_errmsg(h)) : why));
+    return false;
+  }
+  return true;
+}
+
+bool WorkCatalogue::FillFrom(const QString& copy, QString* error) {
+  sqlite3* h = db_.Handle();
+  int rc = Exec(h, "ATTACH DATABASE ?1 AS copia", {copy});
+  if (rc == SQLITE_OK) rc = Exec(h, "BEGIN");
+  for (const QString& table : refilled_) {
+    if (rc != SQLITE_OK) break;
+    NoteRefilled(table);
+    QByteArrayList columns;
+    rc = Query(h,
+               "SELECT n.name FROM pragma_table_info(?1, 'main') AS n "
+               "JOIN pragma_table_info(?1, 'copia') AS c ON c.name = n.name COLLATE NOCASE",
+               {table}, [&](sqlite3_stmt* st) { columns << QuoteIdentifier(Text(st, 0)); });
+    if (rc != SQLITE_OK || columns.isEmpty()) continue;
+    const QByteArray t = QuoteIdentifier(table);
+    const QByteArray list = "rowid, " + columns.join(", ");
+    rc = Exec(h, "INSERT INTO main." + t + " (" + list + ") SELECT " + list + " FROM copia." + t);
+  }
+  const QString why = rc == SQLITE_OK ? QString() : DescribeSqliteError(rc, sqlite3_errmsg(h));
+  if (rc == SQLITE_OK) rc = Exec(h, "COMMIT");
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(h)) Exec(h, "ROLLBACK");
+  Exec(h, "DETACH DATABASE copia");
+  if (rc != SQLITE_OK) {
+    SetError(error, QStringLiteral("não foi possível copiar as tabelas de %1: %2")
+                        .arg(copy, why.isEmpty() ? DescribeSqliteError(rc, sqlite3_errmsg(h)) : why));
     return false;
   }
   return true;

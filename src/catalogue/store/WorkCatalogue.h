@@ -35,6 +35,12 @@ class WorkCatalogue {
   // Says that the import has emptied `table` and refills it: Finish copies no rows into it.
   void NoteRefilled(const QString& table) { refilledNow_.insert(table.toCaseFolded()); }
 
+  // Fills the tables it was made to refill with the rows of the same tables of the
+  // database file `copy` (a kept copy), in their order and with their row ids, as a
+  // restore brings them back. A column the copy lacks stays empty, one the catalogue no
+  // longer has is left out, and a table the copy lacks stays empty.
+  bool FillFrom(const QString& copy, QString* error = nullptr);
+
   // Completes the work file: copies from `database` the rows of every table the import
   // did not refill (in their order and with their row ids), builds the remaining indexes,
   // triggers and views, closes the file and gives it the mode and owner of `database`
@@ -62,6 +68,7 @@ class WorkCatalogue {
   QString work_;
   QList<Entry> schema_;
   QSet<QString> refilledNow_;
+  QStringList refilled_;
 };
 
 // The work file of `database`: `workName` beside the file the catalogue's name leads to

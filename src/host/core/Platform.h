@@ -40,6 +40,11 @@ bool FlushFolder(const QString& folder);
 // many network shares) or refuses; the caller then copies.
 bool MakeHardLink(const QString& existing, const QString& link, FileError* error = nullptr);
 
+// True when `a` and `b` are names of one file (hard links). Looks at the files without
+// opening them where the system allows (Unix: opening and closing would drop this
+// process's locks on the file).
+bool SameFile(const QString& a, const QString& b);
+
 // Removes a file; a symbolic link is removed itself, never what it points to.
 bool RemoveFile(const QString& path, FileError* error = nullptr);
 

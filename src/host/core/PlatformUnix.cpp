@@ -50,6 +50,13 @@ bool FlushFile(const QString& path) { return FlushPath(path); }
 
 bool FlushFolder(const QString& folder) { return FlushPath(folder); }
 
+bool SameFile(const QString& a, const QString& b) {
+  struct stat sa {}, sb {};
+  if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+    return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool MakeHardLink(const QString& existing, const QString& link, FileError* error) {
   if (::link(Native(existing).constData(), Native(link).constData()) != 0) return Fail(error, errno);
   return true;

@@ -150,6 +150,23 @@ bool FlushFile(const QString& path) {
 
 bool FlushFolder(const QString&) { return true; }
 
+bool SameFile(const QString& a, const QString& b) {
+  // A handle that asks for nothing but the file's attributes: its close touches no lock
+  // that another handle holds (Windows keeps byte-range locks per handle).
+  const auto identity = [](const QString& path, BY_HANDLE_FILE_INFORMATION* info) {
+    const HANDLE h = CreateFileW(Wide(path).get(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool ok = GetFileInformationByHandle(h, info);
+    CloseHandle(h);
+    return ok;
+  };
+  BY_HANDLE_FILE_INFORMATION ia {}, ib {};
+  if (!identity(a, &ia) || !identity(b, &ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+         ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
 bool MakeHardLink(const QString& existing, const QString& link, FileError* error) {
   if (!CreateHardLinkW(Wide(link).get(), Wide(existing).get(), nullptr)) return Fail(error, GetLastError());
   return true;
