@@ -45,7 +45,7 @@ int RestoreCommand(const QString& database, int number) {
   QString why;
   // The copy is chosen as the list stands now; if a run that holds the catalogue changes
   // the history meanwhile, it is found again by what it holds, not by its place.
-  catalogue::history::Settle(database, false);
+  history::SettleIfFree(database);
   const auto chosen = history::Find(database, number, &why);
   if (!chosen) {
     cli::Err(QStringLiteral("cromavel: o catálogo não foi restaurado: %1.\n").arg(why));
@@ -84,6 +84,7 @@ int RestoreCommand(const QString& database, int number) {
 }
 
 int HistoryCommand(const QString& database) {
+  history::SettleIfFree(database);
   const QList<history::Entry> entries = history::List(database);
   const QString name = QFileInfo(database).fileName();
   if (entries.isEmpty()) {

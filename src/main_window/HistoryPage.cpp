@@ -88,6 +88,7 @@ QString Replaced(const history::Entry& e) {
 }  // namespace
 
 void HistoryPage::Refresh(const QString& database) {
+  history::SettleIfFree(database);
   entries_ = history::List(database);
   const QSignalBlocker quiet(Lista);
   Lista->clear();

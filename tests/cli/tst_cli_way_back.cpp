@@ -8,6 +8,10 @@
 #include "catalogue/run/Backup.h"
 #include "catalogue/run/RunLock.h"
 #include "catalogue/run/RunMark.h"
+#include "catalogue/store/CatalogueSwap.h"
+#include "host/core/Platform.h"
+
+#include <sqlite3.h>
 
 using testing::Dump;
 using testing::RunTool;
@@ -93,8 +97,8 @@ class TestCliWayBack : public QObject {
     // Told by what each holds (the exports grow from one import to the next), not by what replaced it.
     for (int i = 1; i < products.size(); ++i) QVERIFY2(products[i - 1].toInt() > products[i].toInt(), qPrintable(r.out));
     // The folders of the import that made each copy, as it was given them; apart, what replaced it.
-    QVERIFY2(r.out.contains(QDir::toNativeSeparators("    Pastas: e5/Cromavel e e5/Nuvarel\n")), qPrintable(r.out));
-    QVERIFY2(r.out.contains(QRegularExpression(QDir::toNativeSeparators("    Substituída em [^\n]* pela importação de e6/Cromavel e e6/Nuvarel\n")
+    QVERIFY2(r.out.contains(QDir::toNativeSeparators("    Pastas: e5/Cromavel/ e e5/Nuvarel/\n")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QRegularExpression(QDir::toNativeSeparators("    Substituída em [^\n]* pela importação de e6/Cromavel/ e e6/Nuvarel/\n")
                                                    .replace(u'\\', QStringLiteral("\\\\")))),
              qPrintable(r.out));
     QVERIFY(r.out.contains("    Produtos por marca: Cromavel "));
@@ -139,18 +143,29 @@ class TestCliWayBack : public QObject {
       QCOMPARE(Run({"import", folder + "/Cromavel", folder + "/Nuvarel"}).status, 0);
     }
     const QString wanted = testing::Query(catalogue::history::List(Db()).at(1).path, "SELECT count(*) FROM Produtos").join(u',');
-    QCOMPARE(wanted, QStringLiteral("40"));
-    catalogue::RunLock lock(Db());
-    QVERIFY(lock.Acquire(0));
+    // An import that holds the catalogue, stopped just before its swap.
+    QVERIFY(testing::MakeExports(Path("e4"), 80));
+    const QString flag = Path("pausa");
+    QProcess import;
+    testing::PrepareTool(import, dir_->path());
+    QProcessEnvironment env = import.processEnvironment();
+    env.insert(QStringLiteral("TEVRA_PAUSE_AT"), QStringLiteral("antes-da-troca"));
+    env.insert(QStringLiteral("TEVRA_PAUSE_FILE"), flag);
+    import.setProcessEnvironment(env);
+    import.start(QStringLiteral(CROMAVEL_TOOL), {"import", "e4/Cromavel", "e4/Nuvarel"});
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(flag) && waited.elapsed() < 60000) QTest::qWait(10);
+    QVERIFY(QFile::exists(flag));
     QProcess restore;
     testing::PrepareTool(restore, dir_->path());
     restore.start(QStringLiteral(CROMAVEL_TOOL), {"restore", "2"});
     QVERIFY(restore.waitForStarted());
-    QTest::qWait(1500);  // it has chosen its copy and waits for the lock
-    // Meanwhile an import keeps one more copy: the one chosen is now number 3.
-    QVERIFY(testing::MakeExports(Path("e4"), 80));
-    lock.Release();
-    QCOMPARE(Run({"import", "e4/Cromavel", "e4/Nuvarel"}).status, 0);
+    QTest::qWait(1000);  // it has chosen its copy and waits for the lock
+    // The import goes on and keeps one more copy: the one chosen is number 3 now.
+    QFile::remove(flag);
+    QVERIFY(import.waitForFinished(60000));
+    QCOMPARE(import.exitCode(), 0);
     QVERIFY(restore.waitForFinished(60000));
     QCOMPARE(restore.exitCode(), 0);
     QCOMPARE(testing::Query(Db(), "SELECT count(*) FROM Produtos").join(u','), wanted);
@@ -164,6 +179,7 @@ class TestCliWayBack : public QObject {
     const auto kept = testing::ReadFile(Path("Cromavel.bak"));
     // One over-long line in Nuvarel's America.txt: the Cromavel pass is complete by then.
     QFile america(Path("Nuvarel/America.txt"));
+    const QByteArray whole = testing::ReadFile(america.fileName());
     QVERIFY(america.open(QIODevice::Append));
     america.write(QByteArray((1 << 20) + 10, 'x') + "\r\n");
     america.close();
@@ -175,7 +191,7 @@ class TestCliWayBack : public QObject {
     QCOMPARE(testing::ReadFile(Path("Cromavel.bak")), kept);
     QVERIFY(!QFile::exists(Path("CromNew.mdb")));
 
-    testing::CopyFixture(QStringLiteral("complete"), dir_->path());  // the exports whole again
+    testing::WriteFile(america.fileName(), whole);  // the export whole again
     QFile::setPermissions(Db(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     r = Run({"import", "Cromavel", "Nuvarel"});
     QCOMPARE(r.status, 1);
@@ -186,6 +202,57 @@ class TestCliWayBack : public QObject {
     QFile::setPermissions(Db(), QFile::permissions(Db()) | QFileDevice::WriteOwner);
     QCOMPARE(testing::ReadFile(Db()), before);
     QCOMPARE(testing::ReadFile(Path("Cromavel.bak")), kept);
+  }
+
+  // Another program that writes the catalogue while an import swaps it in: held out at
+  // every step until the new catalogue is in place, after which its write lands in the
+  // new catalogue. Never only in a copy.
+  void writerBesideTheSwap_data() {
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<bool>("heldOut");
+    QTest::newRow("new catalogue complete") << "arquivo-novo-gravado" << true;
+    QTest::newRow("old catalogue kept aside") << "copia-ligada" << true;
+    QTest::newRow("right before the swap") << "antes-da-troca" << true;
+    QTest::newRow("right after the swap") << "depois-da-troca" << false;
+    QTest::newRow("history being rotated") << "historico-descricao-gravada" << false;
+  }
+  void writerBesideTheSwap() {
+    QFETCH(QString, moment);
+    QFETCH(bool, heldOut);
+    QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
+    QVERIFY(testing::MakeExports(Path("novo"), 300));
+    const QString flag = Path("pausa");
+    QProcess p;
+    testing::PrepareTool(p, dir_->path());
+    QProcessEnvironment env = p.processEnvironment();
+    env.insert(QStringLiteral("TEVRA_PAUSE_AT"), moment);
+    env.insert(QStringLiteral("TEVRA_PAUSE_FILE"), flag);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(CROMAVEL_TOOL), {"import", "novo/Cromavel", "novo/Nuvarel"});
+    QVERIFY(p.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(flag) && p.state() == QProcess::Running && waited.elapsed() < 60000) QTest::qWait(10);
+    QVERIFY2(QFile::exists(flag), p.readAllStandardError().constData());
+    // Another program: a connection of its own, no waiting.
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(host::platform::SqliteFileName(Db()).constData(), &other), SQLITE_OK);
+    const int begun = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (begun == SQLITE_OK) {
+      QCOMPARE(sqlite3_exec(other, "UPDATE Embalagem SET Lata = 77.7; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(other);
+    QCOMPARE(begun == SQLITE_BUSY, heldOut);
+    QFile::remove(flag);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(testing::Query(Db(), "SELECT Lata FROM Embalagem"), QStringList{heldOut ? "12.5" : "77.7"});
+    QCOMPARE(testing::Query(Db(), "PRAGMA integrity_check"), QStringList{"ok"});
+    // The kept copy is the catalogue from before the import, whole, and not its other name.
+    const auto kept = catalogue::history::List(Db()).at(0);
+    QCOMPARE(testing::Query(kept.path, "PRAGMA integrity_check"), QStringList{"ok"});
+    QVERIFY(!catalogue::SameFile(kept.path, Db()));
+    QVERIFY(!QFile::exists(Db() + "-journal"));
   }
 
   void restoreWaitsForTheLock() {

@@ -1,8 +1,9 @@
 // Imports of a generated export that die midway: at chosen moments (a table half
 // written, the new catalogue written and flushed, between keeping the old catalogue and
-// putting the new one in its place) and, 30 times, killed (SIGKILL) at random moments.
-// After each, the catalogue is exactly the old one or exactly the new one, row for row,
-// with nothing to restore, and the next import completes and leaves nothing behind.
+// putting the new one in its place, inside the history's steps after it) and, 30 times,
+// killed (SIGKILL) at random moments. After each, the catalogue is exactly the old one or
+// exactly the new one, row for row, no distinct catalogue of the history is lost, and
+// the next import completes and leaves nothing behind.
 #include <sqlite3.h>
 
 #include <QRandomGenerator>
@@ -47,6 +48,13 @@ class TestKillStress : public QObject {
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
   QString Db() const { return Path("Cromavel.mdb"); }
+
+  // The distinct catalogues of the folder: the catalogue and every kept copy, by rows.
+  QSet<QString> Distinct() const {
+    QSet<QString> all{testing::Dump(Db()).join(u'\n')};
+    for (const auto& e : catalogue::history::List(Db())) all.insert(testing::Dump(e.path).join(u'\n'));
+    return all;
+  }
   QStringList ImportArgs(const QString& exports) const {
     return {"import", Path(exports + "/Cromavel"), Path(exports + "/Nuvarel")};
   }
@@ -68,12 +76,17 @@ class TestKillStress : public QObject {
 
  private slots:
   void initTestCase() {
-    // The catalogue before every run: a complete import of one export, prices included.
-    // The runs that die import another one.
+    // The catalogue before every run: a complete import of one export, prices included,
+    // with a full history of older imports. The runs that die import another one.
     QVERIFY(testing::MakeExports(Path("antes"), 2000));
     QVERIFY(testing::MakeExports(Path("novo"), 8000));
     QCOMPARE(testing::RunTool(dir_.path(), {"init"}).status, 0);
     QCOMPARE(testing::RunTool(dir_.path(), {"prices", "12,50", "40,00"}).status, 0);
+    for (int older = 1; older <= 4; ++older) {
+      const QString name = QStringLiteral("antiga%1").arg(older);
+      QVERIFY(testing::MakeExports(Path(name), 10 * older));
+      QCOMPARE(testing::RunTool(dir_.path(), ImportArgs(name)).status, 0);
+    }
     QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("antes")).status, 0);
     before_ = testing::Dump(Db());
     QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("novo")).status, 0);
@@ -93,24 +106,18 @@ class TestKillStress : public QObject {
     QTest::newRow("old catalogue linked, not yet the copy") << "copia-ligada" << false;
     QTest::newRow("between keeping the old and the rename") << "antes-da-troca" << false;
     QTest::newRow("right after the rename") << "depois-da-troca" << true;
-    // Inside the keeping of the old catalogue, with a full history.
-    QTest::newRow("history: oldest copy dropped") << "historico-antiga-apagada" << false;
-    QTest::newRow("history: newest copy moved aside") << "historico-copia-afastada" << false;
-    QTest::newRow("history: its description moved") << "historico-descricao-afastada" << false;
-    QTest::newRow("history: new description written") << "historico-descricao-gravada" << false;
+    // Inside the history's steps, once the new catalogue is in place, with a full history.
+    QTest::newRow("history: twin of the kept copy dropped") << "historico-repetida-apagada" << true;
+    QTest::newRow("history: oldest copy dropped") << "historico-antiga-apagada" << true;
+    QTest::newRow("history: newest copy moved aside") << "historico-copia-afastada" << true;
+    QTest::newRow("history: its description moved") << "historico-descricao-afastada" << true;
+    QTest::newRow("history: new description written") << "historico-descricao-gravada" << true;
   }
   void deathAtChosenMoments() {
     QFETCH(QString, moment);
     QFETCH(bool, expectNew);
-    const bool inHistory = moment.startsWith(u"historico");
-    QString newestCopy;  // what the newest kept copy holds before the run
-    if (inHistory) {
-      // A full history; an even number of restores leaves the catalogue as it was.
-      for (int i = 0; i < 6; ++i) QCOMPARE(testing::RunTool(dir_.path(), {"restore"}).status, 0);
-      QCOMPARE(testing::Dump(Db()), before_);
-      QCOMPARE(catalogue::history::List(Db()).size(), catalogue::history::kKept);
-      newestCopy = testing::Dump(Path("Cromavel.bak")).join(u'\n');
-    }
+    const QSet<QString> distinct = Distinct();
+    QCOMPARE(catalogue::history::List(Db()).size(), catalogue::history::kKept + 1);  // five, and the twin
     QProcess p;
     testing::PrepareTool(p, dir_.path());
     QProcessEnvironment env = p.processEnvironment();
@@ -120,21 +127,16 @@ class TestKillStress : public QObject {
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 137);  // it died where it was told to
     ExpectOldOrNew(moment, expectNew, false);
-    if (moment == u"antes-da-troca") {
-      // The old catalogue was kept before the new one took its place.
-      QCOMPARE(testing::Dump(Path("Cromavel.bak")), before_);
-    }
-    if (inHistory) {
-      // The newest good copy is still there, first in the history, whatever its name.
-      const QList<catalogue::history::Entry> entries = catalogue::history::List(Db());
-      QVERIFY(!entries.isEmpty() && entries.size() <= catalogue::history::kKept);
-      QCOMPARE(testing::Dump(entries[0].path).join(u'\n'), newestCopy);
-    }
+    // No distinct catalogue is lost: the history already held the new one, and kept the
+    // old one again once the new one was in place.
+    const QSet<QString> now = Distinct();
+    for (const QString& c : distinct) QVERIFY2(now.contains(c), qPrintable(moment));
     // The next run clears what the dead one left and completes.
     QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("novo")).status, 0);
     QCOMPARE(testing::Dump(Db()), after_);
     QVERIFY(!QFile::exists(Path("CromNew.mdb")));
-    QVERIFY(!QFile::exists(Path("Cromavel.bak.tmp")));
+    for (const QString& leftover : QDir(dir_.path()).entryList({"*.tmp", "*.novo", "*.novo.json"}, QDir::Files))
+      QFAIL(qPrintable(leftover));
     QCOMPARE(testing::RunTool(dir_.path(), {"restore"}).status, 0);
     QCOMPARE(testing::Dump(Db()), before_);
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "catalogue/run/Backup.h"
+#include "catalogue/run/RunLock.h"
 #include "catalogue/store/CatalogueDigest.h"
 #include "catalogue/store/CatalogueSwap.h"
 #include "catalogue/store/CrashPoint.h"
@@ -218,6 +219,12 @@ bool Settle(const QString& database, bool swapped, const QByteArray& currentDige
   }
   Remove(DescriptionPath(pending));
   return true;
+}
+
+void SettleIfFree(const QString& database) {
+  if (!QFileInfo::exists(PendingCopyPath(database))) return;
+  RunLock lock(database);
+  if (lock.Acquire(0)) Settle(database, false);
 }
 
 }  // namespace catalogue::history

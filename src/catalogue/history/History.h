@@ -51,4 +51,9 @@ QString PendingCopyPath(const QString& database);
 // with `error`, when a step was refused: the pending copy then stays for the next run.
 bool Settle(const QString& database, bool swapped, const QByteArray& currentDigest = {}, QString* error = nullptr);
 
+// Settle(database, false) when no run holds the catalogue's RunLock right now (nothing
+// waits): before the history is shown or a copy is chosen from it, so that a catalogue
+// a killed run replaced is listed too.
+void SettleIfFree(const QString& database);
+
 }  // namespace catalogue::history

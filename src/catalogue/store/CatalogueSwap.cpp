@@ -151,6 +151,10 @@ int TransferInto(sqlite3* held, const QString& work, const QStringList& refilled
   }
   sqlite3_finalize(st);
   if (rc != SQLITE_OK) return rc;
+  // The rows come as the import made them: the catalogue's triggers acted on them as they
+  // were written into the work file and do not act again on this copy of them.
+  int triggers = 1;
+  sqlite3_db_config(held, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
   for (const QString& table : refilled) {
     if (rc != SQLITE_OK) break;
     QByteArrayList columns;
@@ -164,7 +168,20 @@ int TransferInto(sqlite3* held, const QString& work, const QStringList& refilled
     const QByteArray list = "rowid, " + columns.join(", ");
     rc = Exec(held, "DELETE FROM main." + t);
     if (rc == SQLITE_OK) rc = Exec(held, "INSERT INTO main." + t + " (" + list + ") SELECT " + list + " FROM novo." + t);
+    // An AUTOINCREMENT counter goes on from where the work file's stands.
+    if (rc == SQLITE_OK) {
+      sqlite3_stmt* seq = nullptr;
+      if (sqlite3_prepare_v2(held,
+                             "UPDATE main.sqlite_sequence SET seq = (SELECT seq FROM novo.sqlite_sequence WHERE name = ?1) "
+                             "WHERE name = ?1 AND EXISTS (SELECT 1 FROM novo.sqlite_sequence WHERE name = ?1)",
+                             -1, &seq, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(seq, 1, tableName.constData(), int(tableName.size()), SQLITE_STATIC);
+        sqlite3_step(seq);
+      }
+      sqlite3_finalize(seq);
+    }
   }
+  sqlite3_db_config(held, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &triggers);
   if (rc == SQLITE_OK) {
     CrashPoint("transferencia-antes-do-fim");
     rc = Exec(held, "COMMIT");
@@ -241,7 +258,7 @@ bool CatalogueMayBeReplaced(const QString& database, QString* error) {
   const QFileInfo file(target);
   const QString name = QDir::toNativeSeparators(target);
   constexpr QFileDevice::Permissions writable =
-      QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+      QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
   if (file.exists() && !(file.permissions() & writable)) {
     SetError(error, QStringLiteral("O catálogo %1 é somente leitura e não será substituído. Se ele deve mudar, tire "
                                    "dele a proteção contra gravação e tente de novo.")

@@ -39,8 +39,14 @@ class TestBackup : public QObject {
     Exec(database, QStringLiteral("DELETE FROM Tipos; DELETE FROM Produtos;"
                                   "INSERT INTO Tipos VALUES ('9', 'novo');"
                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                  "INSERT INTO Produtos (Tipo, Descricao) SELECT 'A', printf('%0200d', i) FROM n;"
-                                  "UPDATE Embalagem SET Lata = 99;"));
+                                  "INSERT INTO Produtos (Tipo, Descricao) SELECT 'A', printf('%0200d', i) FROM n;"));
+  }
+
+  // A dump without the packaging prices, which a restore leaves as they are.
+  static QStringList WithoutPrices(QStringList dump) {
+    const qsizetype at = dump.indexOf(QStringLiteral("== Embalagem"));
+    if (at >= 0) dump.remove(at, 2);
+    return dump;
   }
 
  private slots:
@@ -64,12 +70,15 @@ class TestBackup : public QObject {
     QVERIFY(!QFile::exists(BackupPath(db_) + QStringLiteral(".tmp")));
 
     ChangeEverything(db_);
+    Exec(db_, QStringLiteral("UPDATE Embalagem SET Lata = 99"));
     const QStringList changed = Dump(db_);
     QVERIFY(changed != before);
     QVERIFY(PutRunMark(db_));
     BackupSummary restored;
     QVERIFY2(RestoreBackup(db_, &restored, &error), qPrintable(error));
-    QCOMPARE(Dump(db_), before);
+    // The import's tables come back; the packaging prices saved since stay.
+    QCOMPARE(WithoutPrices(Dump(db_)), WithoutPrices(before));
+    QCOMPARE(Query(db_, QStringLiteral("SELECT Lata FROM Embalagem")), QStringList{"99"});
     QCOMPARE(Query(db_, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
     // What was restored: the copy's date and each table's rows, in creation order.
     const QList<std::pair<QString, qint64>> expected = {
@@ -83,7 +92,7 @@ class TestBackup : public QObject {
     QVERIFY(!QFile::exists(Path(QStringLiteral("CromNew.mdb"))));
     QVERIFY(RestoreBackup(db_, nullptr, &error));
     QCOMPARE(Dump(db_), changed);
-    QCOMPARE(Dump(BackupPath(db_)), before);
+    QCOMPARE(WithoutPrices(Dump(BackupPath(db_))), WithoutPrices(before));
   }
 
   void newCopyReplacesTheOldOne() {

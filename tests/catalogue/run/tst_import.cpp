@@ -271,8 +271,9 @@ class TestImport : public QObject {
     QVERIFY2(error.startsWith(QStringLiteral("error: Erro na linha 2 do arquivo ") + cromavel_ + "Tipos.txt: ") &&
                  error.contains(QStringLiteral("no máximo 50")),
              qPrintable(error));
-    // The row before the failure stays; the rest of the run did not happen.
-    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Tipos")), QStringList{"1|Um"});
+    QVERIFY2(error.endsWith(QStringLiteral("\n\nO catálogo não foi alterado.")), qPrintable(error));
+    // The run stopped and the catalogue is as it was: half an export is not a catalogue.
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Tipos")), QStringList{"T|old"});
     QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Linhas")), QStringList{"L|old"});
     QCOMPARE(Query(db_, QStringLiteral("SELECT Tipo || Linha FROM Produtos")), QStringList{"AOLD"});
     QVERIFY(!QFile::exists(ini_));
@@ -319,28 +320,23 @@ class TestImport : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<QStringList>("kept");
     const QString columns = QStringLiteral("Tipo TEXT, Linha TEXT, Montadora TEXT, Descricao TEXT, Observacao TEXT,"
                                            " DataUltima DATE, Ano TEXT, ");
     QTest::newRow("repeated code")
         << columns + "Codigo TEXT UNIQUE, Pais TEXT, Preco DOUBLE" << "America.txt" << 3
-        << "repete um valor que a tabela não aceita repetido (UNIQUE constraint failed: Produtos.Codigo)"
-        << QStringList{"AX1", "AX2"};
+        << "repete um valor que a tabela não aceita repetido (UNIQUE constraint failed: Produtos.Codigo)";
     QTest::newRow("price over a limit")
         << columns + "Codigo TEXT, Pais TEXT, Preco DOUBLE CONSTRAINT preco_limite CHECK (Preco < 50)"
-        << "Importa.txt" << 1 << "(CHECK constraint failed: preco_limite)"
-        << QStringList{"AX1", "AX2", "AX1", "AX4"};
+        << "Importa.txt" << 1 << "(CHECK constraint failed: preco_limite)";
     QTest::newRow("type E rows without a country")
         << columns + "Codigo TEXT, Pais TEXT NOT NULL, Preco DOUBLE" << "Especial.txt" << 1
-        << "deixa vazio um campo que a tabela exige (NOT NULL constraint failed: Produtos.Pais)"
-        << QStringList{"AX1", "AX2", "AX1", "AX4", "II0000001"};
+        << "deixa vazio um campo que a tabela exige (NOT NULL constraint failed: Produtos.Pais)";
   }
   void productRowRefusedEndsThePass() {
     QFETCH(QString, produtos);
     QFETCH(QString, file);
     QFETCH(int, line);
     QFETCH(QString, reason);
-    QFETCH(QStringList, kept);
     ReplaceDatabase(QStringLiteral("CREATE TABLE Produtos (%1);").arg(produtos));
     QByteArray america;
     for (const char* code : {"X1", "X2", "X1", "X4"}) {
@@ -348,16 +344,18 @@ class TestImport : public QObject {
                  "Brasil\r\n";
     }
     Write(cromavel_ + "America.txt", america);
+    const QByteArray before = testing::ReadFile(db_);
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
     QCOMPARE(view.messages.size(), 1);
     const QString expected = QStringLiteral("error: Erro na linha %1 do arquivo %2: o registro foi recusado")
                                  .arg(line)
                                  .arg(cromavel_ + file);
-    QVERIFY2(view.messages[0].startsWith(expected) && view.messages[0].endsWith(reason + u'.'),
+    QVERIFY2(view.messages[0].startsWith(expected) &&
+                 view.messages[0].endsWith(reason + QStringLiteral(".\n\nO catálogo não foi alterado.")),
              qPrintable(view.messages[0]));
-    // The rows before the refused one stay, nothing after it was imported.
-    QCOMPARE(Query(db_, QStringLiteral("SELECT Tipo || Codigo FROM Produtos ORDER BY rowid")), kept);
+    // The pass stopped there, and the catalogue is as it was.
+    QCOMPARE(testing::ReadFile(db_), before);
     QVERIFY(!QFile::exists(ini_));
     QVERIFY(!view.events.contains(QStringLiteral("label: ") + texts::kCompacting));
   }
@@ -499,7 +497,8 @@ class TestImport : public QObject {
     QVERIFY(!RunImport(view));
     QCOMPARE(view.messages,
              QStringList{QStringLiteral("error: Erro na linha %1 do arquivo %2: a linha tem 1.048.577 bytes, mais que "
-                                        "o limite de 1.048.576 bytes por linha, e não foi lida.")
+                                        "o limite de 1.048.576 bytes por linha, e não foi lida.\n\n"
+                                        "O catálogo não foi alterado.")
                              .arg(line)
                              .arg(path)});
     QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Tipos WHERE Descricao LIKE 'z%'")), QStringList{"0"});

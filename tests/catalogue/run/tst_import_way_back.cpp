@@ -207,43 +207,38 @@ class TestImportWayBack : public QObject {
     QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Registro")), QStringList{"4"});
   }
 
-  void refusedRowSwapsInWhatWasWritten() {
-    // A rule of the suite's schema refuses the fifth product of the first pass: the rows
-    // before it stay, and the tables the pass had not reached keep their rows.
-    Exec(db_, QStringLiteral("CREATE TRIGGER Recusa BEFORE INSERT ON Produtos WHEN "
-                             "(SELECT count(*) FROM Produtos) >= 4 BEGIN SELECT RAISE(ABORT, 'limite'); END;"));
+  // A pass that stops (a rule of the suite's schema refuses a row) leaves the catalogue
+  // as it was, byte for byte: half an export is not a catalogue. The message says where
+  // it stopped and that nothing changed.
+  void stoppedPassLeavesTheCatalogue_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("fifth product of the first pass")
+        << "CREATE TRIGGER Recusa BEFORE INSERT ON Produtos WHEN (SELECT count(*) FROM Produtos) >= 4 "
+           "BEGIN SELECT RAISE(ABORT, 'limite'); END;"
+        << "Erro na linha 5 do arquivo ";
+    QTest::newRow("second product line") << "CREATE TRIGGER Recusa BEFORE INSERT ON Linhas WHEN "
+                                            "(SELECT count(*) FROM Linhas) >= 1 BEGIN SELECT RAISE(ABORT, 'limite'); END;"
+                                         << "Erro na linha 2 do arquivo ";
+  }
+  void stoppedPassLeavesTheCatalogue() {
+    QFETCH(QString, trigger);
+    QFETCH(QString, where);
+    Exec(db_, trigger);
     const QByteArray before = ReadFile(db_);
-    const QStringList contentsBefore = Contents(db_);
+    const bool copied = QFile::exists(BackupPath(db_));
+    const QByteArray copy = copied ? ReadFile(BackupPath(db_)) : QByteArray();
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
     QCOMPARE(view.messages.size(), 1);
-    QVERIFY2(view.messages[0].startsWith(QStringLiteral("error: Erro na linha 5 do arquivo ")) &&
-                 view.messages[0].contains(QStringLiteral("America.txt")),
+    QVERIFY2(view.messages[0].startsWith(QStringLiteral("error: ") + where) &&
+                 view.messages[0].endsWith(QStringLiteral("O catálogo não foi alterado.")),
              qPrintable(view.messages[0]));
-    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Produtos")), QStringList{"4"});
-    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Tipos WHERE Descricao = 'old'")), QStringList{"0"});
-    QCOMPARE(Query(db_, QStringLiteral("SELECT Lata FROM Embalagem")), QStringList{"12.5"});
-    CheckKept(before, contentsBefore);
+    QCOMPARE(ReadFile(db_), before);
+    QCOMPARE(QFile::exists(BackupPath(db_)), copied);
+    if (copied) QCOMPARE(ReadFile(BackupPath(db_)), copy);
+    QVERIFY(!QFile::exists(Work()));
     QVERIFY(!QFile::exists(ini_));
-  }
-
-  void failureKeepsTheTablesNotReached() {
-    // The second line type is refused: Tipos is new, Linhas holds its first row, and
-    // Montadora and Produtos, not reached, keep their rows, as when the pass wrote into
-    // the catalogue itself.
-    Exec(db_, QStringLiteral("CREATE TRIGGER Recusa BEFORE INSERT ON Linhas WHEN "
-                             "(SELECT count(*) FROM Linhas) >= 1 BEGIN SELECT RAISE(ABORT, 'limite'); END;"));
-    const QStringList montadora = Query(db_, QStringLiteral("SELECT * FROM Montadora"));
-    const QStringList produtos = Query(db_, QStringLiteral("SELECT * FROM Produtos"));
-    testing::RecordingView view;
-    QVERIFY(!RunImport(view));
-    QVERIFY2(view.messages.value(0).startsWith(QStringLiteral("error: Erro na linha 2 do arquivo ")),
-             qPrintable(view.messages.value(0)));
-    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Linhas")), QStringList{"1"});
-    QCOMPARE(Query(db_, QStringLiteral("SELECT count(*) FROM Tipos WHERE Descricao = 'old'")), QStringList{"0"});
-    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Montadora")), montadora);
-    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Produtos")), produtos);
-    QCOMPARE(Query(db_, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
   }
 
   void walCatalogueIsReadWholeAndLeavesNoWalBehind() {
