@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTreeView>
 #include <algorithm>
+#include <utility>
 
 namespace host {
 namespace {
@@ -40,15 +41,21 @@ class PortugueseFileList : public QIdentityProxyModel {
 };
 
 // Widens each column of the list to its header's text (with the sort mark) and, but for
-// the names, to its cells; a column the user made wider stays so.
-void FitColumns(QTreeView* list) {
+// the names, to its cells; a column the user made wider stays so. When `shareRoom`, the
+// names then take what room the others leave, so that all of them show without scrolling
+// (not narrower than their header): as the dialog opens, before the user has set widths.
+void FitColumns(QTreeView* list, bool shareRoom) {
   QHeaderView* header = list->header();
+  int others = 0;
   for (int c = 0; c < header->count(); ++c) {
     if (header->isSectionHidden(c)) continue;
     int needed = header->sectionSizeHint(c);
     if (c != 0) needed = std::max(needed, static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(c));
     if (header->sectionSize(c) < needed) header->resizeSection(c, needed);
+    if (c != 0) others += header->sectionSize(c);
   }
+  if (shareRoom && header->count() > 1 && !header->isSectionHidden(0))
+    header->resizeSection(0, std::max(header->sectionSizeHint(0), list->viewport()->width() - others));
 }
 
 }  // namespace
@@ -59,12 +66,13 @@ void MakePortuguese(QFileDialog& dialog) {
   if (!list) return;
   auto* proxy = new PortugueseFileList(&dialog);
   dialog.setProxyModel(proxy);
-  FitColumns(list);
-  // The cells come as each folder is read.
+  FitColumns(list, true);
+  // The cells come as each folder is read; the first one read shares the room again, once
+  // the list has its size on the screen.
   if (auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel())) {
     QObject::connect(files, &QFileSystemModel::directoryLoaded, list,
-                     [view = QPointer<QTreeView>(list)] {
-                       if (view) FitColumns(view);
+                     [view = QPointer<QTreeView>(list), first = true]() mutable {
+                       if (view) FitColumns(view, std::exchange(first, false));
                      },
                      Qt::QueuedConnection);
   }

@@ -206,9 +206,15 @@ void TestPortuguese::fileDialogs() {
     for (int c = 0; c < header->count(); ++c) {
       const QString text = model->headerData(c, Qt::Horizontal).toString();
       texts << text;
+      // As wide as its text, and within the list as it opens, without scrolling.
       if (header->sectionSize(c) < header->sectionSizeHint(c) ||
-          header->sectionSize(c) < header->fontMetrics().horizontalAdvance(text))
-        cut << QStringLiteral("header %1 (%2 px)").arg(text).arg(header->sectionSize(c));
+          header->sectionSize(c) < header->fontMetrics().horizontalAdvance(text) ||
+          header->sectionViewportPosition(c) + header->sectionSize(c) > header->viewport()->width())
+        cut << QStringLiteral("header %1 (%2 px at %3 of %4)")
+                   .arg(text)
+                   .arg(header->sectionSize(c))
+                   .arg(header->sectionViewportPosition(c))
+                   .arg(header->viewport()->width());
     }
     english = English(texts);
   });
