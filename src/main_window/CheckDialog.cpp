@@ -13,6 +13,7 @@
 
 #include "catalogue/pricing/BrFormat.h"
 #include "host/Messages.h"
+#include "host/PortugueseFileDialog.h"
 
 namespace check_dialog {
 namespace {
@@ -96,6 +97,7 @@ QString AskWhereToSave(QWidget* parent, const QString& title, const QString& sug
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("csv"));
   dialog.selectFile(suggested);
+  host::MakePortuguese(dialog);
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                  : QString();
 }

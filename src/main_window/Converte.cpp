@@ -47,6 +47,7 @@
 #include "main_window/FolderPicker.h"
 #include "main_window/HistoryPage.h"
 #include "main_window/PictureBox.h"
+#include "main_window/ProgressLabels.h"
 #include "main_window/ProgramPictures.h"
 #include "main_window/RunAnnouncer.h"
 #include "main_window/WindowAccessibility.h"
@@ -124,24 +125,15 @@ class Converte::RunView : public catalogue::ImportView {
  public:
   explicit RunView(Converte& w) : w_(w) {}
 
-  void SetTitulo(const QString& text) override {
-    w_.Titulo->setText(text);
-    w_.FitLabel(w_.Titulo);
-  }
-  void SetLabel(const QString& text) override {
-    w_.Label->setText(text);
-    w_.FitLabel(w_.Label);
-  }
+  void SetTitulo(const QString& text) override { w_.progress_->SetTitulo(text); }
+  void SetLabel(const QString& text) override { w_.progress_->SetLabel(text); }
   void ShowProgress() override {
-    for (QLabel* l : {w_.Titulo, w_.Label, w_.Mensagem}) l->show();
+    w_.progress_->Show();
     w_.update();
   }
   // Reaches the window a few dozen times a second, not once a row (ImportThread.h).
-  void SetMensagem(int counter) override {
-    w_.Mensagem->setText(QString::number(counter));
-    w_.FitLabel(w_.Mensagem);
-  }
-  void SetMensagemVisible(bool visible) override { w_.Mensagem->setVisible(visible); }
+  void SetMensagem(int counter) override { w_.progress_->SetMensagem(counter); }
+  void SetMensagemVisible(bool visible) override { w_.progress_->SetMensagemVisible(visible); }
   void SetBusy(bool busy) override { w_.setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor); }
   void ShowMessage(Icon icon, const QString& text) override {
     // The success box of a complete import says what was imported and offers the changes.
@@ -153,6 +145,7 @@ class Converte::RunView : public catalogue::ImportView {
   void ProcessEvents() override {}
   QString TxCromavel() const override { return w_.TxCromavel->text(); }
   QString TxNuvarel() const override { return w_.TxNuvarel->text(); }
+  // For the length of the run: the window gives the button back once the work is over.
   void DisableAction() override { w_.Botao_Importar->setEnabled(false); }
   // Set by closeEvent on the window's thread, read by the run's own; while the user is
   // asked whether to stop, the run waits here for the answer.
@@ -285,6 +278,8 @@ Converte::Converte(Options options, QWidget* parent)
   }
   Load();
   LocateCatalogue();
+  // Of the catalogue the window works on, once it is known.
+  WarnOfUnfinishedRun();
 }
 
 Converte::~Converte() = default;
@@ -396,6 +391,7 @@ void Converte::CreateCustomControls(const host::FormDesign& design) {
   Label = MakeLabel(PICImportacao, 0, 2295, 1005, 195, QStringLiteral("Lendo registro"));
   Mensagem = MakeLabel(PICImportacao, 1125, 2295, 90, 195, QStringLiteral("1"));
   for (QLabel* l : {Titulo, Label, Mensagem}) l->hide();
+  progress_ = std::make_unique<ProgressLabels>(Titulo, Label, Mensagem, [this](QLabel* l) { FitLabel(l); });
   window_accessibility::MarkProgress(Mensagem);
   // The title names the table being read: it labels the progress bar, and so it is not
   // read as a loose text of the page (which, after a run, would tell its last table).
@@ -481,7 +477,9 @@ void Converte::Load() {
                                      .arg(tevra::kVersionMajor)
                                      .arg(tevra::kVersionMinor, 2, 10, QLatin1Char('0'))
                                      .arg(tevra::kVersionRevision, 2, 10, QLatin1Char('0')));
+}
 
+void Converte::WarnOfUnfinishedRun() {
   // A run that was killed or lost its power left its mark: the catalogue may be half
   // imported until a run completes or the copy kept before it is restored.
   // The way back is offered here, as the history page's restore of the newest copy.
@@ -648,40 +646,43 @@ void Converte::Botao_Importar_Click() {
   // The run lets the window handle input inside its file probes; a second click there
   // must not start a run inside the run.
   if (importing_) return;
-  if (ABA->SelectedTab() == 1) {
-    importing_ = true;
-    cancelRun_ = false;
+  if (ABA->SelectedTab() != 1) return GravarPrecos();
+  importing_ = true;
+  cancelRun_ = false;
+  QString checkStopped;
+  {
     RunView view(*this);
-    RunAnnouncer announced(view, {this, ABA, Botao_Importar, Mensagem});
+    // Once the work is over, before any box or question: the button works again (for a
+    // price save or the next import, each under the catalogue's run lock, which the run
+    // has let go) and the labels keep only what is true.
+    const auto workOver = [this] {
+      Botao_Importar->setEnabled(true);
+      progress_->WorkOver();
+    };
+    RunAnnouncer announced(view, {this, ABA, Botao_Importar, Mensagem, workOver});
     // The exports are checked first; a close meanwhile just stops the check.
     checking_ = true;
-    const bool goesOn =
-        window_check::ImportGoesOn(*this, announced, options_.files.database, TxCromavel->text(), TxNuvarel->text());
+    const bool goesOn = window_check::ImportGoesOn(*this, announced, options_.files.database, TxCromavel->text(),
+                                                   TxNuvarel->text(), &checkStopped);
     checking_ = false;
-    if (!goesOn) {
-      importing_ = false;
-      for (QLabel* l : {Titulo, Label, Mensagem}) l->hide();
-      Label->setText(catalogue::texts::kLendoRegistro);
-      if (cancelRun_) close();
-      return;
+    if (goesOn) {
+      // Where the system cannot replace a catalogue that another program holds open, the
+      // user may close that program and try again; the run asks from its own thread.
+      catalogue::AskWhileInUse inUse(AskInWindow(this));
+      import_thread::Run(*this, announced, [&](catalogue::ImportView& onThread) {
+        catalogue::ImportRun run(onThread, settings_, options_.files);
+        view.run = &run;
+        const bool ok = run.Run();
+        view.run = nullptr;
+        return ok;
+      });
     }
-    // Where the system cannot replace a catalogue that another program holds open, the
-    // user may close that program and try again; the run asks from its own thread.
-    catalogue::AskWhileInUse inUse(AskInWindow(this));
-    import_thread::Run(*this, announced, [&](catalogue::ImportView& onThread) {
-      catalogue::ImportRun run(onThread, settings_, options_.files);
-      view.run = &run;
-      const bool ok = run.Run();
-      view.run = nullptr;
-      return ok;
-    });
-    importing_ = false;
-    // The user closed the window during the run: once the user has read that the
-    // catalogue is as it was, the window closes.
-    if (cancelRun_) close();
-  } else {
-    GravarPrecos();
   }
+  importing_ = false;
+  if (!checkStopped.isEmpty() && !cancelRun_) progress_->CheckStopped(checkStopped);
+  // The user closed the window during the check or the run: once the user has read that
+  // the catalogue is as it was, the window closes.
+  if (cancelRun_) close();
 }
 
 void Converte::Busca_Preco_Embalagens() {

@@ -20,6 +20,7 @@ class BotaoXP2;
 class CurrencyEdit;
 class HistoryPage;
 class PictureBox;
+class ProgressLabels;
 class QFrame;
 class QLineEdit;
 class xpFolioTab;
@@ -116,6 +117,9 @@ class Converte : public QWidget {
   // and lets the user choose its folder.
   void LocateCatalogue();
   void UseCatalogueFolder(const QString& folder);
+  // Says that the last import of the catalogue did not finish, when it did not, and
+  // offers to restore the copy kept before it.
+  void WarnOfUnfinishedRun();
   void GravarPrecos();
   void RefusePrice(CurrencyEdit* box, const QString& which, const QString& why);
   void ShowMessage(host::MessageIcon icon, const QString& text);
@@ -131,6 +135,7 @@ class Converte : public QWidget {
   Options options_;
   host::PrivateProfile settings_;
   host::StandardHost host_;
+  std::unique_ptr<ProgressLabels> progress_;  // Titulo, Label and Mensagem
   bool importing_ = false;
   bool checking_ = false;  // the exports are being checked before the import
   bool restoring_ = false;  // a copy from the history is being put back

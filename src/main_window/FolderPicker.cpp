@@ -3,13 +3,19 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include "host/PortugueseFileDialog.h"
+
 namespace folder_picker {
 namespace {
 
 QString QtFolderDialog(QWidget* parent, const QString& title, const QString& start) {
+  QFileDialog dialog(parent, title, start.isEmpty() ? QDir::homePath() : start);
   // Only real file-system folders can be picked.
-  return QFileDialog::getExistingDirectory(parent, title, start.isEmpty() ? QDir::homePath() : start,
-                                           QFileDialog::ShowDirsOnly);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  host::MakePortuguese(dialog);
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.selectedFiles().value(0);
 }
 
 FolderDialog& Current() {

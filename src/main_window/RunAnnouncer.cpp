@@ -19,11 +19,12 @@ RunAnnouncer::~RunAnnouncer() {
 }
 
 void RunAnnouncer::EndRun() {
+  if (parts_.workOver) parts_.workOver();
   if (!running_) return;
   running_ = false;
   parts_.strip->setAccessibleDescription(QString());
-  // Back where the user was; a control the run disabled (the action button) leaves the
-  // focus where the run put it.
+  // Back where the user was (the action button is usable again by now); a control that
+  // is not leaves the focus where the run put it.
   if (focusBefore_ && focusBefore_->isEnabled() && focusBefore_->isVisible() && !focusBefore_->hasFocus())
     focusBefore_->setFocus(Qt::OtherFocusReason);
 }

@@ -9,6 +9,7 @@
 // It stands between the import run and the window's own view and passes every call on.
 #include <QElapsedTimer>
 #include <QPointer>
+#include <functional>
 
 #include "catalogue/run/ImportView.h"
 
@@ -23,6 +24,10 @@ class RunAnnouncer : public catalogue::ImportView {
     QWidget* strip = nullptr;   // takes the focus from the action button
     QWidget* action = nullptr;  // the action button, disabled by the run
     QLabel* counter = nullptr;  // the record counter, read as a progress bar
+    // Called as the work is over, before any box or dialog opens (each time EndRun is),
+    // before the focus goes back: the window gives the action button back and clears
+    // what its labels showed of the work.
+    std::function<void()> workOver;
   };
 
   // The tab strip's accessible description while an import runs.
@@ -52,8 +57,8 @@ class RunAnnouncer : public catalogue::ImportView {
   // as the check of the exports begins, which is the first part of the import to the
   // user, so that the check is not a silence.
   void BeginRun();
-  // Ends what the run told: the tab strip's text and the focus it moved. Before any box
-  // or dialog the run opens.
+  // Ends what the run told: the tab strip's text and the focus it moved, back on the
+  // action button when the run started there. Before any box or dialog the run opens.
   void EndRun();
 
  private:

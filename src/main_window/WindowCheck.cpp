@@ -45,7 +45,7 @@ class FileNameTitles : public catalogue::ImportView {
 }  // namespace
 
 bool ImportGoesOn(QWidget& window, RunAnnouncer& view, const QString& database, const QString& cromavel,
-                  const QString& nuvarel) {
+                  const QString& nuvarel, QString* stopped) {
   check_dialog::CheckReport report;
   report.reportFolder = QFileInfo(database).absolutePath();
   QString why;
@@ -72,6 +72,7 @@ bool ImportGoesOn(QWidget& window, RunAnnouncer& view, const QString& database, 
                        "Deseja importar assim mesmo, sem a verificação?")
             .arg(why),
         host::ApplicationTitle());
+    if (!goesOn && stopped) *stopped = why;
   } else if (report.summary.WouldRefuseOrLose()) {
     goesOn = check_dialog::CheckQuestion::Current().Ask(&window, report) == check_dialog::Answer::ImportAnyway;
   }

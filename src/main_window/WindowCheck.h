@@ -17,7 +17,9 @@ namespace window_check {
 // `view` shows the progress and is polled for a stop, as an import's view is; it tells a
 // screen reader that the import runs from the check's start, and stops telling before a
 // question, whose answer then returns the focus where the user was.
+// When the check could not reach its end and the user chose not to import without it,
+// `stopped` receives why.
 bool ImportGoesOn(QWidget& window, RunAnnouncer& view, const QString& database, const QString& cromavel,
-                  const QString& nuvarel);
+                  const QString& nuvarel, QString* stopped = nullptr);
 
 }  // namespace window_check

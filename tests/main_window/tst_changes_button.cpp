@@ -122,7 +122,7 @@ class TestChangesButton : public QObject {
     QVERIFY(testing::ReadFile(Pdf()).startsWith("%PDF-"));
     // The window itself is as after any complete import.
     QCOMPARE(w->Label->text(), QString("Importação finalizada com sucesso !"));
-    QVERIFY(!w->Botao_Importar->Enabled());
+    QVERIFY(w->Botao_Importar->Enabled());
   }
 
   void okLeavesItAtThat() {

@@ -27,6 +27,8 @@ class TestConverte : public QObject {
   void pagesSwitchBothWaysWithPricesLoaded();
   void buttonOnPricePageSavesAndNeverImports();
   void buttonOnImportPageImportsAndNeverSaves();
+  void importThenPricesThenImportAgain_data();
+  void importThenPricesThenImportAgain();
   void savingWithoutDatabaseWritesNothing();
   void focusedButtonIsDefaultAndEnterClicksIt_data();
   void focusedButtonIsDefaultAndEnterClicksIt();
@@ -82,6 +84,13 @@ Converte::Options TestConverte::Options() const {
 void TestConverte::WriteSettings(const QString& cromavel, const QString& nuvarel) {
   testing::WriteFile(dir_->filePath("Tevra.ini"),
                      ("[Tintas]\r\nArquivo Cromavel=" + cromavel + "\r\nArquivo Nuvarel=" + nuvarel + "\r\n").toLatin1());
+}
+
+// Types into the focused widget of `w` through its window, as the keyboard does.
+static void TypeInto(Converte& w, QWidget* box, const QString& text) {
+  box->setFocus();
+  QTest::keyClick(w.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+  for (QChar c : text) QTest::keyClick(w.windowHandle(), c.toLatin1());
 }
 
 void TestConverte::startState() {
@@ -163,18 +172,82 @@ void TestConverte::buttonOnImportPageImportsAndNeverSaves() {
   QCOMPARE(messages_->shown.size(), 1);
   QVERIFY2(messages_->shown[0].text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(messages_->shown[0].text));
   QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Information);
-  QVERIFY(!w.Botao_Importar->Enabled());
+  // The success line stays, alone: the last file read and its counter go.
   QCOMPARE(w.Label->text(), QString("Importação finalizada com sucesso !"));
+  QVERIFY(w.Label->isVisible());
   QVERIFY(w.Mensagem->isHidden());
-  QVERIFY(!w.Titulo->isHidden());
+  QVERIFY(w.Titulo->isHidden());
+  QCOMPARE(w.Titulo->text(), QString());
   QVERIFY(testing::Query(Db(), "SELECT COUNT(*) FROM Produtos").value(0).toInt() > 0);
   QCOMPARE(testing::Query(Db(), "SELECT COUNT(*) FROM Embalagem"), QStringList{"0"});
   QVERIFY(!QFile::exists(dir_->filePath("CromNew.mdb")));
   const QByteArray ini = testing::ReadFile(dir_->filePath("Tevra.ini"));
   QVERIFY(ini.contains(QFile::encodeName(dir_->filePath("Nuvarel/"))));
-  // The button stays disabled on the other page too.
+  // The button works again, on both pages.
+  QVERIFY(w.Botao_Importar->Enabled());
   w.ABA->setSelectedTab(2);
-  QVERIFY(!w.Botao_Importar->Enabled());
+  QVERIFY(w.Botao_Importar->Enabled());
+}
+
+void TestConverte::importThenPricesThenImportAgain_data() {
+  QTest::addColumn<QString>("press");
+  QTest::newRow("mouse") << "mouse";
+  QTest::newRow("Space on the focused button") << "space";
+  QTest::newRow("Enter on the focused button") << "enter";
+}
+
+// A session as a shop has it, through the window system's own input routes: an import,
+// then this month's prices on "Embalagem" with Gravar, then the import again. Each run
+// gives the button back when it ends, and the save and the second import both go on
+// under the catalogue's run lock, which the first import has let go.
+void TestConverte::importThenPricesThenImportAgain() {
+  QFETCH(QString, press);
+  testing::CopyFixture("complete", dir_->path());
+  WriteSettings(dir_->filePath("Cromavel/"), dir_->filePath("Nuvarel/"));
+  Converte w(Options());
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QWindow* window = w.windowHandle();
+  const auto pressButton = [&] {
+    if (press == "mouse") {
+      QTest::mouseClick(window, Qt::LeftButton, {}, w.Botao_Importar->mapTo(&w, w.Botao_Importar->rect().center()));
+      return;
+    }
+    w.Botao_Importar->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w.Botao_Importar->hasFocus());
+    QTest::keyClick(window, press == "space" ? Qt::Key_Space : Qt::Key_Return);
+  };
+  const auto turnPage = [&](Qt::Key key) { QTest::keyClick(window, key, Qt::ControlModifier); };
+
+  pressButton();
+  QCOMPARE(messages_->shown.size(), 1);
+  QVERIFY2(messages_->shown[0].text.startsWith("Importação finalizada com sucesso !"), qPrintable(messages_->shown[0].text));
+  const QStringList imported = testing::Query(Db(), "SELECT COUNT(*) FROM Produtos");
+  QVERIFY(imported.value(0).toInt() > 0);
+  QVERIFY(w.Botao_Importar->Enabled());
+
+  turnPage(Qt::Key_PageDown);
+  QCOMPARE(w.ABA->SelectedTab(), 2);
+  QCOMPARE(w.Botao_Importar->Caption(), QString("&Gravar"));
+  QVERIFY(w.Botao_Importar->Enabled());
+  TypeInto(w, w.Preco_Lata, "12,50");
+  TypeInto(w, w.Preco_Galao, "45,90");
+  pressButton();
+  QCOMPARE(messages_->shown.size(), 2);
+  QCOMPARE(messages_->shown[1].text, QString("Preços da embalagens gravados com sucesso."));
+  QCOMPARE(testing::Query(Db(), "SELECT Lata, Galao FROM Embalagem"), QStringList{"12.5|45.9"});
+
+  // The second import keeps the prices saved since the first.
+  turnPage(Qt::Key_PageUp);
+  QCOMPARE(w.ABA->SelectedTab(), 1);
+  testing::Exec(Db(), "DELETE FROM Produtos");
+  pressButton();
+  QCOMPARE(messages_->shown.size(), 3);
+  QVERIFY2(messages_->shown[2].text.startsWith("Importação finalizada com sucesso !"), qPrintable(messages_->shown[2].text));
+  QCOMPARE(testing::Query(Db(), "SELECT COUNT(*) FROM Produtos"), imported);
+  QCOMPARE(testing::Query(Db(), "SELECT Lata, Galao FROM Embalagem"), QStringList{"12.5|45.9"});
+  QVERIFY(w.Botao_Importar->Enabled());
 }
 
 void TestConverte::focusedButtonIsDefaultAndEnterClicksIt_data() {
@@ -389,13 +462,6 @@ void TestConverte::designFromFileChangesControls() {
   QCOMPARE(fallback.ABA->TabCaption(2), QString("Embalagem"));
   QCOMPARE(messages_->shown.size(), 1);
   QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
-}
-
-// Types into the focused widget of `w` through its window, as the keyboard does.
-static void TypeInto(Converte& w, QWidget* box, const QString& text) {
-  box->setFocus();
-  QTest::keyClick(w.windowHandle(), Qt::Key_A, Qt::ControlModifier);
-  for (QChar c : text) QTest::keyClick(w.windowHandle(), c.toLatin1());
 }
 
 void TestConverte::priceTypedWithAPointIsSavedAsTyped() {

@@ -142,6 +142,55 @@ class TestConverteClose : public QObject {
     Converte again(Options());
     QVERIFY(messages_->shown.isEmpty());
   }
+
+  // The warning, and its Restaurar, are of the catalogue the window works on: the one of
+  // the folder given on the command line, or of the folder remembered when the working
+  // folder has none; not of a catalogue that happens to lie in the working folder.
+  void startWarningIsOfTheCatalogueInUse_data() {
+    QTest::addColumn<bool>("commandLine");
+    QTest::newRow("folder on the command line, another catalogue here") << true;
+    QTest::newRow("folder remembered, none here") << false;
+  }
+  void startWarningIsOfTheCatalogueInUse() {
+    QFETCH(bool, commandLine);
+    const QString shop = dir_->filePath("loja");
+    QVERIFY(QDir().mkpath(shop));
+    const QString shopDb = shop + "/Cromavel.mdb";
+    QVERIFY(catalogue::CreateCatalogue(shopDb));
+    testing::Exec(shopDb, "INSERT INTO Tipos VALUES ('L', 'loja'); INSERT INTO Embalagem VALUES (3, 4)");
+    const QStringList kept = testing::Dump(shopDb);
+    QVERIFY(catalogue::MakeBackup(shopDb));
+    testing::Exec(shopDb, "DELETE FROM Tipos");  // half imported
+    QVERIFY(catalogue::PutRunMark(shopDb));
+    const QStringList here = testing::Dump(Db());
+    Converte::Options o = Options();
+    o.findCatalogue = true;
+    if (commandLine) {
+      o.catalogueFolder = shop;
+    } else {
+      QVERIFY(QFile::remove(Db()));
+      testing::WriteFile(o.settingsPath, testing::ReadFile(o.settingsPath) +
+                                             "Pasta do Catalogo=" + QFile::encodeName(shop) + "\r\n");
+    }
+    messages_->pressButton = true;
+    messages_->answer = true;
+    {
+      Converte w(o);
+      QCOMPARE(messages_->shown.size(), 2);
+      QVERIFY2(messages_->shown[0].text.startsWith("A última importação não terminou"),
+               qPrintable(messages_->shown[0].text));
+      QCOMPARE(messages_->asked.size(), 1);
+      QVERIFY2(messages_->shown[1].text.startsWith("Catálogo restaurado"), qPrintable(messages_->shown[1].text));
+    }
+    QCOMPARE(testing::Dump(shopDb), kept);
+    QVERIFY(!catalogue::HasRunMark(shopDb));
+    if (commandLine) QCOMPARE(testing::Dump(Db()), here);
+    else QVERIFY(!QFile::exists(Db()));
+    // Nothing more to say at the next start.
+    messages_->shown.clear();
+    Converte again(o);
+    QVERIFY(messages_->shown.isEmpty());
+  }
 };
 
 QTEST_MAIN(TestConverteClose)

@@ -434,8 +434,8 @@ void TestWindowAccessibility::focusDuringAndAfterImport_data() {
 
 // Disabling the focused button does not leave the focus to chance: it goes to the tab
 // strip, read with the running import. Once the work is over, before the success box
-// opens, the focus is back where the user was (or stays on the strip when that control
-// is disabled) and the strip no longer says that an import is running: closing the box
+// opens, the button works again, the focus is back where the user was (the button
+// included) and the strip no longer says that an import is running: closing the box
 // returns the focus there and the screen reader reads what is true now; nothing changes
 // on the focused control after the box.
 void TestWindowAccessibility::focusDuringAndAfterImport() {
@@ -457,8 +457,8 @@ void TestWindowAccessibility::focusDuringAndAfterImport() {
 
   QCOMPARE(messages.shown.size(), 1);
   QVERIFY2(messages.shown[0].text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(messages.shown[0].text));
-  QVERIFY(!w.Botao_Importar->Enabled());
-  QWidget* const end = fromButton ? static_cast<QWidget*>(w.ABA) : w.TxNuvarel;
+  QVERIFY(w.Botao_Importar->Enabled());
+  QWidget* const end = start;
   const auto stripFocus = recorder.Of(w.ABA, QAccessible::Focus);
   if (fromButton) {
     QCOMPARE(stripFocus.size(), 1);
@@ -550,9 +550,9 @@ void TestWindowAccessibility::checkToldAsTheImportsStart() {
   // Told once before a question, once more for an import after one.
   QCOMPARE(stripFocus.size(), broken && importAnyway ? 2 : 1);
   QCOMPARE(messages.shown.size(), broken && !importAnyway ? 0 : 1);
-  // Cancelled, the button is where the user was; after an import it is disabled and the
-  // strip keeps the focus.
-  QVERIFY((broken && !importAnyway ? static_cast<QWidget*>(w.Botao_Importar) : w.ABA)->hasFocus());
+  // Cancelled or imported, the focus is back on the button, which works again.
+  QVERIFY(w.Botao_Importar->Enabled());
+  QVERIFY(w.Botao_Importar->hasFocus());
   QVERIFY(QAccessible::queryAccessibleInterface(w.ABA)->text(QAccessible::Description).isEmpty());
 }
 

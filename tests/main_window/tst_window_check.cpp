@@ -5,6 +5,7 @@
 // open. Sound exports import with no dialog. Also: a close during the check just stops
 // it, the success box's products per brand, and the start dialog's new catalogue.
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@
 #include "host/core/PrivateProfile.h"
 #include "main_window/CheckDialog.h"
 #include "main_window/Converte.h"
+#include "main_window/PictureBox.h"
 
 namespace {
 
@@ -33,12 +35,42 @@ void ClickOn(check_dialog::CheckDialog& d, QPushButton* button) {
   QTest::mouseClick(d.windowHandle(), Qt::LeftButton, {}, button->mapTo(&d, button->rect().center()));
 }
 
+// What the import page still shows of a check or an import once its work is over: the
+// shown labels beyond the page's captions and the success line of a complete import, and
+// the title, row and counter the progress labels hold, shown or not.
+QStringList LeftOfTheWork(const Converte& w) {
+  static const QStringList kept = {"Diretório de Origem", "Cromavel", "Nuvarel", kSuccess};
+  QStringList left;
+  for (const QLabel* l : w.PICImportacao->findChildren<QLabel*>()) {
+    if (l->isVisible() && !l->text().isEmpty() && !kept.contains(l->text())) left << l->text();
+  }
+  if (!w.Titulo->text().isEmpty()) left << "Titulo: " + w.Titulo->text();
+  if (!w.Mensagem->text().isEmpty()) left << "Mensagem: " + w.Mensagem->text();
+  if (w.Label->text() != "Lendo registro" && w.Label->text() != kSuccess) left << "Label: " + w.Label->text();
+  return left;
+}
+
+// Notes, as each box opens, what the window's labels still show of the work.
+struct LabelsAtMessage : host::ScopedRecordingMessages {
+  const Converte* window = nullptr;
+  QList<QStringList> left;
+  void Show(QWidget* parent, const QString& text, host::MessageIcon icon, const QString& title) override {
+    if (window) left << LeftOfTheWork(*window);
+    RecordingMessages::Show(parent, text, icon, title);
+  }
+  bool ShowWithButton(QWidget* parent, const QString& text, host::MessageIcon icon, const QString& title,
+                      const QString& button) override {
+    if (window) left << LeftOfTheWork(*window);
+    return RecordingMessages::ShowWithButton(parent, text, icon, title, button);
+  }
+};
+
 }  // namespace
 
 class TestWindowCheck : public QObject {
   Q_OBJECT
   std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<host::ScopedRecordingMessages> messages_;
+  std::unique_ptr<LabelsAtMessage> messages_;
 
   QString Path(const QString& name) const { return dir_->filePath(name); }
   QString Db() const { return Path("Cromavel.mdb"); }
@@ -98,7 +130,7 @@ class TestWindowCheck : public QObject {
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    messages_ = std::make_unique<host::ScopedRecordingMessages>();
+    messages_ = std::make_unique<LabelsAtMessage>();
     QVERIFY(catalogue::CreateCatalogue(Db()));
   }
   void cleanup() {
@@ -118,9 +150,13 @@ class TestWindowCheck : public QObject {
     testing::broken::Apply(dir_->path(), Db(), action, target, bytes);
     const QByteArray before = testing::ReadFile(Db());
     auto w = Window();
+    messages_->window = w.get();
 
     // Esc: the dialog lists each finding; nothing is imported and the window is as before.
-    const QString text = ImportThrough(*w, [](check_dialog::CheckDialog& d) {
+    // The check is over as its dialog opens: the page no longer shows its last file and row.
+    QStringList leftAtDialog{"no dialog"};
+    const QString text = ImportThrough(*w, [&](check_dialog::CheckDialog& d) {
+      leftAtDialog = LeftOfTheWork(*w);
       QVERIFY(d.CancelButton()->isDefault());
       QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
     });
@@ -128,8 +164,12 @@ class TestWindowCheck : public QObject {
       QVERIFY2(text.isNull(), qPrintable(text));
       QCOMPARE(messages_->shown.size(), 1);
       QVERIFY2(messages_->shown[0].text.startsWith(kSuccess), qPrintable(messages_->shown[0].text));
+      QCOMPARE(messages_->left, QList<QStringList>{{}});
+      QVERIFY(w->Label->isVisible());
+      QVERIFY(w->Botao_Importar->Enabled());
       return;
     }
+    QCOMPARE(leftAtDialog, QStringList());
     QVERIFY(!text.isNull());
     for (const QString& entry : flagged) {
       const QStringList parts = entry.split(u'|');
@@ -147,20 +187,84 @@ class TestWindowCheck : public QObject {
     QVERIFY(messages_->shown.isEmpty());
     QCOMPARE(testing::ReadFile(Db()), before);
     QVERIFY(w->Botao_Importar->Enabled());
+    QCOMPARE(LeftOfTheWork(*w), QStringList());
     QVERIFY(w->Titulo->isHidden());
+    QVERIFY(w->Label->isHidden());
 
-    // Again, "Importar assim mesmo": the import runs and says how it went.
+    // Again, "Importar assim mesmo": the import runs and says how it went. Whether it
+    // completed or stopped (a missing folder at its probes, a line too long midway), the
+    // page shows nothing of its last file and row from its first box on, and the button
+    // works again for the next import or a price save.
     const QString again = ImportThrough(*w, [](check_dialog::CheckDialog& d) { ClickOn(d, d.ImportAnywayButton()); });
     QCOMPARE(again, text);
     QVERIFY(!messages_->shown.isEmpty());
-    QVERIFY(!w->Label->text().startsWith("Verificando"));
-    // A run that completed ends as every complete run does; one that stopped at its
-    // probes said so.
+    for (const QStringList& left : messages_->left) QCOMPARE(left, QStringList());
+    QCOMPARE(LeftOfTheWork(*w), QStringList());
+    QVERIFY(w->Botao_Importar->Enabled());
+    QVERIFY(w->Mensagem->isHidden());
+    QVERIFY(w->Titulo->isHidden());
+    // A run that completed ends with its success line; one that stopped said so in its box.
     if (messages_->shown[0].text.startsWith(kSuccess)) {
       QCOMPARE(w->Label->text(), kSuccess);
-      QVERIFY(!w->Botao_Importar->Enabled());
+      QVERIFY(w->Label->isVisible());
     } else {
       QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
+      QVERIFY(w->Label->isHidden());
+    }
+  }
+
+  // Work that stops after it has shown its files and rows: an import that a rule of the
+  // suite's schema refuses midway, and a check that could not run, after which the user
+  // chose not to import without it. The page keeps nothing of their files and rows, the
+  // check's end is said as such, and the button works again.
+  void workThatStopsLeavesNoFileOrRow_data() {
+    QTest::addColumn<bool>("refusedImport");
+    QTest::newRow("import refused midway") << true;
+    QTest::newRow("check that could not run") << false;
+  }
+  void workThatStopsLeavesNoFileOrRow() {
+    QFETCH(bool, refusedImport);
+    ImportedCatalogue();
+    const QByteArray tmp = qgetenv("TMPDIR");
+    if (refusedImport) {
+      testing::Exec(Db(), "CREATE TRIGGER Recusa BEFORE INSERT ON Produtos WHEN (SELECT count(*) FROM Produtos) >= 4 "
+                          "BEGIN SELECT RAISE(ABORT, 'limite'); END;");
+    } else {
+      // A catalogue the check cannot read, and no temporary folder for the tables of a new
+      // one to check with instead.
+      testing::WriteFile(Db(), QByteArray(4096, 'x'));
+      testing::WriteFile(Path("arquivo"), "não é uma pasta");
+      qputenv("TMPDIR", QFile::encodeName(Path("arquivo")));
+      messages_->answer = false;  // not without the check
+    }
+    auto w = Window();
+    messages_->window = w.get();
+    check_dialog::ScopedRecordingCheckQuestion question(check_dialog::Answer::ImportAnyway);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, w->Botao_Importar->geometry().center());
+    qputenv("TMPDIR", tmp);
+
+    QVERIFY(w->Botao_Importar->Enabled());
+    QVERIFY(w->Mensagem->isHidden());
+    QVERIFY(w->Label->isHidden());
+    if (refusedImport) {
+      QCOMPARE(messages_->shown.size(), 1);
+      QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
+      QVERIFY2(messages_->shown[0].text.contains("America.txt"), qPrintable(messages_->shown[0].text));
+      QCOMPARE(messages_->left, QList<QStringList>{{}});
+      QCOMPARE(LeftOfTheWork(*w), QStringList());
+    } else {
+      QCOMPARE(messages_->asked.size(), 1);
+      QVERIFY2(messages_->asked[0].text.startsWith("Não foi possível verificar as exportações antes de importar: "),
+               qPrintable(messages_->asked[0].text));
+      QVERIFY(messages_->shown.isEmpty());
+      QVERIFY(w->Titulo->isVisible());
+      const QString said = w->Titulo->text();
+      QVERIFY2(said.startsWith("Verificação interrompida: ") && said.size() > 30, qPrintable(said));
+      QVERIFY2(messages_->asked[0].text.contains(said.mid(26)), qPrintable(said));
+      // Said whole, within the page.
+      QVERIFY(w->Titulo->geometry().right() < w->PICImportacao->width());
+      QVERIFY(w->Titulo->height() >= w->Titulo->heightForWidth(w->Titulo->width()));
+      QCOMPARE(LeftOfTheWork(*w), QStringList({said, "Titulo: " + said}));
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -424,11 +425,15 @@ bool ExportCheck::State::PrepareScratch(QString* error) {
     // The tables that `cromavel init` makes stand in for a catalogue that is missing or
     // unusable.
     QTemporaryDir dir;
-    const QString fresh = dir.filePath(QStringLiteral("Cromavel.mdb"));
-    if (!dir.isValid() || !CreateCatalogue(fresh, error) || !ReadSchema(fresh, &statements, error) ||
-        !LoadSchema(statements, error)) {
+    if (!dir.isValid()) {
+      if (error)
+        *error = QStringLiteral("não foi possível criar uma pasta temporária em %1")
+                     .arg(QDir::toNativeSeparators(QDir::tempPath()));
       return false;
     }
+    const QString fresh = dir.filePath(QStringLiteral("Cromavel.mdb"));
+    if (!CreateCatalogue(fresh, error) || !ReadSchema(fresh, &statements, error) || !LoadSchema(statements, error))
+      return false;
   }
   // Only the rows of this check ever live here; nothing is committed anywhere.
   return scratch.Begin(error);

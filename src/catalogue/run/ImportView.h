@@ -37,7 +37,8 @@ class ImportView {
   // The texts of the folder boxes `TxCromavel` and `TxNuvarel`, as they stand now.
   virtual QString TxCromavel() const = 0;
   virtual QString TxNuvarel() const = 0;
-  // Disables the action button (`Botao_Importar`) for the rest of the program.
+  // Disables the action button (`Botao_Importar`) while the run works; the window gives
+  // it back once the run's work is over.
   virtual void DisableAction() = 0;
   // True once the user asked to stop the run (Ctrl-C, closing the window). Polled once
   // per row, so it must stay cheap; the run then stops and puts the catalogue back.

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "host/core/QtTextsPortuguese.h"
+
 namespace host {
 
 bool InstallPortuguese(QCoreApplication& app) {
@@ -13,13 +15,15 @@ bool InstallPortuguese(QCoreApplication& app) {
   // qtbase_pt_BR covers the widgets' own texts; the translator lives as long as the
   // application object that uses it.
   auto* qt = new QTranslator(&app);
-  if (!qt->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  const bool loaded = qt->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  if (loaded)
+    QCoreApplication::installTranslator(qt);
+  else
     delete qt;
-    return false;
-  }
-  QCoreApplication::installTranslator(qt);
-  return true;
+  // The few texts Qt's catalogue lacks; installed last, it is asked first.
+  QCoreApplication::installTranslator(new QtTextsPortuguese(&app));
+  return loaded;
 }
 
 }  // namespace host

@@ -6,8 +6,9 @@ class QCoreApplication;
 
 namespace host {
 
-// Sets the default locale and installs Qt's pt-BR translations into `app`. Returns false
-// when Qt's catalogue is not installed (its texts then stay in Qt's own language).
+// Sets the default locale and installs Qt's pt-BR translations into `app`, with the few
+// texts Qt's catalogue lacks (QtTextsPortuguese.h). Returns false when Qt's catalogue is
+// not installed (its texts then stay in Qt's own language).
 bool InstallPortuguese(QCoreApplication& app);
 
 }  // namespace host
