@@ -58,6 +58,10 @@ Var CatalogueDir
 Var StartMenuFolder
 ; "1" when an update's installer runs this uninstaller to take away the older files only.
 Var UpdateOnly
+; The folder of an installation whose programs must not be running.
+Var ProgramsDir
+; The program's folder of the installation this one updates, if any.
+Var PreviousDir
 
 ; ---------------------------------------------------------------------------------------
 ; Pages
@@ -132,15 +136,16 @@ VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "LegalCopyright" "${PUBLISHER}"
   ${EndIf}
 !macroend
 
-; Windows refuses to write a program file that is running: while either program of this
-; installation is open, the person is asked to close it (a silent run stops with status 2).
+; Windows refuses to write a program file that is running: while either program of the
+; installation in $ProgramsDir is open, the person is asked to close it (a silent run stops
+; with status 2).
 !macro WaitForProgramsClosed UN
 Function ${UN}WaitForProgramsClosed
   ${Do}
     StrCpy $R0 ""
-    ${If} ${FileExists} "$INSTDIR\${PROGRAM}"
+    ${If} ${FileExists} "$ProgramsDir\${PROGRAM}"
       ClearErrors
-      FileOpen $R1 "$INSTDIR\${PROGRAM}" a
+      FileOpen $R1 "$ProgramsDir\${PROGRAM}" a
       ${If} ${Errors}
         StrCpy $R0 "${PRODUCT}"
       ${Else}
@@ -148,9 +153,9 @@ Function ${UN}WaitForProgramsClosed
       ${EndIf}
     ${EndIf}
     ${If} $R0 == ""
-    ${AndIf} ${FileExists} "$INSTDIR\${TOOL}"
+    ${AndIf} ${FileExists} "$ProgramsDir\${TOOL}"
       ClearErrors
-      FileOpen $R1 "$INSTDIR\${TOOL}" a
+      FileOpen $R1 "$ProgramsDir\${TOOL}" a
       ${If} ${Errors}
         StrCpy $R0 "cromavel.exe (Prompt de Comando)"
       ${Else}
@@ -209,6 +214,10 @@ Function .onInit
     StrCpy $CatalogueDir "${DEFAULT_CATALOGUE}"
   ${EndIf}
   !insertmacro TrimFolder $CatalogueDir
+  ; The Start menu folder of the installation this one updates (an update that moves the
+  ; program removes the older installation, its registry keys included, before the
+  ; shortcuts are made again).
+  !insertmacro MUI_STARTMENU_GETFOLDER Application $StartMenuFolder
   ; Shortcuts for every user of the shop's machine.
   SetShellVarContext all
 FunctionEnd
@@ -220,14 +229,29 @@ FunctionEnd
 
 Section "-${PRODUCT}" SecProgram
   SetShellVarContext all
+  ReadRegStr $PreviousDir HKLM "${APP_KEY}" "Pasta do Programa"
+  ${If} $PreviousDir != ""
+  ${AndIf} $PreviousDir != $INSTDIR
+    StrCpy $ProgramsDir $PreviousDir
+    Call WaitForProgramsClosed
+  ${EndIf}
+  StrCpy $ProgramsDir $INSTDIR
   Call WaitForProgramsClosed
 
-  ; An older version here takes its own files away first (its uninstaller, told that this
-  ; is an update, leaves the shortcuts, the registry and the catalogue alone), so that no
-  ; file it had and this version has not stays behind.
-  ${If} ${FileExists} "$INSTDIR\${UNINSTALLER}"
-    DetailPrint "Removendo os arquivos da versão anterior..."
-    ExecWait '"$INSTDIR\${UNINSTALLER}" /S /ATUALIZACAO _?=$INSTDIR' $R0
+  ; The installation this one updates takes its own files away first, with its
+  ; uninstaller, so that no file it had and this version has not stays behind. In the same
+  ; folder it is told that this is an update (it leaves the shortcuts and the registry,
+  ; made again below); in another folder it is removed whole. The catalogue is never its.
+  ${If} $PreviousDir != ""
+  ${AndIf} ${FileExists} "$PreviousDir\${UNINSTALLER}"
+    DetailPrint "Removendo os arquivos da versão anterior de $PreviousDir..."
+    ${If} $PreviousDir == $INSTDIR
+      ExecWait '"$PreviousDir\${UNINSTALLER}" /S /ATUALIZACAO _?=$PreviousDir' $R0
+    ${Else}
+      ExecWait '"$PreviousDir\${UNINSTALLER}" /S _?=$PreviousDir' $R0
+      Delete "$PreviousDir\${UNINSTALLER}"
+      RMDir "$PreviousDir"
+    ${EndIf}
     ${If} $R0 != 0
       DetailPrint "O desinstalador da versão anterior terminou com o código $R0."
     ${EndIf}
@@ -322,6 +346,7 @@ FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext all
+  StrCpy $ProgramsDir $INSTDIR
   Call un.WaitForProgramsClosed
 
   ; Only the files this version installed, one by one: the catalogue's folder may be the
