@@ -97,14 +97,14 @@ Var PreviousDir
 !insertmacro MUI_PAGE_INSTFILES
 
 !define MUI_FINISHPAGE_TITLE "${PRODUCT} instalado"
-!define MUI_FINISHPAGE_TEXT "O ${PRODUCT} ${VERSION} foi instalado. Os atalhos do menu Iniciar e da área de trabalho o iniciam na pasta do catálogo:$\r$\n$\r$\n$CatalogueDir$\r$\n$\r$\nClique em Concluir para fechar o instalador."
+!define MUI_FINISHPAGE_TEXT "O ${PRODUCT} ${VERSION} foi instalado.$\r$\n$\r$\nOs atalhos do menu Iniciar e da área de trabalho o iniciam na pasta do catálogo, $CatalogueDir."
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Abrir o Tevra Cromavel"
 !define MUI_FINISHPAGE_RUN_FUNCTION OpenProgram
 !insertmacro MUI_PAGE_FINISH
 
-!define MUI_UNCONFIRMPAGE_TEXT_TOP "O ${PRODUCT} será removido da pasta abaixo, com os seus atalhos.$\r$\n$\r$\nO catálogo (Cromavel.mdb), as cópias dele (Cromavel.bak, Cromavel-*.bak e as suas descrições .json) e o Tevra.ini não são apagados: ficam em $CatalogueDir."
-!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Pasta do programa"
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "O ${PRODUCT} e os atalhos dele serão removidos. O catálogo (Cromavel.mdb), as cópias dele (Cromavel*.bak e os .json) e o Tevra.ini não são apagados: ficam em $CatalogueDir."
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Pasta:"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "${PRODUCT} removido"
