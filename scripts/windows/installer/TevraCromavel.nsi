@@ -214,6 +214,15 @@ Function .onInit
     StrCpy $CatalogueDir "${DEFAULT_CATALOGUE}"
   ${EndIf}
   !insertmacro TrimFolder $CatalogueDir
+  ; A folder given without its drive would be taken from wherever the installer was started.
+  StrCpy $R1 $CatalogueDir 2 1
+  StrCpy $R2 $CatalogueDir 2
+  ${If} $R1 != ":\"
+  ${AndIf} $R2 != "\\"
+    MessageBox MB_OK|MB_ICONSTOP "A pasta do catálogo precisa ser um caminho completo, como C:\Tevra (foi dada: $CatalogueDir)." /SD IDOK
+    SetErrorLevel 2
+    Abort
+  ${EndIf}
   ; The Start menu folder of the installation this one updates (an update that moves the
   ; program removes the older installation, its registry keys included, before the
   ; shortcuts are made again).
