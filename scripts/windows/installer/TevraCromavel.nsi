@@ -15,7 +15,8 @@
 ;   TevraCromavel-x.y.z-setup.exe /S [/CATALOGO=pasta] [/D=pasta do programa]
 ;   desinstalar.exe /S
 ; (/D= comes last and unquoted, as for every NSIS installer.) Exit status 0 when done, 2 when
-; the installation stopped (the program was open, or a folder could not be made).
+; the installation stopped (the program was open, or a folder was refused or could not be
+; made), 1 when the program was installed but the empty catalogue could not be made.
 
 Unicode true
 Target amd64-unicode
