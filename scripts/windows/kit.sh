@@ -19,7 +19,8 @@ WINDOWS_BUILD=$top/build-windows
 windows_deps() {
   local packages=(cmake ninja-build qt6-base-dev-tools qt6-translations-l10n
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick zip unzip xz-utils python3 sqlite3 ccache)
+    wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick zip unzip xz-utils python3 sqlite3 ccache
+    nsis)
   local missing=() p sudo=
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   for p in "${packages[@]}"; do
