@@ -202,7 +202,9 @@ def ownership(work):
         path = os.path.join(work, name)
         before = open(path, "rb").read()
         rc, out, err = run(work, *args)
-        check(f"{name} refused", rc == 1 and name in err and "não foi substituído" in err, err)
+        # (The Wine runner hands on both streams as one.)
+        said = out + err
+        check(f"{name} refused", rc == 1 and name in said and "não foi substituído" in said, said)
         check(f"{name} kept byte for byte", open(path, "rb").read() == before)
 
     shop = openpyxl.Workbook()
