@@ -18,7 +18,8 @@
 #include <string>
 
 #include "catalogue/changes/ChangeReport.h"
-#include "catalogue/reporting/Csv.h"
+#include "catalogue/changes/ChangeSheets.h"
+#include <QDateTime>
 #include "catalogue/check/ExportCheck.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/run/ImportView.h"
@@ -72,10 +73,11 @@ int Child(const std::string& kind, const fs::path& root) {
       return 4;
     }
     if (kind == "report+csv") {
-      catalogue::CsvWriter csv;
-      csv.Open(Q(root / "current" / "alteracoes.csv"), catalogue::ChangeCsvHeader());
-      for (const auto& c : report.changes) csv.AddRow(catalogue::ChangeCsvRow(c));
-      if (!csv.Close()) return 5;
+      if (!catalogue::WriteChangeSheets(report, Q(root / "current" / "alteracoes.csv"), QDateTime::currentDateTime()))
+        return 5;
+    } else if (kind == "report+xlsx") {
+      if (!catalogue::WriteChangeSheets(report, Q(root / "current" / "alteracoes.xlsx"), QDateTime::currentDateTime()))
+        return 5;
     }
     count = static_cast<long>(report.changes.size());
   }
@@ -120,10 +122,10 @@ int main(int argc, char** argv) {
       "INSERT INTO Produtos (Tipo, Linha, Codigo, Preco) SELECT Tipo, Linha, Codigo || 'x', Preco FROM Produtos "
       "WHERE rowid % 100 = 2;");
 
-  Measure best[4];
-  const char* const kinds[4] = {"import", "check", "report", "report+csv"};
+  Measure best[5];
+  const char* const kinds[5] = {"import", "check", "report", "report+csv", "report+xlsx"};
   for (int r = 0; r < rounds; ++r) {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 5; ++k) {
       const Measure m = InChild(kinds[k], root);
       best[k].wall = std::min(best[k].wall, m.wall);
       best[k].cpu = std::min(best[k].cpu, m.cpu);
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
               best[1].cpu / best[0].cpu);
   std::printf("report:  %7.3f s  cpu %7.3f s  (%ld changes; goal < 1 s)\n", best[2].wall, best[2].cpu, best[2].count);
   std::printf("report with the CSV of every change: %7.3f s  cpu %7.3f s\n", best[3].wall, best[3].cpu);
+  std::printf("report with the workbook of every change: %7.3f s  cpu %7.3f s\n", best[4].wall, best[4].cpu);
   fs::remove_all(root);
   return 0;
 }

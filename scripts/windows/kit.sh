@@ -3,9 +3,11 @@
 #
 # The kit is looked for, in this order, in the folder named by TEVRA_WINDOWS_KIT, in
 # ../shared/windows-kit beside the checkout, and in the cache folder (KIT_CACHE). A kit
-# folder holds qt6.4.2-sqlite3.40.1-mingw64.tar.xz (or that archive already unpacked,
-# mingw64/); an archive is unpacked once into the cache, so a later clone of the project
-# that has no kit beside it finds it there. The kit never goes into the repository.
+# folder holds qt6.4.2-sqlite3.40.1-mingw64.tar.xz and xlsxwriter1.1.4-mingw64.tar.xz
+# (libxlsxwriter, unpacked into the same mingw64/ after Qt), or those archives already
+# unpacked (mingw64/); the archives are unpacked once into the cache, so a later clone of
+# the project that has no kit beside it finds it there. The kit never goes into the
+# repository.
 #   find_kit        sets KIT (the mingw64 prefix in the cache); false when there is none
 #   kit_missing     says how to make one
 #   windows_deps    installs the Debian packages the Windows scripts need
@@ -13,14 +15,15 @@
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 KIT_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/tevra-windows-kit
 KIT_ARCHIVE=qt6.4.2-sqlite3.40.1-mingw64.tar.xz
+XLSXWRITER_ARCHIVE=xlsxwriter1.1.4-mingw64.tar.xz
 MINGW_RUNTIME_DIRS=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
 WINDOWS_BUILD=$top/build-windows
 
 windows_deps() {
   local packages=(cmake ninja-build qt6-base-dev-tools qt6-translations-l10n
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick zip unzip xz-utils python3 sqlite3 ccache
-    nsis)
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+    wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick zip unzip xz-utils python3 python3-openpyxl sqlite3
+    ccache nsis)
   local missing=() p sudo=
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   for p in "${packages[@]}"; do
@@ -37,12 +40,15 @@ windows_deps() {
 kit_from_folder() {
   local folder=$1 stamp
   if [ -f "$folder/$KIT_ARCHIVE" ]; then
-    stamp="$(stat -c '%s %Y' "$folder/$KIT_ARCHIVE") $KIT_ARCHIVE"
+    # The stamp names every archive unpacked, so a new or changed one unpacks them all again.
+    local archives=("$KIT_ARCHIVE") a
+    [ -f "$folder/$XLSXWRITER_ARCHIVE" ] && archives+=("$XLSXWRITER_ARCHIVE")
+    stamp=$(for a in "${archives[@]}"; do echo "$(stat -c '%s %Y' "$folder/$a") $a"; done)
     if [ ! -f "$KIT_CACHE/mingw64/toolchain-mingw.cmake" ] || [ "$(cat "$KIT_CACHE/kit.stamp" 2>/dev/null)" != "$stamp" ]; then
-      echo "Kit: $folder/$KIT_ARCHIVE -> $KIT_CACHE"
+      echo "Kit: $folder/{${archives[*]}} -> $KIT_CACHE"
       rm -rf "$KIT_CACHE/mingw64"
       mkdir -p "$KIT_CACHE"
-      tar -xJf "$folder/$KIT_ARCHIVE" -C "$KIT_CACHE"
+      for a in "${archives[@]}"; do tar -xJf "$folder/$a" -C "$KIT_CACHE"; done
       echo "$stamp" >"$KIT_CACHE/kit.stamp"
     fi
   elif [ -f "$folder/mingw64/toolchain-mingw.cmake" ] && [ "$(cd "$folder" && pwd)" != "$(cd "$KIT_CACHE" 2>/dev/null && pwd)" ]; then

@@ -1,13 +1,14 @@
-// `cromavel check [PASTA_CROMAVEL PASTA_NUVAREL] [--report ARQUIVO.csv]`: reads and prices
-// both exports as the import would, writes nothing to the catalogue, and lists what the
-// import would refuse, lose or quietly change, file by file, optionally as CSV.
+// `cromavel check [PASTA_CROMAVEL PASTA_NUVAREL] [--report ARQUIVO.xlsx|.csv]`: reads and
+// prices both exports as the import would, writes nothing to the catalogue, and lists what
+// the import would refuse, lose or quietly change, file by file, optionally as a
+// spreadsheet (a workbook or a pt-BR CSV, by the name given).
 #include "Check.h"
 
 #include "CommandLine.h"
 #include "TerminalView.h"
 #include "catalogue/pricing/BrFormat.h"
-#include "catalogue/reporting/Csv.h"
 #include "catalogue/check/ExportCheck.h"
+#include "catalogue/check/FindingsReport.h"
 #include "catalogue/exports/SourceFolders.h"
 #include "host/core/PrivateProfile.h"
 
@@ -15,7 +16,7 @@ namespace cli {
 namespace {
 
 const char* const kCheckHelp =
-    "Uso: cromavel check [PASTA_CROMAVEL PASTA_NUVAREL] [--report ARQUIVO.csv]\n"
+    "Uso: cromavel check [PASTA_CROMAVEL PASTA_NUVAREL] [--report ARQUIVO.xlsx]\n"
     "\n"
     "Lê as exportações da Cromavel e da Nuvarel como a importação faria, calcula os\n"
     "preços e confere cada registro com as tabelas de Cromavel.mdb, sem alterar nada.\n"
@@ -23,8 +24,11 @@ const char* const kCheckHelp =
     "de ocorrência com as primeiras linhas em que aparece. Sem pastas, usa as gravadas\n"
     "em Tevra.ini (seção Tintas).\n"
     "\n"
-    "  --report ARQUIVO.csv   grava uma linha por ocorrência (arquivo, linha, colunas,\n"
-    "                         tipo, valor, mensagem), em UTF-8 separado por vírgulas\n"
+    "  --report ARQUIVO.xlsx  grava uma linha por ocorrência (arquivo, linha, colunas,\n"
+    "                         tipo, valor, mensagem) numa planilha do Excel, mais uma\n"
+    "                         folha com o resumo de cada arquivo; com outro nome (por\n"
+    "                         exemplo ARQUIVO.csv), num CSV para o Excel em português\n"
+    "                         (campos separados por \";\", vírgula decimal, UTF-8)\n"
     "\n"
     "Também reconhece o que não é uma exportação da marca: um arquivo cortado, linhas\n"
     "fora do leiaute (planilha, PDF, bytes binários), preços com letras, v_preco.txt\n"
@@ -103,17 +107,18 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
 }
 
 // The check over `folders` with its progress on the terminal and its summary on the
-// output; `csv` (optional) gets a row per finding. kOk when the exports import as they
+// output; `report` (optional) gets a row per finding. kOk when the exports import as they
 // stand, kFailed when something needs a look, kCheckFailed when the check could not run.
 constexpr int kCheckFailed = -1;
-int RunCheck(const catalogue::SourceFolders& folders, catalogue::CsvWriter* csv) {
+int RunCheck(const catalogue::SourceFolders& folders, catalogue::FindingsReport* report,
+             catalogue::CheckSummary* summaryOut = nullptr) {
   catalogue::CheckSummary summary;
   QString why;
   bool ran = false;
   {
     TerminalView view(folders.cromavel, folders.nuvarel, InteractiveStderr());
     catalogue::ExportCheck check(kDatabase, &view);
-    if (csv) check.SetSink([&](const catalogue::Finding& f) { csv->AddRow(catalogue::FindingCsvRow(f)); });
+    if (report) check.SetSink([&](const catalogue::Finding& f) { report->Add(f); });
     ran = check.Run(folders.cromavel, folders.nuvarel, &summary, &why);
   }
   if (!ran) {
@@ -121,6 +126,7 @@ int RunCheck(const catalogue::SourceFolders& folders, catalogue::CsvWriter* csv)
     return kCheckFailed;
   }
   PrintSummary(summary);
+  if (summaryOut) *summaryOut = summary;
   return summary.WouldRefuseOrLose() ? kFailed : kOk;
 }
 
@@ -128,9 +134,9 @@ int RunCheck(const catalogue::SourceFolders& folders, catalogue::CsvWriter* csv)
 
 int Check(QStringList args) {
   if (WantsHelp(args)) return Out(QString::fromUtf8(kCheckHelp)), kOk;
-  QString csvPath;
-  if (!TakeOption(args, QStringLiteral("--report"), &csvPath)) {
-    return Usage(QStringLiteral("--report precisa do nome do arquivo CSV"), kCheckHelp);
+  QString reportPath;
+  if (!TakeOption(args, QStringLiteral("--report"), &reportPath)) {
+    return Usage(QStringLiteral("--report precisa do nome do arquivo (.xlsx ou .csv)"), kCheckHelp);
   }
   for (const QString& a : args) {
     if (a.startsWith(u'-') && a.size() > 1) return Usage(QStringLiteral("opção desconhecida: %1").arg(a), kCheckHelp);
@@ -146,24 +152,25 @@ int Check(QStringList args) {
     folders = {AsFolder(args[0]), AsFolder(args[1])};
   }
 
-  catalogue::CsvWriter csv;
+  catalogue::FindingsReport report;
   QString why;
-  if (!csvPath.isEmpty() && !csv.Open(csvPath, catalogue::FindingCsvHeader(), &why)) {
+  if (!reportPath.isEmpty() && !report.Open(reportPath, &why)) {
     Err(QStringLiteral("cromavel: %1.\n").arg(why));
     return kFailed;
   }
-  const int status = RunCheck(folders, csvPath.isEmpty() ? nullptr : &csv);
+  catalogue::CheckSummary summary;
+  const int status = RunCheck(folders, reportPath.isEmpty() ? nullptr : &report, &summary);
   if (status == kCheckFailed) {
-    // The writer is dropped unclosed: a report of a check that did not run replaces nothing.
+    // The report is dropped unclosed: a report of a check that did not run replaces nothing.
     return kFailed;
   }
-  if (!csvPath.isEmpty()) {
-    if (!csv.Close(&why)) {
+  if (!reportPath.isEmpty()) {
+    if (!report.Close(&summary, &why)) {
       Err(QStringLiteral("cromavel: %1.\n").arg(why));
       return kFailed;
     }
     Out(QStringLiteral("Relatório gravado em %1 (%2).\n")
-            .arg(csvPath, FormatCountOf(csv.Rows(), "ocorrência", "ocorrências")));
+            .arg(reportPath, FormatCountOf(report.Rows(), "ocorrência", "ocorrências")));
   }
   return status;
 }

@@ -1,6 +1,7 @@
-// `cromavel report [--csv ARQUIVO] [--pdf ARQUIVO]`: compares Cromavel.mdb with the copy
-// kept before the last import and tells what changed: a short summary on the terminal,
-// one CSV row per added, removed or changed product, and a printable PDF.
+// `cromavel report [--xlsx ARQUIVO] [--csv ARQUIVO] [--pdf ARQUIVO]`: compares Cromavel.mdb
+// with the copy kept before the last import and tells what changed: a short summary on the
+// terminal, a spreadsheet (a workbook by part, or a pt-BR CSV row per added, removed or
+// changed product, by the name given), and a printable PDF.
 #include "Report.h"
 
 #include <QDateTime>
@@ -11,7 +12,7 @@
 #include "catalogue/run/Backup.h"
 #include "catalogue/pricing/BrFormat.h"
 #include "catalogue/changes/ChangeReport.h"
-#include "catalogue/reporting/Csv.h"
+#include "catalogue/changes/ChangeSheets.h"
 #include "catalogue/reporting/ReportFile.h"
 #include "reports/ChangesPdf.h"
 
@@ -19,16 +20,23 @@ namespace cli {
 namespace {
 
 const char* const kReportHelp =
-    "Uso: cromavel report [--csv ARQUIVO.csv] [--pdf ARQUIVO.pdf]\n"
+    "Uso: cromavel report [--xlsx ARQUIVO.xlsx] [--csv ARQUIVO.csv] [--pdf ARQUIVO.pdf]\n"
     "\n"
     "Compara Cromavel.mdb com a cópia guardada antes da última importação\n"
     "(Cromavel.bak) e mostra os produtos incluídos, excluídos, com preço alterado e sem\n"
     "alteração, a variação mediana por linha de produto e os maiores aumentos e\n"
     "reduções. Os produtos são comparados por Tipo, Linha e Codigo.\n"
     "\n"
+    "  --xlsx ARQUIVO.xlsx planilha do Excel: resumo, preços alterados, incluídos,\n"
+    "                      excluídos e alterações por linha, cada um na sua folha\n"
     "  --csv ARQUIVO.csv   uma linha por produto incluído, excluído ou alterado\n"
-    "                      (preço anterior, preço novo, variação em %)\n"
+    "                      (preço anterior, preço novo, variação em %), para o Excel\n"
+    "                      em português (\";\" entre os campos, vírgula decimal)\n"
     "  --pdf ARQUIVO.pdf   relatório para impressão (A4)\n"
+    "\n"
+    "A planilha segue o nome dado: .xlsx grava a do Excel, outro nome grava o CSV.\n"
+    "Um arquivo que já existe só é substituído se for um relatório do mesmo tipo\n"
+    "gravado por este programa.\n"
     "\n"
     "Saída: 0 quando o relatório foi feito, 1 quando não, 2 para um erro de uso.\n";
 
@@ -79,9 +87,12 @@ void Quiet(QtMsgType type, const QMessageLogContext&, const QString& text) {
 
 int Report(QStringList args, int argc, char** argv) {
   if (WantsHelp(args)) return Out(QString::fromUtf8(kReportHelp)), kOk;
-  QString csvPath, pdfPath;
+  QString csvPath, xlsxPath, pdfPath;
   if (!TakeOption(args, QStringLiteral("--csv"), &csvPath)) {
     return Usage(QStringLiteral("--csv precisa do nome do arquivo"), kReportHelp);
+  }
+  if (!TakeOption(args, QStringLiteral("--xlsx"), &xlsxPath)) {
+    return Usage(QStringLiteral("--xlsx precisa do nome do arquivo"), kReportHelp);
   }
   if (!TakeOption(args, QStringLiteral("--pdf"), &pdfPath)) {
     return Usage(QStringLiteral("--pdf precisa do nome do arquivo"), kReportHelp);
@@ -94,9 +105,17 @@ int Report(QStringList args, int argc, char** argv) {
   // Both targets are judged before any work, so a refused one leaves no half of the
   // report behind.
   QString why;
-  if ((!csvPath.isEmpty() &&
-       !catalogue::MayWriteReport(csvPath, catalogue::CsvWriter::Kind(catalogue::ChangeCsvHeader()), &why)) ||
-      (!pdfPath.isEmpty() && !catalogue::MayWriteReport(pdfPath, catalogue::PdfReportKind(), &why))) {
+  QStringList sheets;
+  for (const QString& path : {xlsxPath, csvPath}) {
+    if (!path.isEmpty()) sheets << path;
+  }
+  for (const QString& path : sheets) {
+    if (!catalogue::MayWriteReport(path, catalogue::ChangeSheetKind(path), &why)) {
+      Err(QStringLiteral("cromavel: %1.\n").arg(why));
+      return kFailed;
+    }
+  }
+  if (!pdfPath.isEmpty() && !catalogue::MayWriteReport(pdfPath, catalogue::PdfReportKind(), &why)) {
     Err(QStringLiteral("cromavel: %1.\n").arg(why));
     return kFailed;
   }
@@ -114,18 +133,18 @@ int Report(QStringList args, int argc, char** argv) {
   }
   PrintSummary(report);
   int status = kOk;
-  if (!csvPath.isEmpty()) {
-    catalogue::CsvWriter csv;
-    bool written = csv.Open(csvPath, catalogue::ChangeCsvHeader(), &why);
-    if (written) {
-      for (const auto& c : report.changes) csv.AddRow(catalogue::ChangeCsvRow(c));
-      written = csv.Close(&why);
-    }
-    if (!written) {
+  const QDateTime now = QDateTime::currentDateTime();
+  bool first = true;
+  for (const QString& path : sheets) {
+    qint64 products = 0;
+    if (!catalogue::WriteChangeSheets(report, path, now, &products, &why)) {
       Err(QStringLiteral("cromavel: %1.\n").arg(why));
       status = kFailed;
     } else {
-      Out(QStringLiteral("\nCSV gravado em %1 (%2 produtos).\n").arg(csvPath, catalogue::FormatCount(csv.Rows())));
+      Out(QStringLiteral("%1Planilha gravada em %2 (%3).\n")
+              .arg(first ? QStringLiteral("\n") : QString(), path,
+                   catalogue::FormatCountOf(products, "produto", "produtos")));
+      first = false;
     }
   }
   if (!pdfPath.isEmpty()) {
@@ -135,7 +154,7 @@ int Report(QStringList args, int argc, char** argv) {
     const QtMessageHandler previous = qInstallMessageHandler(Quiet);
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(previous);
-    if (!reports::WriteChangesPdf(report, pdfPath, QDateTime::currentDateTime(), &why)) {
+    if (!reports::WriteChangesPdf(report, pdfPath, now, &why)) {
       Err(QStringLiteral("cromavel: %1.\n").arg(why));
       status = kFailed;
     } else {

@@ -93,9 +93,17 @@ SaveDialog& CurrentSaveDialog() {
 
 QString AskWhereToSave(QWidget* parent, const QString& title, const QString& suggested) {
   if (CurrentSaveDialog()) return CurrentSaveDialog()(parent, title, suggested);
-  QFileDialog dialog(parent, title, suggested, QStringLiteral("Planilha CSV (*.csv)"));
+  // The workbook first: it opens in a spreadsheet with a double click, typed and filtered.
+  const QString workbook = QStringLiteral("Planilha do Excel (*.xlsx)");
+  const QString csv = QStringLiteral("Planilha CSV (*.csv)");
+  QFileDialog dialog(parent, title, suggested);
+  dialog.setNameFilters({workbook, csv});
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+  // A name typed without its ending gets the one of the type chosen.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, csv](const QString& filter) {
+    dialog.setDefaultSuffix(filter == csv ? QStringLiteral("csv") : QStringLiteral("xlsx"));
+  });
   dialog.selectFile(suggested);
   host::MakePortuguese(dialog);
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
@@ -149,7 +157,7 @@ CheckDialog::CheckDialog(const CheckReport& report, QWidget* parent) : QDialog(p
   auto* advice = new QLabel(
       QStringLiteral("Em vermelho, o que a importação recusaria, perderia ou mudaria demais. Corrija as exportações "
                      "(exporte de novo do sistema da marca) e clique em Importar outra vez, ou importe assim mesmo. "
-                     "\"Salvar relatório...\" grava cada ocorrência, com linha e valor, numa planilha (CSV)."),
+                     "\"Salvar relatório...\" grava cada ocorrência, com linha e valor, numa planilha do Excel (ou CSV)."),
       this);
   advice->setWordWrap(true);
 
@@ -173,11 +181,11 @@ CheckDialog::CheckDialog(const CheckReport& report, QWidget* parent) : QDialog(p
 }
 
 void CheckDialog::SaveReport() {
-  const QString suggested = QDir(report_.reportFolder).filePath(QStringLiteral("verificacao.csv"));
+  const QString suggested = QDir(report_.reportFolder).filePath(QStringLiteral("verificacao.xlsx"));
   const QString path = AskWhereToSave(this, QStringLiteral("Salvar relatório da verificação"), suggested);
   if (path.isEmpty()) return;
   QString why;
-  if (!report_.findings.SaveAs(path, &why)) {
+  if (!report_.findings.SaveAs(path, &report_.summary, &why)) {
     host::Messages::Current().Show(this, QStringLiteral("O relatório não foi gravado: %1.").arg(why),
                                    host::MessageIcon::Error, host::ApplicationTitle());
     return;

@@ -2,8 +2,9 @@
 // The window's question after a check of the exports found what the import would refuse,
 // lose or change too much: per file, each kind of finding with its count, first lines and
 // what it means; the changes the import would make to the catalogue, with the limits
-// they are judged by; and the choice to import anyway, save the full list as the CSV of
-// `cromavel check --report`, or cancel (the default, also on Esc).
+// they are judged by; and the choice to import anyway, save the full list as the report of
+// `cromavel check --report` (a workbook .xlsx, or a pt-BR CSV), or cancel (the default,
+// also on Esc).
 //
 // The question goes through the current `CheckQuestion`, so tests can answer it as they
 // answer message boxes (host::ScopedRecordingMessages); the save dialog is replaceable too.
@@ -42,7 +43,7 @@ struct CheckReport {
   void Add(const catalogue::Finding& finding);
 
   catalogue::CheckSummary summary;
-  catalogue::FindingsSpool findings;  // every finding, for the CSV
+  catalogue::FindingsSpool findings;  // every finding, for the report
   KindNotes notes;
   QString reportFolder;  // where the save dialog opens
 };
@@ -62,7 +63,8 @@ class CheckDialog : public QDialog {
   QPushButton* CancelButton() const { return cancel_; }
 
  private:
-  // Asks where, writes the CSV and says how it went; the dialog stays open.
+  // Asks where, writes the report (by the name's ending) and says how it went, naming
+  // the file it would not replace; the dialog stays open.
   void SaveReport();
 
   const CheckReport& report_;

@@ -171,7 +171,7 @@ bool WriteChangesPdf(const ChangeReport& r, const QString& path, const QDateTime
       QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(42, 42, 42, 42), QPageLayout::Point));
   writer.setResolution(300);
   writer.setTitle(QStringLiteral("Alterações do catálogo"));
-  writer.setCreator(QStringLiteral("Tevra - Cromavel"));
+  writer.setCreator(catalogue::kReportCreator);  // the mark by which a later report may replace it
   QPainter painter;
   if (!painter.begin(&writer)) {
     if (error) *error = QStringLiteral("não foi possível gravar %1").arg(path);

@@ -11,6 +11,18 @@
 
 using Result = testing::ToolResult;
 
+namespace {
+
+// A shop's invoice: a one-page PDF that another program made.
+const QByteArray kInvoice =
+    "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+    "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+    "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>\nendobj\n"
+    "4 0 obj\n<< /Producer (Emissor de NF-e) /Creator (Loja) /Title (Fatura 1234) >>\nendobj\n"
+    "trailer\n<< /Root 1 0 R /Info 4 0 R >>\n%%EOF\n";
+
+}  // namespace
+
 class TestCliCheckReport : public QObject {
   Q_OBJECT
   std::unique_ptr<QTemporaryDir> dir_;
@@ -24,8 +36,8 @@ class TestCliCheckReport : public QObject {
     QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
     // The file named in the first column, in '/' separators whatever the system's own.
     for (QString& row : rows) {
-      const qsizetype comma = row.indexOf(u',');
-      row = QDir::fromNativeSeparators(row.left(comma)) + row.mid(comma);
+      const qsizetype separator = row.indexOf(u';');
+      row = QDir::fromNativeSeparators(row.left(separator)) + row.mid(separator);
     }
     return rows;
   }
@@ -88,27 +100,27 @@ class TestCliCheckReport : public QObject {
     QVERIFY2(QDir::fromNativeSeparators(r.err).contains("Verificando faulty/Cromavel/America.txt ..."), qPrintable(r.err));
 
     const QStringList rows = CsvRows("ocorrencias.csv");
-    QCOMPARE(rows.value(0), QString("arquivo,linha,colunas,tipo,valor,mensagem"));
+    QCOMPARE(rows.value(0), QString("arquivo;linha;colunas;tipo;valor;mensagem"));
     QStringList brief;  // file, line, columns, kind
-    for (const QString& row : rows.mid(1)) brief << row.section(',', 0, 3);
+    for (const QString& row : rows.mid(1)) brief << row.section(';', 0, 3);
     QCOMPARE(brief, QStringList({
-                        "faulty/Cromavel/Linhas.txt,3,5-,linha curta",
-                        "faulty/Cromavel/America.txt,2,446-453,preço não numérico",
-                        "faulty/Cromavel/America.txt,3,446-453,preço zero",
-                        "faulty/Cromavel/America.txt,4,106-115,data inválida",
-                        "faulty/Cromavel/America.txt,5,8-52,caractere de controle",
-                        "faulty/Cromavel/America.txt,6,53-60,código repetido",
-                        "faulty/Cromavel/America.txt,7,61-67,campo recusado",
-                        "faulty/Cromavel/America.txt,8,,registro recusado",
-                        "faulty/Nuvarel/Montador.txt,,,arquivo ausente",
-                        "faulty/Nuvarel/v_preco.txt,2,22-26,fator não numérico",
-                        "faulty/Nuvarel/v_preco.txt,3,2-5,fator repetido",
-                        "faulty/Nuvarel/America.txt,2,1-4,linha sem fator",
-                        "faulty/Nuvarel/Importa.txt,,,arquivo vazio",
+                        "faulty/Cromavel/Linhas.txt;3;5-;linha curta",
+                        "faulty/Cromavel/America.txt;2;446-453;preço não numérico",
+                        "faulty/Cromavel/America.txt;3;446-453;preço zero",
+                        "faulty/Cromavel/America.txt;4;106-115;data inválida",
+                        "faulty/Cromavel/America.txt;5;8-52;caractere de controle",
+                        "faulty/Cromavel/America.txt;6;53-60;código repetido",
+                        "faulty/Cromavel/America.txt;7;61-67;campo recusado",
+                        "faulty/Cromavel/America.txt;8;;registro recusado",
+                        "faulty/Nuvarel/Montador.txt;;;arquivo ausente",
+                        "faulty/Nuvarel/v_preco.txt;2;22-26;fator não numérico",
+                        "faulty/Nuvarel/v_preco.txt;3;2-5;fator repetido",
+                        "faulty/Nuvarel/America.txt;2;1-4;linha sem fator",
+                        "faulty/Nuvarel/Importa.txt;;;arquivo vazio",
                     }));
-    QVERIFY2(rows[5].startsWith("faulty/Cromavel/America.txt,5,8-52,caractere de controle,Azul\\x01Claro,"),
+    QVERIFY2(rows[5].startsWith("faulty/Cromavel/America.txt;5;8-52;caractere de controle;Azul\\x01Claro;"),
              qPrintable(rows[5]));
-    QVERIFY2(rows[2].startsWith("faulty/Cromavel/America.txt,2,446-453,preço não numérico,\"12,50   \",o preço"),
+    QVERIFY2(rows[2].startsWith("faulty/Cromavel/America.txt;2;446-453;preço não numérico;\"12,50   \";\"o preço não é um número; seria"),
              qPrintable(rows[2]));
   }
 
@@ -141,8 +153,16 @@ class TestCliCheckReport : public QObject {
                                                              "planilha.csv"}
                                               << "cromavel: planilha.csv já existe e não é um relatório CSV do "
                                                  "programa com as mesmas colunas; ele não foi substituído";
+    QTest::newRow("check over another program's workbook")
+        << QStringList{"check", "after/Cromavel", "after/Nuvarel", "--report", "planilha.xlsx"}
+        << "cromavel: planilha.xlsx já existe e não é uma planilha de relatório deste programa";
+    QTest::newRow("report over a shop's invoice") << QStringList{"report", "--pdf", "fatura.pdf"}
+                                                  << "cromavel: fatura.pdf já existe e não é um relatório PDF deste "
+                                                     "programa; ele não foi substituído";
+    QTest::newRow("workbook over the check's workbook") << QStringList{"report", "--xlsx", "ocorrencias.xlsx"}
+                                                        << "cromavel: ocorrencias.xlsx já existe e não é uma planilha";
     QTest::newRow("PDF over notes, CSV first") << QStringList{"report", "--csv", "novo.csv", "--pdf", "notas.txt"}
-                                               << "cromavel: notas.txt já existe e não é um PDF";
+                                               << "cromavel: notas.txt já existe e não é um relatório PDF deste programa";
   }
   void reportOptionsNeverReplaceOtherFiles() {
     QFETCH(QStringList, args);
@@ -151,6 +171,10 @@ class TestCliCheckReport : public QObject {
     QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
     testing::WriteFile(Path("planilha.csv"), "Produto;Preço\r\nBranco;10\r\n");
     testing::WriteFile(Path("notas.txt"), "conferir os preços da Nuvarel\n");
+    // (A workbook that another program made is in read_reports.py, which has a writer of them.)
+    testing::WriteFile(Path("planilha.xlsx"), QByteArray("PK\x03\x04\x14\0\0\0\x08\0 planilha da loja"));
+    testing::WriteFile(Path("fatura.pdf"), kInvoice);
+    QCOMPARE(Run({"check", "after/Cromavel", "after/Nuvarel", "--report", "ocorrencias.xlsx"}).status, 0);
     auto snapshot = [&] {
       QStringList files;
       for (const QString& name : QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden))
@@ -170,15 +194,42 @@ class TestCliCheckReport : public QObject {
     Copy("after");
     QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
     for (int run = 0; run < 2; ++run) {
-      Result r = Run({"check", "after/Cromavel", "after/Nuvarel", "--report", "ocorrencias.csv"});
-      QCOMPARE(r.status, 0);
-      r = Run({"report", "--csv", "alteracoes.csv", "--pdf", "alteracoes.pdf"});
+      for (const char* name : {"ocorrencias.csv", "ocorrencias.xlsx"}) {
+        const Result r = Run({"check", "after/Cromavel", "after/Nuvarel", "--report", name});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+      }
+      const Result r =
+          Run({"report", "--csv", "alteracoes.csv", "--xlsx", "alteracoes.xlsx", "--pdf", "alteracoes.pdf"});
       QVERIFY2(r.status == 0, qPrintable(r.err));
     }
     QCOMPARE(CsvRows("ocorrencias.csv").size(), 4);
     QVERIFY(testing::ReadFile(Path("alteracoes.pdf")).startsWith("%PDF-"));
+    QVERIFY(testing::ReadFile(Path("alteracoes.xlsx")).startsWith("PK"));
     QCOMPARE(QDir(dir_->path()).entryList({"ocorrencias*", "alteracoes*"}, QDir::Files | QDir::Hidden),
-             (QStringList{"alteracoes.csv", "alteracoes.pdf", "ocorrencias.csv"}));
+             (QStringList{"alteracoes.csv", "alteracoes.pdf", "alteracoes.xlsx", "ocorrencias.csv", "ocorrencias.xlsx"}));
+  }
+
+  // `report --pdf` over a shop's invoice leaves it byte for byte; over its own earlier
+  // report it writes the new one.
+  void pdfReplacesOnlyItsOwn() {
+    Copy("after");
+    QVERIFY(QFile::copy(Path("Cromavel.mdb"), Path("Cromavel.bak")));
+    testing::WriteFile(Path("fatura.pdf"), kInvoice);
+    Result r = Run({"report", "--pdf", "fatura.pdf"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("fatura.pdf já existe e não é um relatório PDF deste programa"), qPrintable(r.err));
+    QCOMPARE(testing::ReadFile(Path("fatura.pdf")), kInvoice);
+
+    r = Run({"report", "--pdf", "alteracoes.pdf"});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    const QByteArray first = testing::ReadFile(Path("alteracoes.pdf"));
+    QVERIFY(first.startsWith("%PDF-"));
+    testing::Exec(Path("Cromavel.mdb"), "DELETE FROM Produtos WHERE rowid % 2 = 0");
+    r = Run({"report", "--pdf", "alteracoes.pdf"});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    const QByteArray second = testing::ReadFile(Path("alteracoes.pdf"));
+    QVERIFY(second.startsWith("%PDF-"));
+    QVERIFY(second != first);
   }
 
   void brokenExports_data() { testing::broken::AddRows(); }
@@ -199,12 +250,12 @@ class TestCliCheckReport : public QObject {
     // Each flagged finding in the CSV with its file, line and kind.
     QStringList brief;
     for (const QString& row : CsvRows("ocorrencias.csv").mid(1)) {
-      brief << row.section(',', 0, 1) + u',' + row.section(',', 3, 3);
+      brief << row.section(';', 0, 1) + u';' + row.section(';', 3, 3);
     }
     for (const QString& f : flagged) {
       const QStringList parts = f.split(u'|');
       const QString file = parts[0] == u"Cromavel.mdb" ? parts[0] : "after/" + parts[0];
-      const QString entry = file + u',' + (parts[1] == u"0" ? QString() : parts[1]) + u',' + parts[2];
+      const QString entry = file + u';' + (parts[1] == u"0" ? QString() : parts[1]) + u';' + parts[2];
       QVERIFY2(brief.count(entry) == flagged.count(f), qPrintable(entry + "\n" + brief.join("\n")));
     }
 
@@ -254,8 +305,8 @@ class TestCliCheckReport : public QObject {
 
     const QStringList rows = CsvRows("alteracoes.csv");
     QCOMPARE(rows.size(), 9);
-    QCOMPARE(rows[1], QString("alterado,A,C01,A001,Branco,\"90,00\",\"99,00\",\"10,0\""));
-    QCOMPARE(rows[8], QString("excluído,A,C02,A005,Verde,\"72,00\",,"));
+    QCOMPARE(rows[1], QString("alterado;A;C01;A001;Branco;90,00;99,00;10,0"));
+    QCOMPARE(rows[8], QString("excluído;A;C02;A005;Verde;72,00;;"));
 
     // A valid PDF, drawn without a display.
     const QByteArray pdf = testing::ReadFile(Path("alteracoes.pdf"));

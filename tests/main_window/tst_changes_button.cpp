@@ -135,16 +135,23 @@ class TestChangesButton : public QObject {
     QVERIFY(opened_->urls.isEmpty());
   }
 
-  // A file of that name that is not a PDF (notes the user keeps there, say) is left as
-  // it is, and the message says why no report was shown.
-  void fileThatIsNoPdfIsKept() {
-    const QByteArray notes("minhas anotações sobre os preços\n");
-    testing::WriteFile(Pdf(), notes);
+  // A file of that name that this program did not write (notes the user keeps there, a
+  // PDF of another program) is left as it is, and the message says why no report was shown.
+  void fileThatIsNoReportIsKept_data() {
+    QTest::addColumn<QByteArray>("existing");
+    QTest::newRow("notes") << QByteArray("minhas anotações sobre os preços\n");
+    QTest::newRow("another program's PDF")
+        << QByteArray("%PDF-1.4\n1 0 obj\n<< /Producer (Emissor de NF-e) /Title (Fatura) >>\nendobj\n%%EOF\n");
+  }
+  void fileThatIsNoReportIsKept() {
+    QFETCH(QByteArray, existing);
+    testing::WriteFile(Pdf(), existing);
     QCOMPARE(ChangesError(),
-             QStringLiteral("Não foi possível mostrar as alterações: %1 já existe e não é um PDF; ele não foi "
-                            "substituído (mude o nome dele ou apague-o para gravar o relatório).")
+             QStringLiteral("Não foi possível mostrar as alterações: %1 já existe e não é um relatório PDF deste "
+                            "programa; ele não foi substituído (mude o nome dele ou apague-o para gravar o "
+                            "relatório).")
                  .arg(Pdf()));
-    QCOMPARE(testing::ReadFile(Pdf()), notes);
+    QCOMPARE(testing::ReadFile(Pdf()), existing);
     QVERIFY(opened_->urls.isEmpty());
     QCOMPARE(QDir(dir_->path()).entryList({"Alteracoes*"}, QDir::Files | QDir::Hidden), QStringList{"Alteracoes.pdf"});
   }

@@ -289,7 +289,7 @@ class TestWindowCheck : public QObject {
     QCOMPARE(testing::ReadFile(Db()), before);
   }
 
-  void saveReportWritesTheCsvAndStaysOpen() {
+  void saveReportWritesTheReportAndStaysOpen() {
     ImportedCatalogue();
     testing::broken::Apply(dir_->path(), Db(), "price", "Cromavel/America.txt", "12.5O   ");
     const QByteArray before = testing::ReadFile(Db());
@@ -306,15 +306,54 @@ class TestWindowCheck : public QObject {
       QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
     });
     QVERIFY(openAfterSave);
-    QCOMPARE(offered, QDir(dir_->path()).filePath("verificacao.csv"));
+    // The workbook is offered; a name ending in .csv gets the pt-BR CSV.
+    QCOMPARE(offered, QDir(dir_->path()).filePath("verificacao.xlsx"));
     const QByteArray bytes = testing::ReadFile(Path("ocorrencias.csv"));
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "arquivo,linha,colunas,tipo,valor,mensagem\r\n"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "arquivo;linha;colunas;tipo;valor;mensagem\r\n"));
     const QString csv = QString::fromUtf8(bytes);
-    QVERIFY2(csv.contains(Path("Cromavel/America.txt") + ",5,446-453,preço não numérico,\"12.5O   \","), qPrintable(csv));
+    QVERIFY2(csv.contains(Path("Cromavel/America.txt") + ";5;446-453;preço não numérico;\"12.5O   \";"), qPrintable(csv));
     QCOMPARE(messages_->shown.size(), 1);
     QVERIFY2(messages_->shown[0].text.startsWith("Relatório gravado em "), qPrintable(messages_->shown[0].text));
     // Cancelled after the save: nothing imported.
     QCOMPARE(testing::ReadFile(Db()), before);
+  }
+
+  // Saved as a workbook by its name; over a file that this program did not write, a
+  // message box names the file and the file stays as it was.
+  void saveReportByNameNeverOverOtherFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("existing");  // null: no such file
+    QTest::addColumn<QString>("message");
+    QTest::newRow("workbook") << "ocorrencias.xlsx" << QByteArray() << "Relatório gravado em ";
+    QTest::newRow("over a shop's spreadsheet") << "precos.xlsx" << QByteArray("PK\x03\x04 planilha da loja")
+                                               << "O relatório não foi gravado: %1 já existe e não é uma planilha de "
+                                                  "relatório deste programa";
+    QTest::newRow("over a shop's CSV") << "precos.csv" << QByteArray("Produto;Preço\r\n")
+                                       << "O relatório não foi gravado: %1 já existe e não é um relatório CSV";
+  }
+  void saveReportByNameNeverOverOtherFiles() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, existing);
+    QFETCH(QString, message);
+    ImportedCatalogue();
+    testing::broken::Apply(dir_->path(), Db(), "price", "Cromavel/America.txt", "12.5O   ");
+    if (!existing.isNull()) testing::WriteFile(Path(name), existing);
+    check_dialog::SetSaveDialog([&](QWidget*, const QString&, const QString&) { return Path(name); });
+    auto w = Window();
+    ImportThrough(*w, [&](check_dialog::CheckDialog& d) {
+      ClickOn(d, d.SaveButton());
+      QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+    });
+    QCOMPARE(messages_->shown.size(), 1);
+    const QString expected = message.contains("%1") ? message.arg(QDir::toNativeSeparators(Path(name))) : message;
+    QVERIFY2(messages_->shown[0].text.startsWith(expected) ||
+                 messages_->shown[0].text.startsWith(message.arg(Path(name))),
+             qPrintable(messages_->shown[0].text));
+    if (existing.isNull()) {
+      QVERIFY(testing::ReadFile(Path(name)).startsWith("PK"));
+    } else {
+      QCOMPARE(testing::ReadFile(Path(name)), existing);
+    }
   }
 
   void closeDuringTheCheckJustStopsIt() {

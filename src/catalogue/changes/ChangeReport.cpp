@@ -14,7 +14,6 @@
 #include "catalogue/pricing/BrFormat.h"
 #include "catalogue/pricing/BrLocale.h"
 #include "catalogue/store/Database.h"
-#include "catalogue/exports/ShownValue.h"
 #include "host/core/Platform.h"
 
 namespace catalogue {
@@ -302,23 +301,6 @@ QString ChangeKindName(ProductChange::Kind kind) {
       return QStringLiteral("alterado");
   }
   return {};
-}
-
-QStringList ChangeCsvHeader() {
-  return {QStringLiteral("situacao"),   QStringLiteral("tipo"),        QStringLiteral("linha"),
-          QStringLiteral("codigo"),     QStringLiteral("descricao"),   QStringLiteral("preco_anterior"),
-          QStringLiteral("preco_novo"), QStringLiteral("variacao_pct")};
-}
-
-QStringList ChangeCsvRow(const ProductChange& c) {
-  return {ChangeKindName(c.kind),
-          ShownValue(c.tipo),
-          ShownValue(c.linha),
-          ShownValue(c.codigo),
-          ShownValue(c.descricao),
-          c.oldCents ? CellAmount(*c.oldCents) : QString(),
-          c.newCents ? CellAmount(*c.newCents) : QString(),
-          c.percent ? CellPercent(*c.percent) : QString()};
 }
 
 }  // namespace catalogue

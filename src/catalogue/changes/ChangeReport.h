@@ -2,7 +2,7 @@
 // What the last import changed: the products of the catalogue compared with those of the
 // copy kept before the import. Products are matched by Tipo, Linha and Codigo; rows that
 // repeat a key pair up in file order (the second with the second). Plain data for the
-// terminal, the CSV and the PDF; the catalogue files are only read.
+// terminal, the spreadsheet (ChangeSheets.h) and the PDF; the catalogue files are only read.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -67,7 +67,5 @@ std::optional<std::int64_t> PriceCents(std::optional<double> value);
 std::optional<double> Median(std::vector<double> values, std::int64_t zeros = 0);
 
 QString ChangeKindName(ProductChange::Kind kind);
-QStringList ChangeCsvHeader();
-QStringList ChangeCsvRow(const ProductChange& change);
 
 }  // namespace catalogue

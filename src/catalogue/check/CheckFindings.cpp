@@ -1,7 +1,5 @@
 #include "catalogue/check/CheckFindings.h"
 
-#include "catalogue/reporting/Csv.h"
-
 namespace catalogue {
 
 QString FindingKindName(FindingKind kind) {
@@ -56,16 +54,6 @@ QString Finding::Columns() const {
   if (firstColumn <= 0) return {};
   return lastColumn > 0 ? QStringLiteral("%1-%2").arg(firstColumn).arg(lastColumn)
                         : QStringLiteral("%1-").arg(firstColumn);
-}
-
-QStringList FindingCsvHeader() {
-  return {QStringLiteral("arquivo"), QStringLiteral("linha"), QStringLiteral("colunas"),
-          QStringLiteral("tipo"),    QStringLiteral("valor"), QStringLiteral("mensagem")};
-}
-
-QStringList FindingCsvRow(const Finding& f) {
-  return {f.file,   f.line > 0 ? QString::number(f.line) : QString(), f.Columns(), FindingKindName(f.kind), f.value,
-          f.message};
 }
 
 void FileSummary::Add(const Finding& finding) {

@@ -38,7 +38,7 @@ enum class FindingKind : int {
 };
 inline constexpr int kFindingKindCount = static_cast<int>(FindingKind::LargeChange) + 1;
 
-// "linha curta", "preço zero", ...: the kind as the terminal and the CSV name it.
+// "linha curta", "preço zero", ...: the kind as the terminal and the report name it.
 QString FindingKindName(FindingKind kind);
 
 struct Finding {
@@ -55,13 +55,9 @@ struct Finding {
   // draws attention (a price of zero, an empty product file).
   bool losesData = false;
 
-  // "1-4", "61-" or "" for the CSV.
+  // "1-4", "61-" or "" for the report.
   QString Columns() const;
 };
-
-// The CSV's header and one finding as its row.
-QStringList FindingCsvHeader();
-QStringList FindingCsvRow(const Finding& finding);
 
 struct FileSummary {
   static constexpr int kFirstLines = 5;

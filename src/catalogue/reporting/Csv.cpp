@@ -1,9 +1,13 @@
 #include "catalogue/reporting/Csv.h"
 
+#include <algorithm>
+
 namespace catalogue {
 namespace {
 
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+// A spreadsheet set to pt-BR takes ";" between cells: the comma is its decimal mark.
+constexpr char16_t kSeparator = u';';
 
 // Digits with an optional sign and an optional decimal part ("-12,5", "+3", "0.25"): a
 // spreadsheet reads such a cell as the number it shows, nothing more.
@@ -32,7 +36,7 @@ bool LooksLikeFormula(const QString& v) {
 
 QString CsvWriter::Cell(const QString& value) {
   QString v = LooksLikeFormula(value) ? u'\'' + value : value;
-  const bool quote = v.contains(u',') || v.contains(u'"') || v.contains(u'\n') || v.contains(u'\r') ||
+  const bool quote = v.contains(kSeparator) || v.contains(u'"') || v.contains(u'\n') || v.contains(u'\r') ||
                      v.startsWith(u' ') || v.endsWith(u' ');
   if (!quote) return v;
   v.replace(u'"', QStringLiteral("\"\""));
@@ -42,14 +46,21 @@ QString CsvWriter::Cell(const QString& value) {
 QByteArray CsvWriter::Line(const QStringList& cells) {
   QString line;
   for (qsizetype i = 0; i < cells.size(); ++i) {
-    if (i > 0) line += u',';
+    if (i > 0) line += kSeparator;
     line += Cell(cells[i]);
   }
   return line.toUtf8() + "\r\n";
 }
 
 ReportKind CsvWriter::Kind(const QStringList& header) {
-  return {kByteOrderMark + Line(header), QStringLiteral("um relatório CSV do programa com as mesmas colunas")};
+  // Earlier versions separated the same header's cells with commas: their reports are
+  // this program's too.
+  const QByteArray line = kByteOrderMark + Line(header);
+  const QByteArray earlier = kByteOrderMark + header.join(u',').toUtf8() + "\r\n";
+  return {QStringLiteral("um relatório CSV do programa com as mesmas colunas"), [line, earlier](QIODevice& existing) {
+            const QByteArray start = existing.read(std::max(line.size(), earlier.size()));
+            return start.startsWith(line) || start.startsWith(earlier);
+          }};
 }
 
 bool CsvWriter::Open(const QString& path, const QStringList& header, QString* error) {

@@ -1,11 +1,12 @@
 #pragma once
-// Writes a report as CSV for a spreadsheet: UTF-8 with a byte-order mark (so LibreOffice
-// Calc and Excel pick the encoding by themselves), a header row, comma separated, CRLF
-// line ends, a cell quoted when it holds a comma, a quote, a line break or spaces at an
-// end. A cell that a spreadsheet would take for a formula (one that starts with "=", "+",
+// Writes a report as CSV in the form a spreadsheet set to pt-BR opens with a double click:
+// UTF-8 with a byte-order mark (so LibreOffice Calc and Excel pick the encoding by
+// themselves), a header row, ";" between cells (the comma being the decimal mark of the
+// amounts), CRLF line ends, a cell quoted when it holds a ";", a quote (doubled), a line
+// break or spaces at an end. A cell that a spreadsheet would take for a formula (one that starts with "=", "+",
 // "-", "@", a tab or a carriage return and is not a plain number such as "-12,5") gets a
 // leading apostrophe. The file is a ReportFile: it replaces only an earlier report with
-// the same header, and only once it is complete.
+// the same header (this program's mark), and only once it is complete.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

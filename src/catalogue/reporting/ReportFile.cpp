@@ -41,7 +41,29 @@ bool Refuse(QString* error, const QString& why) {
 
 }  // namespace
 
-ReportKind PdfReportKind() { return {QByteArrayLiteral("%PDF-"), QStringLiteral("um PDF")}; }
+ReportKind PdfReportKind() {
+  return {QStringLiteral("um relatório PDF deste programa"), [](QIODevice& existing) {
+            if (existing.read(5) != "%PDF-") return false;
+            // The document information as the PDF writer puts it: a text string in UTF-16
+            // with its byte-order mark (or, from another writer of ours, in plain bytes).
+            QByteArray utf16("\xFE\xFF");
+            for (const QChar c : kReportCreator) utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xFF);
+            const QList<QByteArray> marks = {"/Creator (" + utf16 + ')', "/Creator (" + kReportCreator.toLatin1() + ')'};
+            // Read in blocks, each overlapping the last by a mark's length, so a mark cut
+            // by a block's end is still found.
+            constexpr qint64 kBlock = 1 << 20;
+            QByteArray tail;
+            while (true) {
+              const QByteArray block = existing.read(kBlock);
+              if (block.isEmpty()) return false;
+              const QByteArray seen = tail + block;
+              for (const QByteArray& mark : marks) {
+                if (seen.contains(mark)) return true;
+              }
+              tail = seen.right(64);
+            }
+          }};
+}
 
 bool MayWriteReport(const QString& path, const ReportKind& kind, QString* error) {
   const QString target = FinalTarget(path);
@@ -65,7 +87,7 @@ bool MayWriteReport(const QString& path, const ReportKind& kind, QString* error)
                                         "substituído")
                              .arg(shown, kind.described, existing.errorString()));
   }
-  if (existing.read(kind.start.size()) != kind.start) {
+  if (!kind.ours(existing)) {
     return Refuse(error, QStringLiteral("%1 já existe e não é %2; ele não foi substituído (mude o nome dele ou "
                                         "apague-o para gravar o relatório)")
                              .arg(shown, kind.described));

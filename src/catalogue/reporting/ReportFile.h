@@ -1,23 +1,32 @@
 #pragma once
-// A report file (the check's and the change report's CSV, the change report's PDF) written
-// so that a report can never cost the user another file: it goes to a temporary file
-// beside the target and takes the target's name only once it is complete, and a name
-// that belongs to the catalogue, or a file that is not an earlier report of the same
-// kind, is refused before anything is written. Shared by the tool and the window.
+// A report file (the check's and the change report's spreadsheet, CSV or .xlsx, the change
+// report's PDF) written so that a report can never cost the user another file: it goes to
+// a temporary file beside the target and takes the target's name only once it is
+// complete, and a name that belongs to the catalogue, or a file that this program did not
+// write as a report of the same kind, is refused before anything is written. Shared by
+// the tool and the window.
 #include <QByteArray>
+#include <QIODevice>
 #include <QSaveFile>
 #include <QString>
+#include <functional>
 
 namespace catalogue {
 
-// How a report of one kind begins, so an earlier one can be told from any other file,
-// and how the kind is named in a message ("um PDF").
+// How an earlier report of one kind is told from any other file (by the mark this
+// program leaves in it), and how the kind is named in a message ("um relatório PDF
+// deste programa").
 struct ReportKind {
-  QByteArray start;
   QString described;
+  // Reads the existing file, open for reading at its start; true when this program wrote
+  // it as a report of this kind.
+  std::function<bool(QIODevice& existing)> ours;
 };
 
-// Any PDF: a PDF report may replace another PDF.
+// What the change report's PDF carries as its creator, and how it is found again.
+inline const QString kReportCreator = QStringLiteral("Tevra - Cromavel");
+// A PDF that this program drew: its document information names kReportCreator as the
+// creator (what another program's PDF, such as an invoice, never does).
 ReportKind PdfReportKind();
 
 // True when a report of `kind` may be written at `path`. False, with a Portuguese reason
@@ -25,7 +34,7 @@ ReportKind PdfReportKind();
 // "*.mdb" such as "Cromavel.mdb" or "CromNew.mdb", a copy "*.bak", a lock "*.lock", the
 // mark of a run in progress, and the engine's journals and temporary names of these),
 // for a folder or another file that is not a regular one, and for an existing file that
-// is neither empty nor a report of `kind`. A symbolic link is judged by what it leads to
+// is neither empty nor a report of `kind` written by this program. A symbolic link is judged by what it leads to
 // as well, since the report would be written there.
 bool MayWriteReport(const QString& path, const ReportKind& kind, QString* error = nullptr);
 

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "catalogue/pricing/BrFormat.h"
 #include "catalogue/changes/ChangeReport.h"
-#include "catalogue/reporting/Csv.h"
+#include "catalogue/changes/ChangeSheets.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/store/Schema.h"
 #include "host/core/PrivateProfile.h"
@@ -78,23 +78,21 @@ class TestChangeReport : public QObject {
 
     // CSV rows: changed and added in the catalogue's order, then the removed ones.
     const QString csv = Path("alteracoes.csv");
-    catalogue::CsvWriter writer;
-    QVERIFY(writer.Open(csv, catalogue::ChangeCsvHeader()));
-    for (const auto& c : r.changes) writer.AddRow(catalogue::ChangeCsvRow(c));
-    QVERIFY(writer.Close());
+    QString why;
+    QVERIFY2(catalogue::WriteChangeSheets(r, csv, QDateTime::currentDateTime(), nullptr, &why), qPrintable(why));
     const QByteArray bytes = testing::ReadFile(csv);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(rows, QStringList({
-                       "situacao,tipo,linha,codigo,descricao,preco_anterior,preco_novo,variacao_pct",
-                       "alterado,A,C01,A001,Branco,\"90,00\",\"99,00\",\"10,0\"",
-                       "alterado,A,C01,A002,Prata,\"180,00\",\"162,00\",\"-10,0\"",
-                       "alterado,A,C01,A003,Preto fosco,\"54,00\",\"59,40\",\"10,0\"",
-                       "alterado,A,C02,A004,Azul,\"9,00\",\"11,25\",\"25,0\"",
-                       "incluído,A,C02,A006,Vinho,,\"27,00\",",
-                       "alterado,E,C01,E001,Especial,\"18,00\",\"18,90\",\"5,0\"",
-                       "alterado,A,N01,N001,Nuvarel um,\"9,00\",\"13,50\",\"50,0\"",
-                       "excluído,A,C02,A005,Verde,\"72,00\",,",
+                       "situacao;tipo;linha;codigo;descricao;preco_anterior;preco_novo;variacao_pct",
+                       "alterado;A;C01;A001;Branco;90,00;99,00;10,0",
+                       "alterado;A;C01;A002;Prata;180,00;162,00;-10,0",
+                       "alterado;A;C01;A003;Preto fosco;54,00;59,40;10,0",
+                       "alterado;A;C02;A004;Azul;9,00;11,25;25,0",
+                       "incluído;A;C02;A006;Vinho;;27,00;",
+                       "alterado;E;C01;E001;Especial;18,00;18,90;5,0",
+                       "alterado;A;N01;N001;Nuvarel um;9,00;13,50;50,0",
+                       "excluído;A;C02;A005;Verde;72,00;;",
                    }));
   }
 

@@ -9,6 +9,7 @@
 #include "host/core/PrivateProfile.h"
 #include "catalogue/check/CheckFindings.h"
 #include "catalogue/check/ExportCheck.h"
+#include "catalogue/check/FindingsReport.h"
 #include "catalogue/check/FindingsSpool.h"
 #include "catalogue/reporting/Csv.h"
 #include "catalogue/exports/LineReader.h"
@@ -519,12 +520,12 @@ class TestExportCheck : public QObject {
       if (!temporaryFolder) qputenv("TMPDIR", tmpdir);
       QCOMPARE(spool.Count(), qint64(count));
       QString why;
-      QVERIFY2(spool.SaveAs(Path("spooled.csv"), &why), qPrintable(why));
+      QVERIFY2(spool.SaveAs(Path("spooled.csv"), nullptr, &why), qPrintable(why));
     }
-    catalogue::CsvWriter all;
-    QVERIFY(all.Open(Path("direct.csv"), catalogue::FindingCsvHeader()));
-    for (const catalogue::Finding& f : findings) all.AddRow(catalogue::FindingCsvRow(f));
-    QVERIFY(all.Close());
+    catalogue::FindingsReport all;
+    QVERIFY(all.Open(Path("direct.csv")));
+    for (const catalogue::Finding& f : findings) all.Add(f);
+    QVERIFY(all.Close(nullptr));
     const QByteArray direct = testing::ReadFile(Path("direct.csv"));
     QVERIFY(direct.count("\r\n") == count + 1);
     QCOMPARE(testing::ReadFile(Path("spooled.csv")), direct);

@@ -1,19 +1,32 @@
-// Report files: the CSV cells a spreadsheet could take for a formula, and the writing of a
-// report that never costs the user another file (the catalogue, its copies, its lock, or
-// any file that is not an earlier report of the same kind).
+// Report files: the pt-BR CSV's cells (quoted where a spreadsheet would cut them, guarded
+// where it could take them for a formula), and the writing of a report that never costs
+// the user another file (the catalogue, its copies, its lock, or any file that this
+// program did not write as a report of the same kind). The cells of the workbooks are
+// read back by another program's reader in tests/cli/read_reports.py.
 #include <QtTest>
 
 #include "SystemTesting.h"
 #include "TestSupport.h"
 #include "catalogue/reporting/Csv.h"
 #include "catalogue/reporting/ReportFile.h"
+#include "catalogue/reporting/XlsxWorkbook.h"
 
 using catalogue::CsvWriter;
 
 namespace {
 
 const QStringList kHeader = {QStringLiteral("arquivo"), QStringLiteral("linha")};
-const QByteArray kOurCsv = QByteArray("\xEF\xBB\xBF") + "arquivo,linha\r\nAmerica.txt,3\r\n";
+const QByteArray kOurCsv = QByteArray("\xEF\xBB\xBF") + "arquivo;linha\r\nAmerica.txt;3\r\n";
+// The same report as earlier versions wrote it, with commas.
+const QByteArray kOurCommaCsv = QByteArray("\xEF\xBB\xBF") + "arquivo,linha\r\nAmerica.txt,3\r\n";
+
+// The start of a PDF whose document information names `creator`, as Qt's PDF writer
+// puts it (UTF-16 with its byte-order mark).
+QByteArray PdfBy(const QString& creator) {
+  QByteArray utf16("\xFE\xFF");
+  for (const QChar c : creator) utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xFF);
+  return "%PDF-1.4\n%\xE2\xE3\n1 0 obj\n<<\n/Title (x)\n/Creator (" + utf16 + ")\n>>\nendobj\n";
+}
 
 }  // namespace
 
@@ -33,31 +46,37 @@ class TestReportFile : public QObject {
     QTest::addColumn<QString>("cell");
     QTest::newRow("plain") << "Cromavel/America.txt"
                            << "Cromavel/America.txt";
-    QTest::newRow("comma") << "12,50"
-                           << "\"12,50\"";
+    QTest::newRow("decimal comma") << "12,50"
+                                   << "12,50";
+    QTest::newRow("semicolon") << "Branco; perolado"
+                               << "\"Branco; perolado\"";
     QTest::newRow("quote") << "\"31/02\" não"
                            << "\"\"\"31/02\"\" não\"";
+    QTest::newRow("semicolon and quotes") << "Azul \"céu\"; 1 L"
+                                          << "\"Azul \"\"céu\"\"; 1 L\"";
+    QTest::newRow("line break") << "linha 1\nlinha 2"
+                                << "\"linha 1\nlinha 2\"";
     QTest::newRow("spaces at the ends") << " 20.00 "
                                         << "\" 20.00 \"";
     QTest::newRow("negative number") << "-10,0"
-                                     << "\"-10,0\"";
+                                     << "-10,0";
     QTest::newRow("negative whole number") << "-3"
                                            << "-3";
     QTest::newRow("signed number with a point") << "+2.5"
                                                 << "+2.5";
     QTest::newRow("formula") << "=HYPERLINK(1)"
                              << "'=HYPERLINK(1)";
-    QTest::newRow("formula with comma") << "@SUM(1,2)"
-                                        << "\"'@SUM(1,2)\"";
+    QTest::newRow("formula with semicolon") << "@SUM(1;2)"
+                                            << "\"'@SUM(1;2)\"";
     // A digit after the sign does not make a number of the rest.
     QTest::newRow("minus, digit, then a command") << "-1+cmd|' /C calc'!A0"
                                                   << "'-1+cmd|' /C calc'!A0";
-    QTest::newRow("plus, digit, then a link") << "+1+HYPERLINK(\"http://x\",\"ver\")"
-                                              << "\"'+1+HYPERLINK(\"\"http://x\"\",\"\"ver\"\")\"";
+    QTest::newRow("plus, digit, then a link") << "+1+HYPERLINK(\"http://x\";\"ver\")"
+                                              << "\"'+1+HYPERLINK(\"\"http://x\"\";\"\"ver\"\")\"";
     QTest::newRow("minus and a comma") << "-,5"
-                                       << "\"'-,5\"";
+                                       << "'-,5";
     QTest::newRow("number then text") << "-12,5x"
-                                      << "\"'-12,5x\"";
+                                      << "'-12,5x";
     QTest::newRow("two separators") << "+1.2.3"
                                     << "'+1.2.3";
     QTest::newRow("sign alone") << "-"
@@ -99,13 +118,21 @@ class TestReportFile : public QObject {
                                               << "notas.csv já existe e não é um relatório CSV do programa com as "
                                                  "mesmas colunas; ele não foi substituído";
     QTest::newRow("a CSV with other columns") << "outro.csv"
-                                              << QByteArray("\xEF\xBB\xBF" "situacao,tipo\r\n") << false
+                                              << QByteArray("\xEF\xBB\xBF" "situacao;tipo\r\n") << false
                                               << "não é um relatório CSV do programa";
-    QTest::newRow("a CSV for a PDF") << "a.pdf" << kOurCsv << true << "a.pdf já existe e não é um PDF";
-    QTest::newRow("a PDF for a CSV") << "a.csv" << QByteArray("%PDF-1.4\n") << false << "não é um relatório CSV";
+    QTest::newRow("a CSV for a PDF") << "a.pdf" << kOurCsv << true
+                                     << "a.pdf já existe e não é um relatório PDF deste programa";
+    QTest::newRow("a PDF for a CSV") << "a.csv" << PdfBy("Tevra - Cromavel") << false << "não é um relatório CSV";
+    // A shop's invoice, say: a PDF that another program made.
+    QTest::newRow("another program's PDF") << "fatura.pdf" << PdfBy("Emissor de NF-e") << true
+                                           << "fatura.pdf já existe e não é um relatório PDF deste programa; ele "
+                                              "não foi substituído";
+    QTest::newRow("a PDF without document information") << "fatura.pdf" << QByteArray("%PDF-1.4\n%...") << true
+                                                        << "não é um relatório PDF deste programa";
     QTest::newRow("new file") << "ocorrencias.csv" << none << false << "";
     QTest::newRow("an earlier report") << "ocorrencias.csv" << kOurCsv << false << "";
-    QTest::newRow("an earlier PDF") << "Alteracoes.pdf" << QByteArray("%PDF-1.4\n%...") << true << "";
+    QTest::newRow("an earlier report with commas") << "ocorrencias.csv" << kOurCommaCsv << false << "";
+    QTest::newRow("an earlier PDF") << "Alteracoes.pdf" << PdfBy("Tevra - Cromavel") << true << "";
     QTest::newRow("an empty file") << "vazio.csv" << QByteArray("") << false << "";
     QTest::newRow("a name that only contains .mdb") << "x.mdb.csv" << none << false << "";
   }
@@ -133,7 +160,7 @@ class TestReportFile : public QObject {
     if (refusal.isEmpty()) {
       QVERIFY2(written, qPrintable(error));
       QVERIFY(testing::ReadFile(path).startsWith(pdf ? QByteArray("%PDF-1.4 novo") : QByteArray("\xEF\xBB\xBF" "arquivo")));
-      QVERIFY(testing::ReadFile(path).contains(pdf ? "novo" : "Importa.txt,7"));
+      QVERIFY(testing::ReadFile(path).contains(pdf ? "novo" : "Importa.txt;7"));
     } else {
       QVERIFY(!written);
       QVERIFY2(error.contains(refusal), qPrintable(error));
@@ -195,6 +222,34 @@ class TestReportFile : public QObject {
     QVERIFY2(error.contains(QStringLiteral("já existe e não é um relatório CSV")), qPrintable(error));
     QCOMPARE(testing::ReadFile(Path("ocorrencias.csv")), QByteArray("planilha do usuário"));
     QCOMPARE(Names(), QStringList{"ocorrencias.csv"});
+  }
+
+  // A workbook replaces only a workbook of this program with the same title; anything
+  // else at the name (another report, a file that only looks like a workbook, a cut one)
+  // is kept as it was.
+  void workbookReplacesOnlyItsOwn() {
+    auto write = [&](const QString& title, QString* error) {
+      catalogue::XlsxWorkbook book;
+      if (!book.Open(Path("relatorio.xlsx"), title, error)) return false;
+      const int sheet = book.AddSheet(QStringLiteral("Folha"), {{QStringLiteral("Nome"), {}, catalogue::CellFormat::Text}});
+      book.AddRow(sheet, {QStringLiteral("linha")});
+      return book.Close(error);
+    };
+    QString error;
+    QVERIFY2(write(QStringLiteral("Verificação"), &error), qPrintable(error));
+    QVERIFY2(write(QStringLiteral("Verificação"), &error), qPrintable(error));
+    const QByteArray ours = testing::ReadFile(Path("relatorio.xlsx"));
+    QVERIFY(ours.startsWith("PK"));
+    QVERIFY(!write(QStringLiteral("Alterações"), &error));
+    QVERIFY2(error.contains(QStringLiteral("já existe e não é uma planilha de relatório deste programa (\"Alterações\")")),
+             qPrintable(error));
+    for (const QByteArray& other : {QByteArray("PK\x03\x04 não é bem um zip"), ours.left(ours.size() / 2),
+                                    QByteArray("Nome;Preço\r\n")}) {
+      testing::WriteFile(Path("relatorio.xlsx"), other);
+      QVERIFY(!write(QStringLiteral("Verificação"), &error));
+      QCOMPARE(testing::ReadFile(Path("relatorio.xlsx")), other);
+    }
+    QCOMPARE(Names(), QStringList{"relatorio.xlsx"});
   }
 };
 
