@@ -224,7 +224,9 @@ class TestCliCheckReport : public QObject {
     QVERIFY2(r.status == 0, qPrintable(r.err));
     const QByteArray first = testing::ReadFile(Path("alteracoes.pdf"));
     QVERIFY(first.startsWith("%PDF-"));
-    testing::Exec(Path("Cromavel.mdb"), "DELETE FROM Produtos WHERE rowid % 2 = 0");
+    // A product more: the second report differs from the first even within the same second.
+    testing::Exec(Path("Cromavel.mdb"), "INSERT INTO Produtos (Tipo, Linha, Codigo, Descricao, Preco) "
+                                        "VALUES ('A', '0012', '99999999', 'Nova', 10)");
     r = Run({"report", "--pdf", "alteracoes.pdf"});
     QVERIFY2(r.status == 0, qPrintable(r.err));
     const QByteArray second = testing::ReadFile(Path("alteracoes.pdf"));

@@ -82,23 +82,27 @@ class TestKillStress : public QObject {
     QVERIFY(testing::MakeExports(Path("novo"), 8000));
     QCOMPARE(testing::RunTool(dir_.path(), {"init"}).status, 0);
     QCOMPARE(testing::RunTool(dir_.path(), {"prices", "12,50", "40,00"}).status, 0);
-    for (int older = 1; older <= 4; ++older) {
+    for (int older = 1; older <= 5; ++older) {
       const QString name = QStringLiteral("antiga%1").arg(older);
       QVERIFY(testing::MakeExports(Path(name), 10 * older));
       QCOMPARE(testing::RunTool(dir_.path(), ImportArgs(name)).status, 0);
     }
     QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("antes")).status, 0);
     before_ = testing::Dump(Db());
-    QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("novo")).status, 0);
-    after_ = testing::Dump(Db());
+    // What a complete run makes of it, found on a copy, so that the history does not
+    // hold it yet: the first run that dies has a full history to make room in.
+    QTemporaryDir scratch;
+    QVERIFY(QFile::copy(Db(), scratch.filePath("Cromavel.mdb")));
+    QCOMPARE(testing::RunTool(scratch.path(), ImportArgs("novo")).status, 0);
+    after_ = testing::Dump(scratch.filePath("Cromavel.mdb"));
     QVERIFY(after_ != before_);
-    QCOMPARE(testing::RunTool(dir_.path(), {"restore"}).status, 0);
-    QCOMPARE(testing::Dump(Db()), before_);
   }
 
   void deathAtChosenMoments_data() {
     QTest::addColumn<QString>("moment");
     QTest::addColumn<bool>("expectNew");
+    // First, while the history is full of older catalogues and the new one is new to it.
+    QTest::newRow("history: oldest copy dropped") << "historico-antiga-apagada" << true;
     QTest::newRow("reference table half written") << "Linhas:2" << false;
     QTest::newRow("first pass, products half written") << "Produtos:1500" << false;
     QTest::newRow("second pass, products half written") << "Produtos-Nuvarel:2" << false;
@@ -108,7 +112,6 @@ class TestKillStress : public QObject {
     QTest::newRow("right after the rename") << "depois-da-troca" << true;
     // Inside the history's steps, once the new catalogue is in place, with a full history.
     QTest::newRow("history: twin of the kept copy dropped") << "historico-repetida-apagada" << true;
-    QTest::newRow("history: oldest copy dropped") << "historico-antiga-apagada" << true;
     QTest::newRow("history: newest copy moved aside") << "historico-copia-afastada" << true;
     QTest::newRow("history: its description moved") << "historico-descricao-afastada" << true;
     QTest::newRow("history: new description written") << "historico-descricao-gravada" << true;
@@ -117,7 +120,10 @@ class TestKillStress : public QObject {
     QFETCH(QString, moment);
     QFETCH(bool, expectNew);
     const QSet<QString> distinct = Distinct();
-    QCOMPARE(catalogue::history::List(Db()).size(), catalogue::history::kKept + 1);  // five, and the twin
+    const QList<catalogue::history::Entry> kept = catalogue::history::List(Db());
+    QVERIFY(kept.size() >= catalogue::history::kKept);
+    // Room for the replaced catalogue: the oldest copy may go.
+    const QString oldest = testing::Dump(kept.last().path).join(u'\n');
     QProcess p;
     testing::PrepareTool(p, dir_.path());
     QProcessEnvironment env = p.processEnvironment();
@@ -130,7 +136,7 @@ class TestKillStress : public QObject {
     // No distinct catalogue is lost: the history already held the new one, and kept the
     // old one again once the new one was in place.
     const QSet<QString> now = Distinct();
-    for (const QString& c : distinct) QVERIFY2(now.contains(c), qPrintable(moment));
+    for (const QString& c : distinct) QVERIFY2(now.contains(c) || c == oldest, qPrintable(moment));
     // The next run clears what the dead one left and completes.
     QCOMPARE(testing::RunTool(dir_.path(), ImportArgs("novo")).status, 0);
     QCOMPARE(testing::Dump(Db()), after_);

@@ -114,7 +114,8 @@ class TestConverteClose : public QObject {
     QFETCH(bool, confirm);
     const QStringList kept = testing::Dump(Db());
     QVERIFY(catalogue::MakeBackup(Db()));
-    QVERIFY(catalogue::SavePackagingPrices(Db(), catalogue::Currency{777}, catalogue::Currency{888}));
+    // Half of an import's products (a restore brings back what an import writes).
+    testing::Exec(Db(), "INSERT INTO Produtos (Tipo, Descricao) VALUES ('A', 'metade')");
     const QStringList halfImported = testing::Dump(Db());
     QVERIFY(catalogue::PutRunMark(Db()));
     messages_->pressButton = pressRestore;
@@ -128,8 +129,8 @@ class TestConverteClose : public QObject {
       QCOMPARE(messages_->shown[0].button, QString("&Restaurar"));
       QCOMPARE(messages_->asked.size(), pressRestore ? 1 : 0);
       if (pressRestore) {
-        QVERIFY2(messages_->asked[0].text.startsWith("Restaurar o catálogo guardado em "), qPrintable(messages_->asked[0].text));
-        QVERIFY(messages_->asked[0].text.contains("Embalagem 1"));
+        QVERIFY2(messages_->asked[0].text.startsWith("Restaurar a cópia 1, substituída em "), qPrintable(messages_->asked[0].text));
+        QVERIFY(messages_->asked[0].text.contains("Ficam os preços de embalagem de agora"));
       }
       QCOMPARE(messages_->shown.size(), confirm ? 2 : 1);
     }

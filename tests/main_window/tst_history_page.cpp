@@ -82,20 +82,31 @@ class TestHistoryPage : public QObject {
     QVERIFY(!w.Botao_Importar->isVisible());  // the page has its own buttons
     QListWidget* list = w.PICHistorico->Lista;
     QCOMPARE(list->count(), 3);
-    QVERIFY2(list->item(0)->text().startsWith("1. ") && list->item(0)->text().endsWith(" - Importação"),
+    // Each copy told by the import that made it and what it holds.
+    QVERIFY2(list->item(0)->text().startsWith("1. Importação de ") && list->item(0)->text().endsWith(" - 2 produtos"),
              qPrintable(list->item(0)->text()));
+    Click(w, list->viewport(), list->visualItemRect(list->item(1)).center());
+    QCOMPARE(list->currentRow(), 1);
+    // The folders whole in the tip (and for a screen reader), cut at the left on the page.
+    const QString details = w.PICHistorico->Detalhes->toolTip();
+    QVERIFY2(details.contains(QDir::toNativeSeparators("/exportacoes/1/Cromavel/")) &&
+                 details.contains("Substituída pela importação de ") && details.contains("Embalagem: lata R$ 12,50"),
+             qPrintable(details));
 
-    // The oldest copy: generation 0, kept by the import of generation 1.
+    // The oldest copy: generation 0, made before any import, replaced by the import of generation 1.
     Click(w, list->viewport(), list->visualItemRect(list->item(2)).center());
     QCOMPARE(list->currentRow(), 2);
-    QVERIFY2(w.PICHistorico->Detalhes->text().contains(QDir::toNativeSeparators("/exportacoes/1/Cromavel/")),
+    QVERIFY2(!w.PICHistorico->Detalhes->text().contains("/exportacoes/") &&
+                 w.PICHistorico->Detalhes->text().contains("Substituída pela importação de "),
              qPrintable(w.PICHistorico->Detalhes->text()));
     messages_->answer = confirm;
     Click(w, w.PICHistorico->Restaurar);
     QCOMPARE(messages_->asked.size(), 1);
     const QString question = messages_->asked[0].text;
-    QVERIFY2(question.startsWith("Restaurar o catálogo guardado em ") && question.contains("(Importação)") &&
-                 question.contains("2 produtos (Tipos 1, Linhas 0, Montadora 0, Embalagem 1)"),
+    // What comes back, and what stays: the packaging prices of now.
+    QVERIFY2(question.startsWith("Restaurar a cópia 3, substituída em ") &&
+                 question.contains("Volta o catálogo guardado (de origem desconhecida), com 2 produtos.") &&
+                 question.contains("Ficam os preços de embalagem de agora (lata R$ 12,50, galão R$ 40,00)."),
              qPrintable(question));
     QCOMPARE(messages_->asked[0].button, QString("&Restaurar"));
     if (!confirm) {
@@ -107,11 +118,14 @@ class TestHistoryPage : public QObject {
     QCOMPARE(Generation(Db()), QString("g0"));
     QCOMPARE(messages_->shown.size(), 1);
     QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Information);
-    QVERIFY(messages_->shown[0].text.startsWith("Catálogo restaurado da cópia de "));
-    // The catalogue it replaced is the newest copy now, kept by the restore.
+    QVERIFY(messages_->shown[0].text.startsWith("Catálogo restaurado da cópia substituída em "));
+    // The catalogue it replaced is the newest copy now, replaced by the restore; the copy
+    // restored stays, marked as the catalogue's twin.
     QCOMPARE(list->count(), 4);
-    QVERIFY(list->item(0)->text().endsWith(" - Restauração"));
     QCOMPARE(list->currentRow(), 0);
+    QVERIFY2(w.PICHistorico->Detalhes->text().contains("Substituída ao restaurar outra cópia"),
+             qPrintable(w.PICHistorico->Detalhes->text()));
+    QVERIFY2(list->item(3)->text().endsWith("(igual ao catálogo atual)"), qPrintable(list->item(3)->text()));
     // Undone from the keyboard: the list has the newest copy selected; Tab to the
     // buttons, then Space on "Restaurar".
     list->setFocus();
@@ -120,7 +134,8 @@ class TestHistoryPage : public QObject {
     QCOMPARE(QApplication::focusWidget(), w.PICHistorico->Restaurar);
     QTest::keyClick(w.windowHandle(), Qt::Key_Space);
     QCOMPARE(Generation(Db()), QString("g3"));
-    QCOMPARE(catalogue::history::List(Db()).size(), 5);
+    // The restore and its undo kept each catalogue once.
+    QCOMPARE(catalogue::history::List(Db()).size(), 4);
   }
 
   // Under the lock that imports and saves take: while another run holds it, the restore
@@ -192,8 +207,9 @@ class TestHistoryPage : public QObject {
              QString("Cópias do catálogo"));
   }
 
-  // "Ver alterações" of a copy reports what the import that kept it changed: from that
-  // copy to the catalogue the import put in place.
+  // "Ver alterações" of a copy reports what the import that replaced it changed: from
+  // that copy to the catalogue the import put in place; the report names that copy and
+  // goes to the temporary folder, not beside the catalogue.
   void changesOfACopy() {
     for (int g = 1; g <= 2; ++g) QVERIFY(testing::ReplaceWithGeneration(Db(), Path("CromNew.mdb"), g));
     testing::Exec(Db(), "INSERT INTO Produtos (Tipo, Descricao) VALUES ('I', 'Azul')");
@@ -205,9 +221,13 @@ class TestHistoryPage : public QObject {
       w.PICHistorico->Lista->setCurrentRow(row);
       Click(w, w.PICHistorico->VerAlteracoes);
       QCOMPARE(opened_->urls.size(), 2 - row);
-      QCOMPARE(opened_->urls.last(), QUrl::fromLocalFile(Path("Alteracoes.pdf")));
-      QVERIFY(QFileInfo(Path("Alteracoes.pdf")).size() > 0);
+      const QFileInfo pdf(opened_->urls.last().toLocalFile());
+      QVERIFY2(pdf.fileName().startsWith(QStringLiteral("Alteracoes-copia-%1-").arg(row + 1)), qPrintable(pdf.filePath()));
+      QVERIFY(pdf.size() > 0);
+      QVERIFY(pdf.absolutePath() != QFileInfo(Db()).absolutePath());
+      QFile::remove(pdf.filePath());
     }
+    QVERIFY(!QFile::exists(Path("Alteracoes.pdf")));
     QVERIFY(messages_->shown.isEmpty());
   }
 
