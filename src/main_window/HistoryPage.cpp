@@ -37,7 +37,7 @@ HistoryPage::HistoryPage(QWidget* parent) : PictureBox(parent) {
   Titulo->setBuddy(Lista);
   Detalhes = new QLabel(this);
   Detalhes->setGeometry(0, 80, width, 68);
-  Detalhes->setWordWrap(true);
+  Detalhes->setWordWrap(false);
   Detalhes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Detalhes->setTextInteractionFlags(Qt::NoTextInteraction);
   Detalhes->setAccessibleName(QStringLiteral("Detalhes da cópia"));
@@ -94,11 +94,24 @@ void HistoryPage::Refresh(const QString& database) {
   Lista->clear();
   const QLocale br(QLocale::Portuguese, QLocale::Brazil);
   for (const auto& e : entries_) {
-    QString line = QStringLiteral("%1. %2").arg(e.number).arg(Made(e));
-    if (e.unreadable.isEmpty()) line += QStringLiteral(" - %1 produtos").arg(br.toString(e.Rows(QStringLiteral("Produtos"))));
-    if (e.sameAsCurrent) line += QStringLiteral(" (igual ao catálogo atual)");
+    // A line that fits the page: the day the catalogue was made and its products; the
+    // rest is in the details below, the tip and what a screen reader reads.
+    const bool known = e.described && e.facts.made.kind != history::Event::Kind::Unknown;
+    const QDateTime when = known ? e.facts.made.when : e.replacedBy.when;
+    QString line = QStringLiteral("%1. %2").arg(e.number).arg(br.toString(when.toLocalTime().date(), QStringLiteral("dd/MM/yyyy")));
+    QString whole = QStringLiteral("%1. %2").arg(e.number).arg(Made(e));
+    if (e.unreadable.isEmpty()) {
+      const QString products = QStringLiteral(" - %1 produtos").arg(br.toString(e.Rows(QStringLiteral("Produtos"))));
+      line += products;
+      whole += products;
+    }
+    if (e.sameAsCurrent) {
+      line += QStringLiteral(" (atual)");
+      whole += QStringLiteral(" (igual ao catálogo atual)");
+    }
     auto* item = new QListWidgetItem(line, Lista);
-    item->setToolTip(QDir::toNativeSeparators(e.path));
+    item->setToolTip(whole + u'\n' + QDir::toNativeSeparators(e.path));
+    item->setData(Qt::AccessibleTextRole, whole);
   }
   if (!entries_.isEmpty()) Lista->setCurrentRow(0);
   ShowSelected();
@@ -107,6 +120,11 @@ void HistoryPage::Refresh(const QString& database) {
 const catalogue::history::Entry* HistoryPage::Selected() const {
   const int row = Lista->currentRow();
   return row >= 0 && row < entries_.size() ? &entries_[row] : nullptr;
+}
+
+QString HistoryPage::Products(const catalogue::history::Entry& e) {
+  if (!e.unreadable.isEmpty()) return QStringLiteral("A cópia não pôde ser lida: %1").arg(e.unreadable);
+  return history::ProductsText(e.facts);
 }
 
 QString HistoryPage::Rows(const catalogue::history::Entry& e) {
@@ -122,6 +140,7 @@ void HistoryPage::ShowSelected() {
   const auto* e = Selected();
   VerAlteracoes->setEnabled(e != nullptr);
   Restaurar->setEnabled(e != nullptr);
+  Detalhes->setWordWrap(!e);  // the details are cut line by line; the note of an empty list wraps
   if (!e) {
     Detalhes->setText(QStringLiteral("Ainda não há cópias: cada importação guarda aqui o catálogo que substitui."));
     return;
@@ -130,8 +149,8 @@ void HistoryPage::ShowSelected() {
   // then what replaced it. The folders are cut at the left where they are long (their
   // ends name them); the whole text is the tip and what a screen reader reads.
   QStringList shown, whole;
-  shown << Made(*e) + (e->sameAsCurrent ? QStringLiteral(" (igual ao atual)") : QString());
-  whole << Made(*e) + (e->sameAsCurrent ? QStringLiteral(" (igual ao catálogo atual)") : QString());
+  shown << Made(*e);
+  whole << Made(*e);
   const history::Event& origin = e->facts.Origin();
   if (origin.kind == history::Event::Kind::Import) {
     const QFontMetrics metrics = Detalhes->fontMetrics();
@@ -141,14 +160,20 @@ void HistoryPage::ShowSelected() {
     shown << QStringLiteral("%1 e %2").arg(metrics.elidedText(c, Qt::ElideLeft, half), metrics.elidedText(n, Qt::ElideLeft, half));
     whole << QStringLiteral("Pastas: Cromavel %1, Nuvarel %2").arg(c, n);
   }
-  shown << Rows(*e);
+  shown << Products(*e);
   whole << Rows(*e);
   if (e->described) {
     shown << QStringLiteral("Embalagem: %1").arg(history::PackagingText(e->facts.packaging));
     whole << shown.last();
   }
-  shown << Replaced(*e);
+  // What replaced it, apart; the page has room for its date only.
+  shown << (e->sameAsCurrent ? QStringLiteral("Igual ao catálogo atual")
+                             : QStringLiteral("Substituída em %1").arg(catalogue::FormatBackupDate(e->replacedBy.when)));
+  if (e->sameAsCurrent) whole << QStringLiteral("Igual ao catálogo atual");
   whole << Replaced(*e);
+  // One line each, cut at the right where long: the page has room for five.
+  const QFontMetrics metrics = Detalhes->fontMetrics();
+  for (QString& line : shown) line = metrics.elidedText(line, Qt::ElideRight, Detalhes->width());
   Detalhes->setText(shown.join(u'\n'));
   Detalhes->setToolTip(whole.join(u'\n'));
   Detalhes->setAccessibleDescription(whole.join(u'\n'));

@@ -1,7 +1,7 @@
 #pragma once
 // The window's third page, "Histórico": the catalogues kept by the last imports and
-// restores, newest first, with when and by what each was kept, the import's folders and
-// its rows. For the selected copy, "Ver alterações" shows what the import (or restore)
+// restores, newest first, each told by what made it (the import's date and folders), its
+// products and packaging prices, and apart by what replaced it. For the selected copy, "Ver alterações" shows what the import (or restore)
 // that kept it changed, and "Restaurar" asks the window to put it back.
 #include <QList>
 
@@ -31,6 +31,8 @@ class HistoryPage : public PictureBox {
 
   // One line on what a copy holds: its products and the rows of the other tables.
   static QString Rows(const catalogue::history::Entry& entry);
+  // Its products, per brand where known.
+  static QString Products(const catalogue::history::Entry& entry);
 
  signals:
   void ChangesRequested(int number);

@@ -83,8 +83,9 @@ class TestHistoryPage : public QObject {
     QListWidget* list = w.PICHistorico->Lista;
     QCOMPARE(list->count(), 3);
     // Each copy told by the import that made it and what it holds.
-    QVERIFY2(list->item(0)->text().startsWith("1. Importação de ") && list->item(0)->text().endsWith(" - 2 produtos"),
-             qPrintable(list->item(0)->text()));
+    const QString first = list->item(0)->data(Qt::AccessibleTextRole).toString();
+    QVERIFY2(first.startsWith("1. Importação de ") && first.endsWith(" - 2 produtos"), qPrintable(first));
+    QVERIFY2(list->item(0)->text().endsWith(" - 2 produtos"), qPrintable(list->item(0)->text()));
     Click(w, list->viewport(), list->visualItemRect(list->item(1)).center());
     QCOMPARE(list->currentRow(), 1);
     // The folders whole in the tip (and for a screen reader), cut at the left on the page.
@@ -96,9 +97,9 @@ class TestHistoryPage : public QObject {
     // The oldest copy: generation 0, made before any import, replaced by the import of generation 1.
     Click(w, list->viewport(), list->visualItemRect(list->item(2)).center());
     QCOMPARE(list->currentRow(), 2);
-    QVERIFY2(!w.PICHistorico->Detalhes->text().contains("/exportacoes/") &&
-                 w.PICHistorico->Detalhes->text().contains("Substituída pela importação de "),
-             qPrintable(w.PICHistorico->Detalhes->text()));
+    QVERIFY2(!w.PICHistorico->Detalhes->toolTip().contains("/exportacoes/") &&
+                 w.PICHistorico->Detalhes->toolTip().contains("Substituída pela importação de "),
+             qPrintable(w.PICHistorico->Detalhes->toolTip()));
     messages_->answer = confirm;
     Click(w, w.PICHistorico->Restaurar);
     QCOMPARE(messages_->asked.size(), 1);
@@ -123,9 +124,11 @@ class TestHistoryPage : public QObject {
     // restored stays, marked as the catalogue's twin.
     QCOMPARE(list->count(), 4);
     QCOMPARE(list->currentRow(), 0);
-    QVERIFY2(w.PICHistorico->Detalhes->text().contains("Substituída ao restaurar outra cópia"),
-             qPrintable(w.PICHistorico->Detalhes->text()));
-    QVERIFY2(list->item(3)->text().endsWith("(igual ao catálogo atual)"), qPrintable(list->item(3)->text()));
+    QVERIFY2(w.PICHistorico->Detalhes->toolTip().contains("Substituída ao restaurar outra cópia"),
+             qPrintable(w.PICHistorico->Detalhes->toolTip()));
+    QVERIFY2(list->item(3)->text().endsWith(" (atual)") &&
+                 list->item(3)->data(Qt::AccessibleTextRole).toString().endsWith("(igual ao catálogo atual)"),
+             qPrintable(list->item(3)->text()));
     // Undone from the keyboard: the list has the newest copy selected; Tab to the
     // buttons, then Space on "Restaurar".
     list->setFocus();
