@@ -9,6 +9,7 @@
 #include "catalogue/pricing/BrFormat.h"
 #include "catalogue/check/ExportCheck.h"
 #include "catalogue/check/FindingsReport.h"
+#include "catalogue/check/NotAnExport.h"
 #include "catalogue/exports/SourceFolders.h"
 #include "host/core/PrivateProfile.h"
 
@@ -41,7 +42,10 @@ const char* const kCheckHelp =
     "Saída: 0 quando a exportação pode ser importada como está, 1 quando algo pede\n"
     "atenção antes de importar (ou a verificação não pôde ser feita), 2 para um erro de\n"
     "uso. Linhas curtas, preços zero, arquivos vazios, caracteres de controle e códigos\n"
-    "repetidos são mostrados, mas sozinhos não mudam a saída.\n";
+    "repetidos são mostrados, mas sozinhos não mudam a saída. Um arquivo que não é uma\n"
+    "exportação (planilha, PDF, bytes binários), a exportação da outra marca ou uma\n"
+    "pasta que não existe não podem ser importados de jeito nenhum: a saída diz o que\n"
+    "fazer (exportar de novo pelo programa da marca, ou escolher a pasta certa).\n";
 
 const QString kDatabase = QStringLiteral("Cromavel.mdb");
 
@@ -76,7 +80,8 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
   for (const catalogue::FileSummary& f : summary.files) {
     QString head = f.file + u':';
     if (f.read) head += u' ' + FormatCountOf(f.linesRead, "linha lida", "linhas lidas");
-    if (f.read && f.writesRows) {
+    // Rows are written only by an import that can run at all.
+    if (f.read && f.writesRows && !summary.CannotImport()) {
       head +=
           QStringLiteral(", ") + FormatCountOf(f.rowsWritten, "registro seria gravado", "registros seriam gravados");
     }
@@ -99,6 +104,11 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
   } else if (!summary.WouldRefuseOrLose()) {
     Out(QStringLiteral("%1; nada seria recusado nem perdido.\n")
             .arg(FormatCountOf(summary.findings, "ocorrência", "ocorrências")));
+  } else if (summary.CannotImport()) {
+    Out(QStringLiteral("%1; %2 antes de importar. Estas exportações não podem ser importadas: há arquivos que não "
+                       "são exportações da marca, ou uma pasta errada. %3\n")
+            .arg(FormatCountOf(summary.findings, "ocorrência", "ocorrências"),
+                 FormatCountOf(summary.losing, "pede atenção", "pedem atenção"), catalogue::WhatToDo(summary)));
   } else {
     Out(QStringLiteral("%1; %2 antes de importar: a importação recusaria, perderia ou mudaria dados.\n")
             .arg(FormatCountOf(summary.findings, "ocorrência", "ocorrências"),
@@ -176,9 +186,15 @@ int Check(QStringList args) {
 }
 
 int CheckBeforeImport(const catalogue::SourceFolders& folders) {
-  const int status = RunCheck(folders, nullptr);
+  catalogue::CheckSummary summary;
+  const int status = RunCheck(folders, nullptr, &summary);
   if (status == kOk) return kOk;
-  if (status != kCheckFailed) {
+  if (status != kCheckFailed && summary.CannotImport()) {
+    // Nothing lets these go on: an import without --check stops on them too.
+    Err(QStringLiteral("cromavel: a importação não foi feita: a verificação encontrou arquivos que não podem ser "
+                       "importados (acima). %1\n")
+            .arg(catalogue::WhatToDo(summary)));
+  } else if (status != kCheckFailed) {
     Err(QStringLiteral("cromavel: a importação não foi feita: a verificação encontrou o que está acima. Corrija as "
                        "exportações, ou importe sem --check para importar assim mesmo.\n"));
   }

@@ -80,6 +80,10 @@ const char* const kImportHelp =
     "  --check   verifica antes as exportações como cromavel check; quando algo pede\n"
     "            atenção, mostra o que foi encontrado e para sem alterar o catálogo\n"
     "\n"
+    "Um arquivo que não é uma exportação (uma planilha, um PDF, bytes binários) ou a\n"
+    "exportação da outra marca faz a importação parar, com ou sem --check, sem\n"
+    "alterar o catálogo.\n"
+    "\n"
     "Saída: 0 quando as duas etapas terminaram, 1 quando alguma parou ou falhou (ou,\n"
     "com --check, quando a verificação encontrou algo e nada foi importado),\n"
     "130 ou 143 quando foi interrompida (SIGINT ou SIGTERM).\n";

@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "catalogue/check/NotAnExport.h"
 #include "catalogue/pricing/BrFormat.h"
 #include "host/Messages.h"
 #include "host/PortugueseFileDialog.h"
@@ -26,7 +27,8 @@ using catalogue::FormatCountOf;
 
 QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
 
-QString FileSection(const catalogue::FileSummary& file, const CheckReport::KindNotes& notes) {
+// `imports`: the exports could be imported at all (rows would be written).
+QString FileSection(const catalogue::FileSummary& file, const CheckReport::KindNotes& notes, bool imports) {
   QString items;
   for (int k = 0; k < catalogue::kFindingKindCount; ++k) {
     const qint64 n = file.counts[static_cast<size_t>(k)];
@@ -43,7 +45,7 @@ QString FileSection(const catalogue::FileSummary& file, const CheckReport::KindN
   QString head = QStringLiteral("<b>%1</b>").arg(Escaped(QDir::toNativeSeparators(file.file)));
   if (file.read) {
     head += QStringLiteral(" — ") + FormatCountOf(file.linesRead, "linha lida", "linhas lidas");
-    if (file.writesRows)
+    if (file.writesRows && imports)
       head += QStringLiteral(", ") +
               FormatCountOf(file.rowsWritten, "registro seria gravado", "registros seriam gravados");
   }
@@ -127,7 +129,8 @@ void CheckReport::Add(const catalogue::Finding& f) {
 
 QString FindingsHtml(const CheckReport& report) {
   QString html;
-  for (const catalogue::FileSummary& file : report.summary.files) html += FileSection(file, report.notes);
+  for (const catalogue::FileSummary& file : report.summary.files)
+    html += FileSection(file, report.notes, !report.summary.CannotImport());
   return html + ChangesSection(report.summary.changes);
 }
 
@@ -138,11 +141,17 @@ CheckDialog::CheckDialog(const CheckReport& report, QWidget* parent) : QDialog(p
   auto* icon = new QLabel(this);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
   icon->setAlignment(Qt::AlignTop);
+  // Files that are no export (or a wrong folder) cannot be imported around: the dialog
+  // then says what to do instead, and offers no import.
+  const bool barred = s.CannotImport();
   auto* heading = new QLabel(
-      QStringLiteral("<b>A verificação das exportações encontrou %1; %2 antes de importar.</b><br>"
-                     "Se importar assim, a importação recusaria, perderia ou mudaria dados do catálogo.")
+      QStringLiteral("<b>A verificação das exportações encontrou %1; %2 antes de importar.</b><br>%3")
           .arg(FormatCountOf(s.findings, "ocorrência", "ocorrências"),
-               FormatCountOf(s.losing, "pede atenção", "pedem atenção")),
+               FormatCountOf(s.losing, "pede atenção", "pedem atenção"),
+               barred ? QStringLiteral("Estas exportações não podem ser importadas: há arquivos que não são "
+                                       "exportações da marca, ou uma pasta errada.")
+                      : QStringLiteral("Se importar assim, a importação recusaria, perderia ou mudaria dados do "
+                                       "catálogo.")),
       this);
   heading->setWordWrap(true);
   auto* top = new QHBoxLayout;
@@ -154,15 +163,19 @@ CheckDialog::CheckDialog(const CheckReport& report, QWidget* parent) : QDialog(p
   findings_->setHtml(FindingsHtml(report));
   findings_->setAccessibleName(QStringLiteral("Ocorrências da verificação"));
 
+  static const QString kSaveAdvice = QStringLiteral(
+      "\"Salvar relatório...\" grava cada ocorrência, com linha e valor, numa planilha do Excel (ou CSV).");
   auto* advice = new QLabel(
-      QStringLiteral("Em vermelho, o que a importação recusaria, perderia ou mudaria demais. Corrija as exportações "
-                     "(exporte de novo do sistema da marca) e clique em Importar outra vez, ou importe assim mesmo. "
-                     "\"Salvar relatório...\" grava cada ocorrência, com linha e valor, numa planilha do Excel (ou CSV)."),
+      barred ? QStringLiteral("%1 Depois clique em Importar outra vez. ").arg(catalogue::WhatToDo(s)) + kSaveAdvice
+             : QStringLiteral("Em vermelho, o que a importação recusaria, perderia ou mudaria demais. Corrija as "
+                              "exportações (exporte de novo do sistema da marca) e clique em Importar outra vez, ou "
+                              "importe assim mesmo. ") +
+                   kSaveAdvice,
       this);
   advice->setWordWrap(true);
 
   auto* buttons = new QDialogButtonBox(this);
-  importAnyway_ = buttons->addButton(kImportAnyway, QDialogButtonBox::AcceptRole);
+  if (!barred) importAnyway_ = buttons->addButton(kImportAnyway, QDialogButtonBox::AcceptRole);
   save_ = buttons->addButton(kSaveReport, QDialogButtonBox::ActionRole);
   cancel_ = buttons->addButton(kCancel, QDialogButtonBox::RejectRole);
   cancel_->setDefault(true);

@@ -4,7 +4,8 @@
 // what it means; the changes the import would make to the catalogue, with the limits
 // they are judged by; and the choice to import anyway, save the full list as the report of
 // `cromavel check --report` (a workbook .xlsx, or a pt-BR CSV), or cancel (the default,
-// also on Esc).
+// also on Esc). Exports that cannot be imported at all (a file that is no export, a wrong
+// folder) get no choice to import anyway, but what to do instead.
 //
 // The question goes through the current `CheckQuestion`, so tests can answer it as they
 // answer message boxes (host::ScopedRecordingMessages); the save dialog is replaceable too.
@@ -58,6 +59,7 @@ class CheckDialog : public QDialog {
   CheckDialog(const CheckReport& report, QWidget* parent = nullptr);
 
   QTextBrowser* Findings() const { return findings_; }
+  // None when the exports cannot be imported at all (CheckSummary::CannotImport).
   QPushButton* ImportAnywayButton() const { return importAnyway_; }
   QPushButton* SaveButton() const { return save_; }
   QPushButton* CancelButton() const { return cancel_; }

@@ -74,7 +74,9 @@ bool ImportGoesOn(QWidget& window, RunAnnouncer& view, const QString& database, 
         host::ApplicationTitle());
     if (!goesOn && stopped) *stopped = why;
   } else if (report.summary.WouldRefuseOrLose()) {
-    goesOn = check_dialog::CheckQuestion::Current().Ask(&window, report) == check_dialog::Answer::ImportAnyway;
+    // Exports that cannot be imported at all never go on, whatever the answer.
+    goesOn = check_dialog::CheckQuestion::Current().Ask(&window, report) == check_dialog::Answer::ImportAnyway &&
+             !report.summary.CannotImport();
   }
   // Nor does an import begin after the window was closed behind the question.
   return goesOn && !view.CancelRequested();

@@ -12,7 +12,8 @@ class RunAnnouncer;
 namespace window_check {
 
 // True when the import goes on: the check found nothing to look at, the user chose to
-// import anyway, or the check could not run and the user chose to import without it.
+// import anyway (never offered for files that cannot be an import at all), or the check
+// could not run and the user chose to import without it.
 // False when the user cancelled or the view asked the check to stop (the window closed).
 // `view` shows the progress and is polled for a stop, as an import's view is; it tells a
 // screen reader that the import runs from the check's start, and stops telling before a

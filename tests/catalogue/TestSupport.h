@@ -165,7 +165,10 @@ class EstimateView : public RecordingView {
     if (rows >= 1000) estimates << std::pair{lastCounter, rows};
   }
   static QByteArray LongProductFile(int lines) {
-    return (QByteArray("0012FIA") + QByteArray("Longa").leftJustified(45) + "A0000001Brasil\r\n").repeated(lines);
+    // Lines of the export's full width, so that the file is one.
+    const QByteArray line = (QByteArray("0012FIA") + QByteArray("Longa").leftJustified(45) + "A0000001Brasil")
+                                .leftJustified(445) + "12.50   \r\n";
+    return line.repeated(lines);
   }
   // The estimates of a run over LongProductFile(3000): at the first row and every 1,024
   // rows after it, the file's count within 2 % (a line's break may still be unread).

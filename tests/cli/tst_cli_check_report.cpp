@@ -248,7 +248,13 @@ class TestCliCheckReport : public QObject {
     const Result r = Run({"check", "after/Cromavel", "after/Nuvarel", "--report", "ocorrencias.csv"});
     QCOMPARE(r.status, flagged.isEmpty() ? 0 : 1);
     QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
-    if (!flagged.isEmpty()) QVERIFY2(r.out.contains(" antes de importar: a importação recusaria"), qPrintable(r.out));
+    // Exports that cannot be imported at all say so, and what to do, instead.
+    const bool barred = testing::broken::Barred(flagged);
+    if (!flagged.isEmpty()) {
+      QVERIFY2(r.out.contains(barred ? " antes de importar. Estas exportações não podem ser importadas"
+                                     : " antes de importar: a importação recusaria"),
+               qPrintable(r.out));
+    }
     // Each flagged finding in the CSV with its file, line and kind.
     QStringList brief;
     for (const QString& row : CsvRows("ocorrencias.csv").mid(1)) {
@@ -268,11 +274,59 @@ class TestCliCheckReport : public QObject {
       QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
       QVERIFY2(imported.err.contains("a importação não foi feita"), qPrintable(imported.err));
       QVERIFY2(!imported.err.contains("Importando"), qPrintable(imported.err));
+      // Only what can be imported around is offered to be.
+      QCOMPARE(imported.err.contains("importe sem --check"), !barred);
     } else {
       QVERIFY2(imported.err.contains("Importação finalizada com sucesso !") ||
                    imported.out.contains("Importação finalizada com sucesso !"),
                qPrintable(imported.out + imported.err));
     }
+  }
+
+  // What cannot be an import, at a terminal: `check` and `import --check` name it, say
+  // what to do and exit 1, with no way around offered; a plain `import` stops on it with
+  // the same advice. The catalogue stays byte for byte through all three.
+  void nonExportsCannotBeImported_data() { testing::broken::AddNonExportRows(); }
+  void nonExportsCannotBeImported() {
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, todo);
+    Copy("after");
+    QCOMPARE(Run({"import", "after/Cromavel", "after/Nuvarel"}).status, 0);
+    testing::broken::Apply(Path("after"), Path("Cromavel.mdb"), action, target, bytes);
+    const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
+
+    const Result checked = Run({"check", "after/Cromavel", "after/Nuvarel"});
+    QCOMPARE(checked.status, 1);
+    QVERIFY2(Shown(checked).contains(QStringLiteral("after/%1:").arg(file)) &&
+                 Shown(checked).contains(QStringLiteral("  %1: 1\n").arg(kind)),
+             qPrintable(checked.out));
+    QVERIFY2(checked.out.contains("Estas exportações não podem ser importadas") && checked.out.contains(todo),
+             qPrintable(checked.out));
+    QVERIFY2(!checked.out.contains("arquivo cortado"), qPrintable(checked.out));
+    QVERIFY2(!checked.out.contains("seriam gravados"), qPrintable(checked.out));
+    QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+
+    const Result checkedFirst = Run({"import", "--check", "after/Cromavel", "after/Nuvarel"});
+    QCOMPARE(checkedFirst.status, 1);
+    QVERIFY2(checkedFirst.err.contains("a importação não foi feita") && checkedFirst.err.contains(todo) &&
+                 !checkedFirst.err.contains("sem --check"),
+             qPrintable(checkedFirst.err));
+    QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+
+    const Result imported = Run({"import", "after/Cromavel", "after/Nuvarel"});
+    QCOMPARE(imported.status, 1);
+    QVERIFY2(!imported.err.contains("Importação finalizada com sucesso !") &&
+                 !imported.out.contains("Importação finalizada com sucesso !"),
+             qPrintable(imported.out + imported.err));
+    if (action != u"removeFolder") {
+      QVERIFY2(imported.err.contains(todo) && imported.err.contains("O catálogo não foi alterado."),
+               qPrintable(imported.err));
+    }
+    QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
   }
 
   void reportWithoutCopy() {

@@ -65,6 +65,26 @@ struct LabelsAtMessage : host::ScopedRecordingMessages {
   }
 };
 
+// The captions of the dialog's buttons, in their order on the screen.
+QStringList Offered(check_dialog::CheckDialog& d) {
+  QList<QPushButton*> buttons;
+  for (QPushButton* b : d.findChildren<QPushButton*>()) {
+    if (b->isVisible()) buttons << b;
+  }
+  std::sort(buttons.begin(), buttons.end(),
+            [&](QPushButton* a, QPushButton* b) { return a->mapTo(&d, QPoint()).x() < b->mapTo(&d, QPoint()).x(); });
+  QStringList captions;
+  for (const QPushButton* b : buttons) captions << b->text();
+  return captions;
+}
+
+// The texts of the dialog's labels, joined.
+QString Said(check_dialog::CheckDialog& d) {
+  QStringList texts;
+  for (const QLabel* l : d.findChildren<QLabel*>()) texts << l->text();
+  return texts.join(u'\n');
+}
+
 }  // namespace
 
 class TestWindowCheck : public QObject {
@@ -155,8 +175,10 @@ class TestWindowCheck : public QObject {
     // Esc: the dialog lists each finding; nothing is imported and the window is as before.
     // The check is over as its dialog opens: the page no longer shows its last file and row.
     QStringList leftAtDialog{"no dialog"};
+    QStringList offered;
     const QString text = ImportThrough(*w, [&](check_dialog::CheckDialog& d) {
       leftAtDialog = LeftOfTheWork(*w);
+      offered = Offered(d);
       QVERIFY(d.CancelButton()->isDefault());
       QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
     });
@@ -190,6 +212,12 @@ class TestWindowCheck : public QObject {
     QCOMPARE(LeftOfTheWork(*w), QStringList());
     QVERIFY(w->Titulo->isHidden());
     QVERIFY(w->Label->isHidden());
+    // What cannot be an import is not offered as one.
+    if (testing::broken::Barred(flagged)) {
+      QCOMPARE(offered, QStringList({check_dialog::kSaveReport, check_dialog::kCancel}));
+      return;
+    }
+    QVERIFY2(offered.contains(check_dialog::kImportAnyway), qPrintable(offered.join(", ")));
 
     // Again, "Importar assim mesmo": the import runs and says how it went. Whether it
     // completed or stopped (a missing folder at its probes, a line too long midway), the
@@ -211,6 +239,63 @@ class TestWindowCheck : public QObject {
       QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
       QVERIFY(w->Label->isHidden());
     }
+  }
+
+  // Files that cannot be an import: the dialog names each for what it is, says what to do,
+  // and offers only "Salvar relatório..." and "Cancelar"; the report is saved as with any
+  // other findings, and nothing is imported, even by a question that answers "Importar
+  // assim mesmo" (as a test's does).
+  void nonExportsOfferNoImport_data() { testing::broken::AddNonExportRows(); }
+  void nonExportsOfferNoImport() {
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, kind);
+    QFETCH(QString, todo);
+    ImportedCatalogue();
+    testing::broken::Apply(dir_->path(), Db(), action, target, bytes);
+    const QByteArray before = testing::ReadFile(Db());
+    check_dialog::SetSaveDialog([&](QWidget*, const QString&, const QString&) { return Path("ocorrencias.csv"); });
+    auto w = Window();
+
+    QStringList offered;
+    QString said;
+    bool openAfterSave = false;
+    const QString text = ImportThrough(*w, [&](check_dialog::CheckDialog& d) {
+      offered = Offered(d);
+      said = Said(d);
+      QVERIFY(!d.ImportAnywayButton());
+      QVERIFY(d.CancelButton()->isDefault());
+      ClickOn(d, d.SaveButton());
+      openAfterSave = d.isVisible();
+      QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+    });
+    QCOMPARE(offered, QStringList({check_dialog::kSaveReport, check_dialog::kCancel}));
+    QVERIFY2(QRegularExpression(QStringLiteral("^%1: 1$").arg(QRegularExpression::escape(kind)),
+                                QRegularExpression::MultilineOption)
+                 .match(text)
+                 .hasMatch(),
+             qPrintable(text));
+    QVERIFY2(!text.contains("arquivo cortado") && !text.contains("seriam gravados") &&
+                 !text.contains("Alterações previstas"),
+             qPrintable(text));
+    QVERIFY2(said.contains("não podem ser importadas") && said.contains(todo) && !said.contains("assim mesmo"),
+             qPrintable(said));
+    QVERIFY(openAfterSave);
+    QVERIFY2(QString::fromUtf8(testing::ReadFile(Path("ocorrencias.csv"))).contains(";" + kind + ";"),
+             qPrintable(Path("ocorrencias.csv")));
+    QCOMPARE(messages_->shown.size(), 1);  // "Relatório gravado em ..."
+    QCOMPARE(testing::ReadFile(Db()), before);
+    QVERIFY(w->Botao_Importar->Enabled());
+
+    // A question that answers "Importar assim mesmo" all the same: no import.
+    check_dialog::ScopedRecordingCheckQuestion question(check_dialog::Answer::ImportAnyway);
+    QTest::mouseClick(w->Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
+    QCOMPARE(question.asked.size(), 1);
+    QVERIFY(question.asked[0].CannotImport());
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(testing::ReadFile(Db()), before);
+    QVERIFY(w->Botao_Importar->Enabled());
   }
 
   // Work that stops after it has shown its files and rows: an import that a rule of the

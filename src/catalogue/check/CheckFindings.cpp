@@ -44,6 +44,10 @@ QString FindingKindName(FindingKind kind) {
       return QStringLiteral("arquivo cortado");
     case FindingKind::OtherBrand:
       return QStringLiteral("exportação da outra marca");
+    case FindingKind::Spreadsheet:
+      return QStringLiteral("planilha");
+    case FindingKind::PdfDocument:
+      return QStringLiteral("documento PDF");
     case FindingKind::LargeChange:
       return QStringLiteral("mudança grande no catálogo");
   }

@@ -33,6 +33,9 @@ enum class FindingKind : int {
   LayoutMismatch,
   CutShort,
   OtherBrand,
+  // Another program's document saved under an export's name.
+  Spreadsheet,
+  PdfDocument,
   // The import would change too much of the catalogue.
   LargeChange,
 };
@@ -79,7 +82,11 @@ struct CheckSummary {
   ExpectedChanges changes;  // against the catalogue as it is now
   qint64 findings = 0;
   qint64 losing = 0;  // findings the shop must look at before importing (losesData)
+  // Findings that no one may import around (BarsImport): files that are no export, a
+  // folder that is not there; the import would stop on them.
+  qint64 barring = 0;
   bool WouldRefuseOrLose() const { return losing > 0; }
+  bool CannotImport() const { return barring > 0; }
 };
 
 }  // namespace catalogue

@@ -16,6 +16,7 @@
 
 #include "catalogue/check/ExpectedChanges.h"
 #include "catalogue/check/ExportShape.h"
+#include "catalogue/check/NotAnExport.h"
 #include "catalogue/exports/SourceFolders.h"
 #include "catalogue/pricing/BrFormat.h"
 #include "catalogue/pricing/BrLocale.h"
@@ -197,11 +198,7 @@ struct ExportCheck::State {
   // that is cut short is reported once, as the cut.
   struct Shape {
     bool active = false;
-    const ExportLayout* layout = nullptr;
-    FileEnds ends;
-    qint64 misfits = 0;
-    qint64 lastNumber = 0;
-    qsizetype lastLength = 0;
+    LayoutTally tally;
     struct Pending {
       qint64 number = 0;
       ShapeFault fault = ShapeFault::None;
@@ -238,6 +235,7 @@ struct ExportCheck::State {
     f.file = file.file;
     ++summary->findings;
     if (f.losesData) ++summary->losing;
+    if (BarsImport(f.kind)) ++summary->barring;
     file.Add(f);
     if (sink) sink(f);
   }
@@ -270,28 +268,21 @@ struct ExportCheck::State {
     return BeginShape(shown, layout) && reader.Open(shown, &why) && table.Open(scratch, tableName, &why);
   }
 
-  // False for a file that is no text export at all (a PDF): its lines are not read.
+  // False for a file that is no text export at all (a PDF, a spreadsheet): its lines are
+  // not read.
   bool BeginShape(const QString& path, const ExportLayout& layout) {
-    shape.active = true;
-    shape.layout = &layout;
-    shape.ends = ReadFileEnds(path);
-    if (!shape.ends.pdf) return true;
-    shape.active = false;
-    Report(0, 0, 0, FindingKind::NotAnExport, {},
-           QStringLiteral("o arquivo é um documento PDF, não o arquivo de texto de %1 da exportação; nenhuma "
-                          "linha dele deve ser importada")
-               .arg(layout.what),
-           true);
-    return false;
+    const FileEnds ends = ReadFileEnds(path);
+    shape.tally.Start(layout, ends);
+    const std::optional<ForeignFile> document = ForeignDocument(path, ends, layout);
+    shape.active = !document;
+    if (document) Report(0, 0, 0, document->kind, {}, document->message, true);
+    return shape.active;
   }
   // Whether line `number` fits its layout; one that does not is reported with the next line.
   bool LineFits(qint64 number, QByteArrayView line) {
     FlushMisfit();
-    shape.lastNumber = number;
-    shape.lastLength = line.size();
-    const ShapeFault fault = LineShape(line, *shape.layout);
+    const ShapeFault fault = shape.tally.Add(number, line);
     if (fault == ShapeFault::None) return true;
-    ++shape.misfits;
     shape.pending = {number, fault, line.size(), ShownCp1252(line)};
     misfitLine = number;
     return false;
@@ -299,46 +290,31 @@ struct ExportCheck::State {
   void FlushMisfit() {
     const Shape::Pending p = std::exchange(shape.pending, {});
     if (p.number == 0) return;
-    Report(p.number, 0, 0, FindingKind::LayoutMismatch, p.shown, ShapeFaultText(p.fault, p.length, *shape.layout),
-           true);
+    Report(p.number, 0, 0, FindingKind::LayoutMismatch, p.shown,
+           ShapeFaultText(p.fault, p.length, shape.tally.Layout()), true);
   }
-  // After the last line: a cut last line, and a file most of whose lines do not fit.
+  // After the last line: a cut last line, or a file most of whose lines do not fit.
   void EndShape() {
     if (!shape.active) return;
-    const ExportLayout& layout = *shape.layout;
+    const ExportLayout& layout = shape.tally.Layout();
     const qint64 lines = Current().linesRead;
-    const bool noBreak = !shape.ends.endsWithBreak;
-    const bool lastMisfits = shape.pending.number > 0 && shape.pending.number == shape.lastNumber;
-    // A short last line is a cut one in a file whose other lines fit; in a file of
-    // another layout it is one more line that does not fit.
-    const bool othersFit = (shape.misfits - (lastMisfits ? 1 : 0)) * 2 <= std::max<qint64>(lines - 1, 0);
-    // An empty last line is a record of its own (the import writes an empty row), not a cut.
-    const bool cut = shape.lastNumber > 0 && shape.lastLength > 0 &&
-                     (noBreak || (shape.lastLength < layout.lastAtLeast && othersFit));
-    QString shown;
-    if (cut && lastMisfits && shape.pending.fault == ShapeFault::FarTooShort) {
-      // The cut says why the line is short.
-      shown = std::exchange(shape.pending, {}).shown;
-      --shape.misfits;
-    }
+    const LayoutTally::End end = shape.tally.Finish(lines);
+    // The cut says why its line is short.
+    const QString shown = end.cutWasMisfit ? std::exchange(shape.pending, {}).shown : QString();
     FlushMisfit();
-    if (cut) {
-      Report(shape.lastNumber, shape.lastLength + 1, 0, FindingKind::CutShort, shown,
-             noBreak ? QStringLiteral("a última linha não termina com quebra de linha: o arquivo parece cortado "
-                                      "(cópia ou gravação interrompida)")
-                     : QStringLiteral("a última linha tem %1 caracteres, menos que uma linha completa do arquivo de "
-                                      "%2: o arquivo parece cortado (cópia ou gravação interrompida)")
-                           .arg(shape.lastLength)
-                           .arg(layout.what),
+    if (end.cut) {
+      Report(end.lastLine, end.lastLength + 1, 0, FindingKind::CutShort, shown,
+             !end.lastEndsWithBreak
+                 ? QStringLiteral("a última linha não termina com quebra de linha: o arquivo parece cortado "
+                                  "(cópia ou gravação interrompida)")
+                 : QStringLiteral("a última linha tem %1 caracteres, menos que uma linha completa do arquivo de "
+                                  "%2: o arquivo parece cortado (cópia ou gravação interrompida)")
+                       .arg(end.lastLength)
+                       .arg(layout.what),
              true);
     }
-    if (lines > 0 && shape.misfits * 2 > lines) {
-      Report(0, 0, 0, FindingKind::NotAnExport, {},
-             QStringLiteral("%1 de %2 linhas não têm o leiaute do arquivo de %3: o arquivo não parece ser essa "
-                            "exportação")
-                 .arg(FormatCount(shape.misfits), FormatCount(lines), layout.what),
-             true);
-    }
+    if (const auto foreign = OutOfLayout(Current().file, end, lines, layout))
+      Report(0, 0, 0, foreign->kind, {}, foreign->message, true);
     shape.active = false;
   }
 
@@ -721,26 +697,10 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
 }
 
 void ExportCheck::State::CheckBrands(const QString& cromavel, const QString& nuvarel) {
-  // "v_preco.txt" belongs to the Nuvarel export only; the same folder for both brands
-  // would import one export twice.
-  const QString inCromavel = FileInFolder(cromavel, QStringLiteral("v_preco.txt"));
-  const QFileInfo c(cromavel), n(nuvarel);
-  if (!cromavel.isEmpty() && c.isDir() && n.isDir() && c.canonicalFilePath() == n.canonicalFilePath()) {
-    StartFile(cromavel);
-    Report(0, 0, 0, FindingKind::OtherBrand, {},
-           QStringLiteral("as pastas da Cromavel e da Nuvarel são a mesma: a importação leria a mesma exportação "
-                          "para as duas marcas"),
-           true);
-  } else if (IsReadableFile(inCromavel)) {
-    StartFile(inCromavel);
-    const bool swapped = !IsReadableFile(FileInFolder(nuvarel, QStringLiteral("v_preco.txt")));
-    Report(0, 0, 0, FindingKind::OtherBrand, {},
-           swapped ? QStringLiteral("v_preco.txt é da exportação da Nuvarel e está na pasta da Cromavel, e a pasta da "
-                                    "Nuvarel não o tem: as duas pastas parecem trocadas")
-                   : QStringLiteral("v_preco.txt é da exportação da Nuvarel e está na pasta da Cromavel: a pasta da "
-                                    "Cromavel parece ter a exportação da Nuvarel"),
-           true);
-  }
+  const std::optional<ForeignFile> mixUp = BrandMixUp(cromavel, nuvarel);
+  if (!mixUp) return;
+  StartFile(mixUp->path);
+  Report(0, 0, 0, mixUp->kind, {}, mixUp->message, true);
 }
 
 void ExportCheck::State::CheckChanges(bool importStops) {
@@ -826,7 +786,8 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
     if (error) *error = QStringLiteral("a verificação foi interrompida");
     return false;
   }
-  s.CheckChanges(importStops);
+  // Nor does one that stops on a file that is no export, or on the other brand's.
+  s.CheckChanges(importStops || summary->CannotImport());
   s.scratch.Close();  // the scratch rows go with it
   return true;
 }

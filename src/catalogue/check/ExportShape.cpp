@@ -95,11 +95,57 @@ FileEnds ReadFileEnds(const QString& path) {
   const qint64 size = file.size();
   if (size <= 0) return ends;
   ends.empty = false;
-  ends.pdf = file.read(5) == "%PDF-";
+  const QByteArray head = file.read(8);
+  if (head.startsWith("%PDF-")) {
+    ends.document = Document::Pdf;
+  } else if (head.startsWith("PK\x03\x04")) {
+    ends.document = Document::Zip;
+  } else if (head == QByteArrayView("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+    ends.document = Document::OfficeLegacy;
+  }
   if (!file.seek(size - std::min<qint64>(size, 2))) return ends;
   const QByteArray tail = file.read(2);
   ends.endsWithBreak = tail.endsWith('\r') || tail == "\r\n";
   return ends;
+}
+
+void LayoutTally::Start(const ExportLayout& layout, const FileEnds& ends) {
+  *this = {};
+  layout_ = &layout;
+  ends_ = ends;
+}
+
+ShapeFault LayoutTally::Add(qint64 number, QByteArrayView line) {
+  lastNumber_ = number;
+  lastLength_ = line.size();
+  lastFault_ = LineShape(line, *layout_);
+  if (lastFault_ != ShapeFault::None) ++misfits_;
+  return lastFault_;
+}
+
+LayoutTally::End LayoutTally::Finish(qint64 lines) const {
+  End end;
+  end.misfits = misfits_;
+  end.lastLine = lastNumber_;
+  end.lastLength = lastLength_;
+  end.lastEndsWithBreak = ends_.endsWithBreak;
+  if (!layout_) return end;
+  const bool noBreak = !ends_.endsWithBreak;
+  const bool lastMisfits = lastNumber_ > 0 && lastFault_ != ShapeFault::None;
+  // A short last line is a cut one in a file whose other lines fit; in a file of
+  // another layout it is one more line that does not fit.
+  const bool othersFit = (misfits_ - (lastMisfits ? 1 : 0)) * 2 <= std::max<qint64>(lines - 1, 0);
+  // An empty last line is a record of its own (the import writes an empty row), not a cut.
+  const bool cut = lastNumber_ > 0 && lastLength_ > 0 &&
+                   (noBreak || (lastLength_ < layout_->lastAtLeast && othersFit));
+  const bool cutWasMisfit = cut && lastMisfits && lastFault_ == ShapeFault::FarTooShort;
+  end.outOfLayout = lines > 0 && (misfits_ - (cutWasMisfit ? 1 : 0)) * 2 > lines;
+  // A file that is not the export at all was not cut from one: what ends it says nothing.
+  if (end.outOfLayout) return end;
+  end.cut = cut;
+  end.cutWasMisfit = cutWasMisfit;
+  if (cutWasMisfit) --end.misfits;
+  return end;
 }
 
 }  // namespace catalogue

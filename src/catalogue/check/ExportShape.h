@@ -33,12 +33,53 @@ ShapeFault LineShape(QByteArrayView line, const ExportLayout& layout);
 // Why a line does not fit, in Portuguese, for a line of `length` bytes.
 QString ShapeFaultText(ShapeFault fault, qsizetype length, const ExportLayout& layout);
 
+// Another program's document, known by its first bytes.
+enum class Document {
+  None,
+  Pdf,          // "%PDF-"
+  Zip,          // "PK\x03\x04": a workbook .xlsx or .ods, or another zip
+  OfficeLegacy, // the compound file of an .xls (or .doc) of older Office versions
+};
+
 // How the file at `path` ends and begins, read without its lines.
 struct FileEnds {
   bool empty = true;
   bool endsWithBreak = false;  // the last byte is a carriage return, or CR LF closes the file
-  bool pdf = false;            // a PDF document ("%PDF-")
+  Document document = Document::None;
 };
 FileEnds ReadFileEnds(const QString& path);
+
+// The lines of one file against its layout, counted as they are read, and what they say
+// at the end: whether the last line was cut short, and whether the file as a whole is out
+// of its layout (more than half of its lines do not fit). The check and the import judge
+// a file by this one tally.
+class LayoutTally {
+ public:
+  void Start(const ExportLayout& layout, const FileEnds& ends);
+  // Line `number` (1-based, in order): its fault, counted when there is one.
+  ShapeFault Add(qint64 number, QByteArrayView line);
+
+  struct End {
+    bool cut = false;            // the last line was cut short (copy or write stopped)
+    bool cutWasMisfit = false;   // ... and it was counted as a line far too short: the cut says why
+    bool outOfLayout = false;    // most lines do not fit: the file is not this export
+    qint64 misfits = 0;          // lines that do not fit, a cut last line not among them
+    qint64 lastLine = 0;         // the number of the last line added, and its length
+    qsizetype lastLength = 0;
+    bool lastEndsWithBreak = false;
+  };
+  // `lines`: every line of the file, those that were not added (refused whole) too.
+  End Finish(qint64 lines) const;
+
+  const ExportLayout& Layout() const { return *layout_; }
+
+ private:
+  const ExportLayout* layout_ = nullptr;
+  FileEnds ends_;
+  qint64 misfits_ = 0;
+  qint64 lastNumber_ = 0;
+  qsizetype lastLength_ = 0;
+  ShapeFault lastFault_ = ShapeFault::None;
+};
 
 }  // namespace catalogue

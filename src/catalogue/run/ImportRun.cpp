@@ -4,6 +4,9 @@
 #include <QFileInfo>
 
 #include "catalogue/run/ImportView.h"
+#include "catalogue/check/ExportShape.h"
+#include "catalogue/check/NotAnExport.h"
+#include "catalogue/exports/ReferenceRow.h"
 #include "catalogue/exports/LineReader.h"
 #include "catalogue/store/CatalogueSwap.h"
 #include "catalogue/store/Schema.h"
@@ -120,6 +123,7 @@ bool ImportRun::ProbeFiles() {
     Say(ImportView::Icon::Error, texts::kExportsMissing + QStringLiteral("\n\n") + lines.join(QStringLiteral("\n\n")));
     return false;
   }
+  if (!RefuseForeignFiles()) return false;
   // Looked at, not opened: only the database engine ever opens the catalogue's file.
   view_.ProcessEvents();
   if (!IsCatalogueFile(files_.database)) {
@@ -164,6 +168,38 @@ bool ImportRun::ImportFile(const QString& path, const QString& table, const std:
     ok = false;
   }
   return ok;
+}
+
+bool ImportRun::RefuseForeignFiles() {
+  std::vector<ForeignFile> refused;
+  if (auto mixUp = BrandMixUp(view_.TxCromavel(), view_.TxNuvarel())) refused.push_back(std::move(*mixUp));
+  // The files the passes read, each with the layout it must have.
+  const ExportLayout tipos = ReferenceLayout(kTiposFile), linhas = ReferenceLayout(kLinhasFile),
+                     montadora = ReferenceLayout(kMontadoraFile);
+  const std::pair<QString, const ExportLayout*> products[] = {{QStringLiteral("America.txt"), &ProductLayout(false)},
+                                                              {QStringLiteral("Importa.txt"), &ProductLayout(false)},
+                                                              {QStringLiteral("Especial.txt"), &ProductLayout(true)}};
+  std::vector<std::pair<QString, const ExportLayout*>> read = {
+      {FileInFolder(view_.TxCromavel(), kTiposFile.file), &tipos},
+      {FileInFolder(view_.TxCromavel(), kLinhasFile.file), &linhas},
+      {FileInFolder(view_.TxCromavel(), kMontadoraFile.file), &montadora}};
+  for (const QString& folder : {view_.TxCromavel(), view_.TxNuvarel()}) {
+    for (const auto& [name, layout] : products) read.emplace_back(FileInFolder(folder, name), layout);
+  }
+  const QString factors = FileInFolder(view_.TxNuvarel(), QStringLiteral("v_preco.txt"));
+  if (IsReadableFile(factors)) read.emplace_back(factors, &FactorLayout());
+  for (const auto& [path, layout] : read) {
+    if (auto document = ForeignDocument(path, ReadFileEnds(path), *layout)) refused.push_back(std::move(*document));
+  }
+  if (refused.empty()) return true;
+  Say(ImportView::Icon::Error, ImportRefusal(refused) + QStringLiteral("\n\n") + texts::kCatalogueUnchanged);
+  return false;
+}
+
+bool ImportRun::FitsItsLayout(const LayoutTally& tally, qint64 lines, const QString& path, QString* message) {
+  const auto foreign = OutOfLayout(path, tally.Finish(lines), lines, tally.Layout());
+  if (foreign) *message = ImportRefusal({*foreign});
+  return !foreign;
 }
 
 void ImportRun::ShowTitle(const QString& title) {

@@ -24,6 +24,7 @@ class PrivateProfile;
 namespace catalogue {
 
 class ImportView;
+class LayoutTally;
 class LineReader;
 class Table;
 
@@ -66,6 +67,14 @@ class ImportRun {
   // Probes every file of both folders and the catalogue; a missing one is reported and
   // ends the run before anything is touched.
   bool ProbeFiles();
+  // Refuses, before anything is touched, exports that cannot be one: the other brand's
+  // export in a brand's folder, another program's document (a PDF, a spreadsheet) under
+  // the name of a file the run reads.
+  bool RefuseForeignFiles();
+  // After the last line of `path`: false, with `message`, when most of its `lines` were
+  // out of the export's layout (a spreadsheet saved as text, binary bytes). The pass then
+  // stops, and the catalogue stays as it was.
+  bool FitsItsLayout(const LayoutTally& tally, qint64 lines, const QString& path, QString* message);
   bool RunPass(bool ultimo, QString* message);
   // A message for the user, shown once the run has let the catalogue go.
   void Say(ImportView::Icon icon, const QString& text) { said_.append({icon, text}); }

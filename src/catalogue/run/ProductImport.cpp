@@ -5,6 +5,7 @@
 // the line, like a refused reference row, the rows before it kept.
 #include <QStringList>
 
+#include "catalogue/check/ExportShape.h"
 #include "catalogue/exports/ExportLine.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/run/ImportView.h"
@@ -43,10 +44,13 @@ bool ImportRun::LoadLineFactors(const QString& path, LineFactors* factors, QStri
     *message = QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(path, why);
     return false;
   }
+  LayoutTally tally;
+  tally.Start(FactorLayout(), ReadFileEnds(path));
   qint32 number = 1;
   QByteArrayView line;
   while (!reader.AtEnd()) {
     if (!reader.ReadLine(&line)) break;
+    tally.Add(number, line);
     // The first factor of a line code counts; a later line with the same code is ignored.
     const FactorLine entry = ReadFactorLine(line);
     const quint64 key = LineKey(entry.code);
@@ -57,7 +61,7 @@ bool ImportRun::LoadLineFactors(const QString& path, LineFactors* factors, QStri
     *message = QStringLiteral("Erro na linha %1 do arquivo %2: %3.").arg(number).arg(path, reader.ErrorString());
     return false;
   }
-  return true;
+  return FitsItsLayout(tally, number - 1, path, message);
 }
 
 bool ImportRun::ImportaProdutos(const ProductFile& file, bool limpar, QString* message) {
@@ -89,10 +93,17 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
   }
   if (empties) NoteEmptied(QStringLiteral("Produtos"));
   const ProductFields fields = ProductFields::Find(table);
+  // Judged as it is read: a file most of whose lines are out of the layout stops the pass.
+  LayoutTally tally;
+  tally.Start(ProductLayout(file.tipo == "E"), ReadFileEnds(path));
 
   auto readError = [&]() {
     *message = QStringLiteral("Erro na linha %1 do arquivo %2: %3.").arg(counter_).arg(path, reader.ErrorString());
     return false;
+  };
+  // The file read to its end: judged whole.
+  auto fileEnds = [&] {
+    return (!reader.HasError() || readError()) && FitsItsLayout(tally, counter_ - 1, path, message);
   };
   counter_ = 1;
   QByteArrayView line;
@@ -100,7 +111,8 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
     if (StopRequested()) return false;
     // Reading past the end (an empty file) ends the loop without a message; a read
     // error of the disk does not.
-    if (!reader.ReadLine(&line)) return !reader.HasError() || readError();
+    if (!reader.ReadLine(&line)) return fileEnds();
+    tally.Add(counter_, line);
     table.AddNew();
     if (const std::uint32_t refused = WriteProductRow(table, fields, file.tipo, !limpar, factors, line))
       NoteRefused(table, fields, refused);
@@ -114,7 +126,7 @@ bool ImportRun::FillProducts(const ProductFile& file, bool limpar, const LineFac
     TellExpectedRows(view_, reader, counter_);
     CrashPoint(limpar ? "Produtos" : "Produtos-Nuvarel", counter_);
     ++counter_;
-    if (reader.AtEnd()) return !reader.HasError() || readError();
+    if (reader.AtEnd()) return fileEnds();
   }
 }
 

@@ -2,6 +2,7 @@
 // rebuilt from one file of the Cromavel export: a code of N bytes, then the description.
 #include <QStringList>
 
+#include "catalogue/check/ExportShape.h"
 #include "catalogue/exports/ExportLine.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/run/ImportView.h"
@@ -59,10 +60,15 @@ bool ImportRun::FillReference(const ReferenceTable& ref, LineReader& reader, con
   };
   // An empty file holds no record: the table stays empty.
   if (reader.AtEnd()) return !reader.HasError() || lineError(reader.ErrorString());
+  // Judged as it is read: a file most of whose lines are out of the layout stops the pass.
+  const ExportLayout layout = ReferenceLayout(ref);
+  LayoutTally tally;
+  tally.Start(layout, ReadFileEnds(path));
   QByteArrayView line;
   do {
     if (StopRequested()) return false;
     if (!reader.ReadLine(&line)) return lineError(reader.ErrorString());
+    tally.Add(counter_, line);
     table.AddNew();
     if (!table.SetCp1252(codigo, ReferenceCode(line, ref.codeWidth), &why) ||
         !table.SetCp1252(descricao, ReferenceDescription(line, ref.codeWidth), &why) || !table.Update(&why)) {
@@ -73,7 +79,7 @@ bool ImportRun::FillReference(const ReferenceTable& ref, LineReader& reader, con
     CrashPoint(ref.table.toLatin1().constData(), counter_);
     ++counter_;
   } while (!reader.AtEnd());
-  return !reader.HasError() || lineError(reader.ErrorString());
+  return (!reader.HasError() || lineError(reader.ErrorString())) && FitsItsLayout(tally, counter_ - 1, path, message);
 }
 
 }  // namespace catalogue

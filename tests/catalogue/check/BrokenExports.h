@@ -39,11 +39,11 @@ inline void AddRows() {
                     "C01;FIA;Prata;A002;180,00\r\nC02;FIA;Azul;A004;12,50\r\n")
       << QStringList{"Cromavel/America.txt|1|linha fora do leiaute", "Cromavel/America.txt|2|linha fora do leiaute",
                      "Cromavel/America.txt|3|linha fora do leiaute", "Cromavel/America.txt|4|linha fora do leiaute",
-                     "Cromavel/America.txt|0|não é uma exportação", db};
+                     "Cromavel/America.txt|0|não é uma exportação"};
   QTest::newRow("PDF saved as Tipos.txt")
       << "write" << "Cromavel/Tipos.txt"
       << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\r\ntrailer\n%%EOF\n")
-      << QStringList{"Cromavel/Tipos.txt|0|não é uma exportação"};
+      << QStringList{"Cromavel/Tipos.txt|0|documento PDF"};
   QTest::newRow("binary bytes in Linhas.txt")
       << "write" << "Cromavel/Linhas.txt" << QByteArray("C01 Linha um\r\nC02 \x00\x01\x02\x03\x04\xFF\r\n", 26)
       << QStringList{"Cromavel/Linhas.txt|2|linha fora do leiaute"};
@@ -65,11 +65,62 @@ inline void AddRows() {
                                            << QStringList{"Cromavel/|0|pasta inexistente"};
   QTest::newRow("folders of the brands swapped")
       << "swap" << "" << QByteArray()
-      << QStringList{"Cromavel/v_preco.txt|0|exportação da outra marca", "Nuvarel/v_preco.txt|0|arquivo ausente", db};
+      << QStringList{"Cromavel/v_preco.txt|0|exportação da outra marca", "Nuvarel/v_preco.txt|0|arquivo ausente"};
   QTest::newRow("two thirds of America.txt gone") << "cut" << "Cromavel/America.txt"
                                                   << QByteArray::number(2 * kAmericaLine) << QStringList{db};
   QTest::newRow("every price 30 % up") << "sql" << "" << QByteArray("UPDATE Produtos SET Preco = round(Preco / 1.3, 2)")
                                        << QStringList{db, db};
+}
+
+// True when the findings `flagged` (as in AddRows) say that the exports cannot be
+// imported at all: no one is offered to import around them.
+inline bool Barred(const QStringList& flagged) {
+  static const QStringList kinds = {"pasta inexistente", "não é uma exportação", "exportação da outra marca",
+                                    "planilha", "documento PDF"};
+  for (const QString& f : flagged) {
+    if (kinds.contains(f.section(u'|', 2))) return true;
+  }
+  return false;
+}
+
+// What a shop saves under an export's name, or gives as an export's folder, that cannot be
+// an import at all: each breaks a copy of the "after" fixture (as AddRows) and names the
+// file the check must call what it is, the kind it names it by, and the first words of
+// what the shop is told to do.
+inline void AddNonExportRows() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("todo");
+  const QString again = QStringLiteral("Exporte os arquivos de novo pelo programa da marca");
+  const QString folder = QStringLiteral("Escolha a pasta certa");
+  // The first bytes of a workbook as a spreadsheet program writes it ("PK\x03\x04", a zip
+  // whose first member is "[Content_Types].xml"), then its deflated data.
+  const QByteArray xlsx = QByteArray::fromHex("504b030414000600080000002100") + "[Content_Types].xml";
+  QByteArray noise;
+  quint32 seed = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    noise += char(seed >> 24);
+  }
+  QByteArray csv = "Linha;Montadora;Descricao;Codigo;Pais;Ano;Preco\r\n";
+  for (int i = 1; i <= 40; ++i) csv += QByteArray("N03;FIA;Branco Sólido ") + QByteArray::number(i) + ";" +
+                                       QByteArray::number(i).rightJustified(8, '0') + ";Brasil;2001;12,50\r\n";
+  QTest::newRow("workbook saved as America.txt") << "write" << "Cromavel/America.txt" << xlsx + noise
+                                                 << "Cromavel/America.txt" << "planilha" << again;
+  QTest::newRow("PDF saved as America.txt") << "write" << "Nuvarel/America.txt"
+                                            << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< >>\nendobj\n")
+                                            << "Nuvarel/America.txt" << "documento PDF" << again;
+  QTest::newRow("binary bytes as Importa.txt") << "write" << "Cromavel/Importa.txt" << noise
+                                               << "Cromavel/Importa.txt" << "não é uma exportação" << again;
+  QTest::newRow("semicolon CSV as America.txt") << "write" << "Nuvarel/America.txt" << csv << "Nuvarel/America.txt"
+                                                << "não é uma exportação" << again;
+  QTest::newRow("the other brand's export") << "otherBrand" << "" << QByteArray() << "Cromavel/v_preco.txt"
+                                            << "exportação da outra marca" << folder;
+  QTest::newRow("Nuvarel folder missing") << "removeFolder" << "Nuvarel" << QByteArray() << "Nuvarel/"
+                                          << "pasta inexistente" << folder;
 }
 
 // Breaks the exports under `root` (the folder of Cromavel/ and Nuvarel/) as the row says;
@@ -92,6 +143,11 @@ inline void Apply(const QString& root, const QString& database, const QString& a
     QVERIFY(QFile::remove(path));
   } else if (action == u"removeFolder") {
     QVERIFY(QDir(path).removeRecursively());
+  } else if (action == u"otherBrand") {
+    // The Nuvarel export copied over the Cromavel one.
+    const QDir nuvarel(root + QStringLiteral("/Nuvarel"));
+    for (const QString& name : nuvarel.entryList(QDir::Files))
+      WriteFile(root + QStringLiteral("/Cromavel/") + name, ReadFile(nuvarel.filePath(name)));
   } else if (action == u"swap") {
     QDir dir(root);
     QVERIFY(dir.rename("Cromavel", "swapped") && dir.rename("Nuvarel", "Cromavel") && dir.rename("swapped", "Nuvarel"));

@@ -11,6 +11,7 @@
 #include "catalogue/check/ExportCheck.h"
 #include "catalogue/check/FindingsReport.h"
 #include "catalogue/check/FindingsSpool.h"
+#include "catalogue/check/NotAnExport.h"
 #include "catalogue/reporting/Csv.h"
 #include "catalogue/exports/LineReader.h"
 #include "catalogue/pricing/Pricing.h"
@@ -69,6 +70,16 @@ class TestExportCheck : public QObject {
     view.nuvarel = Path("Nuvarel/");
     host::PrivateProfile settings(Path("Tevra.ini"));
     return catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200);
+  }
+  // The import of the exports in the folder over the catalogue there; its messages in `said`.
+  bool ImportedAgain(QStringList* said) {
+    testing::RecordingView view;
+    view.cromavel = Path("Cromavel/");
+    view.nuvarel = Path("Nuvarel/");
+    host::PrivateProfile settings(Path("Tevra.ini"));
+    const bool ok = catalogue::ImportRun(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")}).Run(200);
+    *said = view.messages;
+    return ok;
   }
 
   const catalogue::FileSummary* File(const catalogue::CheckSummary& s, const QString& name) {
@@ -243,13 +254,63 @@ class TestExportCheck : public QObject {
     }
     QCOMPARE(found.join("\n"), flagged.join("\n"));
     QCOMPARE(summary.WouldRefuseOrLose(), !flagged.isEmpty());
+    QCOMPARE(summary.CannotImport(), testing::broken::Barred(flagged));
     QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+    // The import stops on what the check bars, and on nothing else of the kind.
+    QStringList said;
+    const bool imported = ImportedAgain(&said);
+    const bool refusedAsNoExport = said.join("\n").contains(QStringLiteral("não pode ser importado")) ||
+                                   said.join("\n").contains(QStringLiteral("Escolha a pasta certa"));
+    QCOMPARE(refusedAsNoExport, summary.CannotImport() && action != u"removeFolder");
+    if (summary.CannotImport()) {
+      QVERIFY(!imported);
+      QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+    }
     // The unbroken exports against their own catalogue: nothing would change.
     if (action == u"none") {
       QCOMPARE(summary.changes.currentRows, qint64(9));
       QCOMPARE(summary.changes.unchanged, qint64(9));
       QCOMPARE(summary.changes.added + summary.changes.removed + summary.changes.changed, qint64(0));
     }
+  }
+
+  // What cannot be an import is named for what it is, bars the import (nothing would
+  // change: the import stops on it), and says what to do; the import, run all the same,
+  // stops on it with the same words and leaves the catalogue byte for byte.
+  void nonExportsCannotBeImported_data() { testing::broken::AddNonExportRows(); }
+  void nonExportsCannotBeImported() {
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, todo);
+    testing::CopyFixture("after", dir_->path());
+    QVERIFY(Imported());
+    testing::broken::Apply(dir_->path(), Path("Cromavel.mdb"), action, target, bytes);
+    const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
+
+    std::vector<catalogue::Finding> findings;
+    const catalogue::CheckSummary summary = CheckNow(&findings);
+    QVERIFY(summary.CannotImport());
+    QStringList ofTheFile;
+    for (const catalogue::Finding& f : findings) {
+      if (f.file == Path(file)) ofTheFile << catalogue::FindingKindName(f.kind);
+    }
+    QVERIFY2(ofTheFile.contains(kind), qPrintable(ofTheFile.join(", ")));
+    // Not a file cut short by a copy: it never was the export.
+    QVERIFY2(!ofTheFile.contains("arquivo cortado"), qPrintable(ofTheFile.join(", ")));
+    QVERIFY(!summary.changes.compared);
+    QVERIFY2(catalogue::WhatToDo(summary).contains(todo), qPrintable(catalogue::WhatToDo(summary)));
+
+    QStringList said;
+    QVERIFY(!ImportedAgain(&said));
+    QCOMPARE(said.size(), 1);
+    if (action != u"removeFolder") {
+      QVERIFY2(said[0].contains(todo) && said[0].endsWith("O catálogo não foi alterado."), qPrintable(said[0]));
+    }
+    QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
+    QCOMPARE(testing::Query(Path("Cromavel.mdb"), "SELECT count(*) FROM Produtos"), QStringList{"9"});
   }
 
   void expectedChangesOfARepricing() {

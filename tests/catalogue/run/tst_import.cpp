@@ -296,11 +296,13 @@ class TestImport : public QObject {
 
   void longReferenceDescriptions() {
     // The catalogue that `init` makes sets no size for the reference descriptions.
+    // Among lines of the usual length, or the file would not be an export of product lines.
     const QByteArray description = "Linha " + QByteArray(300, 'x');
-    Write(cromavel_ + "Linhas.txt", "0012" + description + "\r\n");
+    Write(cromavel_ + "Linhas.txt", "0011Linha um\r\n0012" + description + "\r\n0013Linha tres\r\n");
     testing::RecordingView view;
     QVERIFY(RunImport(view));
-    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Linhas")), QStringList{"0012|" + QString::fromLatin1(description)});
+    QCOMPARE(Query(db_, QStringLiteral("SELECT * FROM Linhas")),
+             QStringList({"0011|Linha um", "0012|" + QString::fromLatin1(description), "0013|Linha tres"}));
   }
 
   void emptyFiles() {
@@ -340,8 +342,9 @@ class TestImport : public QObject {
     ReplaceDatabase(QStringLiteral("CREATE TABLE Produtos (%1);").arg(produtos));
     QByteArray america;
     for (const char* code : {"X1", "X2", "X1", "X4"}) {
-      america += QByteArray("0012FIA") + QByteArray("Item").leftJustified(45) + QByteArray(code).leftJustified(8) +
-                 "Brasil\r\n";
+      // Of the export's full width, without a price.
+      america += (QByteArray("0012FIA") + QByteArray("Item").leftJustified(45) + QByteArray(code).leftJustified(8) +
+                  "Brasil").leftJustified(453) + "\r\n";
     }
     Write(cromavel_ + "America.txt", america);
     const QByteArray before = testing::ReadFile(db_);
