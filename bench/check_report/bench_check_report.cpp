@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
   InChild("import", root);
   fs::create_directories(root / "current");
   fs::copy_file(root / "import" / "Cromavel.mdb", root / "current" / "Cromavel.mdb");
+  // With its description, so that the check tells each removed product's brand as it
+  // would for a catalogue this program made.
+  fs::copy_file(root / "import" / "Cromavel.mdb.json", root / "current" / "Cromavel.mdb.json");
   fs::copy_file(root / "import" / "Cromavel.mdb", root / "current" / "Cromavel.bak");
   Sql(root / "current" / "Cromavel.bak",
       "UPDATE Produtos SET Preco = round(Preco * (0.8 + (rowid % 7) * 0.07), 2) WHERE rowid % 3 = 0;"

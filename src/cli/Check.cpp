@@ -68,10 +68,12 @@ void PrintChanges(const catalogue::ExpectedChanges& c) {
                    catalogue::FormatPercent(c.RemovedPercent()).remove(u'+'), FormatCount(c.changed),
                    FormatCount(c.unchanged));
   for (const catalogue::ExpectedChanges::Brand& b : c.brands) {
-    text += QStringLiteral("  %1: %2, %3 incluídos, %4 com preço alterado, variação mediana dos preços %5\n")
-                .arg(b.name, FormatCountOf(b.rows, "produto", "produtos"), FormatCount(b.added), FormatCount(b.changed),
+    text += QStringLiteral("  %1: %2, %3 incluídos, %4 excluídos, %5 com preço alterado, variação mediana dos preços %6\n")
+                .arg(b.name, FormatCountOf(b.rows, "produto", "produtos"), FormatCount(b.added),
+                     c.RemovedPerBrandKnown() ? FormatCount(b.removed) : QStringLiteral("—"), FormatCount(b.changed),
                      b.medianPercent ? catalogue::FormatPercent(*b.medianPercent) : QStringLiteral("—"));
   }
+  if (!c.RemovedPerBrandKnown()) text += QStringLiteral("  ") + c.RemovedPerBrandUnknownText() + u'\n';
   text += QStringLiteral("  ") + catalogue::ExpectedChanges::LimitsText() + u'\n';
   Out(text);
 }

@@ -58,6 +58,11 @@ QString Cell(const QString& text, bool beyondLimit = false) {
                      : QStringLiteral("<td align=\"right\">%1</td>").arg(text);
 }
 
+// A number that cannot be known, with a tip (shown over the cell) that says why.
+QString UnknownCell(const QString& why) {
+  return QStringLiteral("<td align=\"right\" title=\"%1\">—</td>").arg(Escaped(why));
+}
+
 QString ChangesSection(const catalogue::ExpectedChanges& c) {
   using catalogue::FormatCount;
   if (!c.compared) {
@@ -72,7 +77,9 @@ QString ChangesSection(const catalogue::ExpectedChanges& c) {
       "<th align=\"right\">&nbsp;Variação mediana&nbsp;</th></tr>");
   for (const catalogue::ExpectedChanges::Brand& b : c.brands) {
     rows += QStringLiteral("<tr><td>%1</td>").arg(Escaped(b.name)) + Cell(FormatCount(b.rows)) +
-            Cell(FormatCount(b.added)) + Cell(QStringLiteral("—")) + Cell(FormatCount(b.changed)) +
+            Cell(FormatCount(b.added)) +
+            (c.RemovedPerBrandKnown() ? Cell(FormatCount(b.removed)) : UnknownCell(c.RemovedPerBrandUnknownText())) +
+            Cell(FormatCount(b.changed)) +
             Cell(b.medianPercent ? catalogue::FormatPercent(*b.medianPercent) : QStringLiteral("—"),
                  c.TooLargeMedian(b)) +
             QStringLiteral("</tr>");

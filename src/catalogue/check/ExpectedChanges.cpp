@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/changes/ChangeReport.h"
+#include "catalogue/history/History.h"
 #include "catalogue/store/Database.h"
 #include "host/core/Platform.h"
 #include "host/core/Cp1252.h"
@@ -143,6 +144,10 @@ struct ChangeForecast::State {
     PackedKey key;  // kNoKey: matches nothing
     std::int64_t cents = kNoPrice;
   };
+  // A catalogue row, with the brand whose export brought it in.
+  struct CatalogueRow : Product {
+    std::uint8_t brand = 1;
+  };
   static constexpr PackedKey kNoKey{~std::uint64_t{0}, ~std::uint64_t{0}};  // Pack never gives it
   struct Chunk {
     std::uint8_t brand = 0;
@@ -168,6 +173,10 @@ struct ChangeForecast::State {
   sqlite3_stmt* st = nullptr;
   bool readable = false;  // the catalogue's products were read to their end
   bool oldLeft = false;   // catalogue rows not read yet
+  // With a known origin, the catalogue's first rows in row order that the Cromavel pass
+  // wrote (the rest are the Nuvarel pass's), and both brands' as its description counts.
+  std::int64_t cromavelRows = 0;
+  std::array<qint64, 2> perBrand{};
   KeyQueues oldWaiting, newWaiting;
   std::array<std::vector<double>, 2> percents;  // the price changes that are not 0
   std::array<std::int64_t, 2> zeros{};          // and the ones that are
@@ -208,9 +217,14 @@ struct ChangeForecast::State {
     filling = std::move(next);
   }
 
-  void Compare(const QByteArray& database);
+  void Compare(const QString& database);
+  void LearnOrigin(const QString& database);
   bool OpenCatalogue(const QByteArray& database);
-  std::optional<Product> NextOld();
+  std::optional<CatalogueRow> NextOld();
+  void Remove(std::uint8_t brand) {
+    ++result.removed;
+    ++result.brands[brand].removed;
+  }
   void Arrive(std::uint8_t brand, const Product& row);
   void Pair(std::uint8_t brand, std::int64_t newCents, std::int64_t oldCents);
   void Drain();
@@ -218,6 +232,23 @@ struct ChangeForecast::State {
 
 ChangeForecast::ChangeForecast() : state_(std::make_unique<State>()) {}
 ChangeForecast::~ChangeForecast() = default;
+
+QString ExpectedChanges::RemovedPerBrandUnknownText() const {
+  if (!compared || origin == Origin::Known) return {};
+  const QString why =
+      origin == Origin::Changed
+          ? QStringLiteral("a descrição gravada ao lado dele na importação (Cromavel.mdb.json) não confere com as suas "
+                           "tabelas: ele foi alterado ou feito por outro programa depois dela")
+          : QStringLiteral("ele não tem ao lado a descrição que este programa grava ao importar (Cromavel.mdb.json): "
+                           "foi feito por outro programa");
+  return QStringLiteral("Não se sabe de que marca eram os produtos excluídos: a importação grava primeiro os produtos "
+                        "da Cromavel e depois os da Nuvarel, mas neste catálogo %1.")
+      .arg(why);
+}
+
+QString ExpectedChanges::RemovedPerBrandText() const {
+  return RemovedPerBrandKnown() ? history::BrandsText({brands[0].removed, brands[1].removed}) : QString();
+}
 
 QString ExpectedChanges::LimitsText() {
   return QStringLiteral("Alerta acima de %1 % dos produtos excluídos ou de variação mediana além de %2 % (para mais ou "
@@ -227,7 +258,7 @@ QString ExpectedChanges::LimitsText() {
 
 void ChangeForecast::Load(const QString& database) {
   State* s = state_.get();
-  s->comparer = std::thread([s, path = host::platform::SqliteFileName(database)] { s->Compare(path); });
+  s->comparer = std::thread([s, database] { s->Compare(database); });
 }
 
 bool ChangeForecast::State::OpenCatalogue(const QByteArray& database) {
@@ -238,9 +269,22 @@ bool ChangeForecast::State::OpenCatalogue(const QByteArray& database) {
   return PrepareInFileOrder(db, kSelect, &st) == SQLITE_OK;
 }
 
+// Which brand brought each catalogue row: told by the catalogue's description while that
+// fits it, and only then. Read before the rows, so that telling a row's brand is a
+// comparison of its ordinal.
+void ChangeForecast::State::LearnOrigin(const QString& database) {
+  history::Fit fit = history::Fit::Missing;
+  const auto facts = history::FittingFacts(database, &fit);
+  if (fit == history::Fit::Stale) result.origin = ExpectedChanges::Origin::Changed;
+  if (!facts || !facts->productsPerBrand) return;
+  perBrand = *facts->productsPerBrand;
+  cromavelRows = perBrand[0];
+  result.origin = ExpectedChanges::Origin::Known;
+}
+
 // The next catalogue row, or nothing at its end (or on an error, after which nothing is
 // compared).
-std::optional<ChangeForecast::State::Product> ChangeForecast::State::NextOld() {
+std::optional<ChangeForecast::State::CatalogueRow> ChangeForecast::State::NextOld() {
   if (!oldLeft) return std::nullopt;
   const int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW) {
@@ -252,8 +296,9 @@ std::optional<ChangeForecast::State::Product> ChangeForecast::State::NextOld() {
   const auto tipo = ColumnCp1252(st, 0, &buffers[0]), linha = ColumnCp1252(st, 1, &buffers[1]),
              codigo = ColumnCp1252(st, 2, &buffers[2]);
   const auto key = tipo && linha && codigo ? Pack(*tipo, *linha, *codigo) : std::nullopt;
+  const std::uint8_t brand = result.currentRows < cromavelRows ? 0 : 1;
   ++result.currentRows;
-  return Product{key ? *key : kNoKey, Cents(PriceCents(st, 3))};
+  return CatalogueRow{{key ? *key : kNoKey, Cents(PriceCents(st, 3))}, brand};
 }
 
 void ChangeForecast::State::Pair(std::uint8_t brand, std::int64_t newCents, std::int64_t oldCents) {
@@ -285,7 +330,7 @@ void ChangeForecast::State::Arrive(std::uint8_t brand, const Product& row) {
     const auto old = NextOld();
     if (!old) break;
     if (old->key == kNoKey) {
-      ++result.removed;  // no export row can have its key
+      Remove(old->brand);  // no export row can have its key
       continue;
     }
     // A new row of that key waiting since before this one comes first.
@@ -294,7 +339,7 @@ void ChangeForecast::State::Arrive(std::uint8_t brand, const Product& row) {
     } else if (old->key == row.key) {
       return Pair(brand, row.cents, old->cents);
     } else {
-      oldWaiting.Push(old->key, {old->cents, 0});
+      oldWaiting.Push(old->key, {old->cents, old->brand});
     }
   }
   newWaiting.Push(row.key, {row.cents, brand});
@@ -306,14 +351,15 @@ void ChangeForecast::State::Drain() {
   while (const auto old = NextOld()) {
     const auto waiting = old->key == kNoKey ? std::nullopt : newWaiting.Pop(old->key);
     if (waiting) Pair(waiting->brand, waiting->cents, old->cents);
-    else ++result.removed;
+    else Remove(old->brand);
   }
-  oldWaiting.ForEach([&](const KeyQueues::Row&) { ++result.removed; });
+  oldWaiting.ForEach([&](const KeyQueues::Row& r) { Remove(r.brand); });
   newWaiting.ForEach([&](const KeyQueues::Row& r) { ++result.brands[r.brand].added; });
 }
 
-void ChangeForecast::State::Compare(const QByteArray& database) {
-  oldLeft = OpenCatalogue(database);
+void ChangeForecast::State::Compare(const QString& database) {
+  LearnOrigin(database);
+  oldLeft = OpenCatalogue(host::platform::SqliteFileName(database));
   bool stopped = false;
   for (;;) {
     std::unique_ptr<Chunk> chunk;
@@ -354,8 +400,13 @@ ExpectedChanges ChangeForecast::Finish() {
   s.Stop(false);
   ExpectedChanges r = s.result;
   r.compared = s.readable && r.currentRows > 0;
+  // A description whose brands do not add up to the rows read does not fit either.
+  if (r.origin == ExpectedChanges::Origin::Known && (s.perBrand[0] < 0 || s.perBrand[1] < 0 ||
+                                                      s.perBrand[0] + s.perBrand[1] != r.currentRows))
+    r.origin = ExpectedChanges::Origin::Changed;
   for (size_t i = 0; i < r.brands.size(); ++i) {
     ExpectedChanges::Brand& b = r.brands[i];
+    if (!r.RemovedPerBrandKnown()) b.removed = 0;
     if (!r.compared) {
       b.added = b.changed = b.unchanged = 0;
       continue;

@@ -6,6 +6,9 @@
 // of a brand's products already in the catalogue repriced by more than kMedianLimit in
 // the same direction (its median change). Products are matched as the change report matches them (Tipo, Linha
 // and Codigo; rows that repeat a key pair up in file order). The catalogue is only read.
+// A removed product is told to the brand whose export brought it in where the catalogue
+// says so: in one this program made, the first products in row order are those of the
+// Cromavel pass and the rest the Nuvarel pass's, as many as its description counts.
 #include <QByteArrayView>
 #include <QString>
 #include <array>
@@ -24,17 +27,33 @@ struct ExpectedChanges {
   struct Brand {
     QString name;
     std::int64_t rows = 0, added = 0, changed = 0, unchanged = 0;
+    // Of the catalogue's products its export brought in; counted only where
+    // RemovedPerBrandKnown().
+    std::int64_t removed = 0;
     // Of the price changes of its products already in the catalogue, an unchanged price
     // counting as 0 %.
     std::optional<double> medianPercent;
   };
+  // Whether the catalogue tells which brand brought each of its products.
+  enum class Origin {
+    Undescribed,  // no description beside it (or one without products per brand): another program made it
+    Changed,      // its description does not fit it: changed or made by another program since
+    Known,
+  };
   bool compared = false;  // the catalogue had products to compare with
+  Origin origin = Origin::Undescribed;
   std::int64_t currentRows = 0, newRows = 0;
   std::int64_t added = 0, removed = 0, changed = 0, unchanged = 0;
   std::array<Brand, 2> brands{{{QStringLiteral("Cromavel")}, {QStringLiteral("Nuvarel")}}};
 
   double RemovedPercent() const { return currentRows > 0 ? removed * 100.0 / currentRows : 0.0; }
   bool TooManyRemoved() const { return compared && RemovedPercent() > kRemovedShareLimit; }
+  bool RemovedPerBrandKnown() const { return compared && origin == Origin::Known; }
+  // Why the removed products of each brand cannot be told, in a sentence (a tip beside
+  // the unknown numbers); empty where they can.
+  QString RemovedPerBrandUnknownText() const;
+  // "Cromavel 1.900, Nuvarel 9.331": the removed products of each brand; empty where not known.
+  QString RemovedPerBrandText() const;
   // The limits in a sentence, shown under the figures.
   static QString LimitsText();
   // The brands whose median change goes beyond the limit.

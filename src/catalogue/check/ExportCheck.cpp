@@ -714,7 +714,10 @@ void ExportCheck::State::CheckChanges(bool importStops) {
     Report(0, 0, 0, FindingKind::LargeChange, {},
            QStringLiteral("a importação excluiria %1 dos %2 produtos do catálogo (%3), mais que o limite de %4 %")
                .arg(FormatCount(c.removed), FormatCount(c.currentRows),
-                    FormatPercent(c.RemovedPercent()).remove(u'+'), QString::number(ExpectedChanges::kRemovedShareLimit)),
+                    c.RemovedPerBrandKnown()
+                        ? FormatPercent(c.RemovedPercent()).remove(u'+') + QStringLiteral("; ") + c.RemovedPerBrandText()
+                        : FormatPercent(c.RemovedPercent()).remove(u'+'),
+                    QString::number(ExpectedChanges::kRemovedShareLimit)),
            true);
   }
   for (const ExpectedChanges::Brand& b : c.brands) {

@@ -88,20 +88,10 @@ Entry Describe(const QString& path, const QDateTime& fallbackDate) {
   return e;
 }
 
-// The digest of the catalogue as it stands, from its description when that still fits
-// it: the same rows in each refilled table as when it was written. The rows are counted,
-// not read; a description that fits the counts of a catalogue another program changed
-// since is not told apart.
+// The digest of the catalogue as it stands, from its description when that still fits it.
 QByteArray CurrentDigest(const QString& database) {
-  const auto d = ReadDescription(database);
-  if (!d || d->facts.digest.isEmpty()) return {};
-  BackupSummary now;
-  if (!ReadBackupSummary(database, &now)) return {};
-  Facts counted;
-  counted.tables = now.tables;
-  for (const QString& table : RefilledTables())
-    if (counted.Rows(table) != d->facts.Rows(table)) return {};
-  return d->facts.digest;
+  const auto facts = FittingFacts(database);
+  return facts ? facts->digest : QByteArray();
 }
 
 QByteArray DigestOf(const Entry& e) {
@@ -109,6 +99,23 @@ QByteArray DigestOf(const Entry& e) {
 }
 
 }  // namespace
+
+std::optional<Facts> FittingFacts(const QString& database, Fit* fit) {
+  Fit dummy;
+  Fit& said = fit ? *fit : dummy;
+  said = Fit::Missing;
+  const auto d = ReadDescription(database);
+  if (!d) return std::nullopt;
+  said = Fit::Stale;
+  BackupSummary now;
+  if (!ReadBackupSummary(database, &now)) return std::nullopt;
+  Facts counted;
+  counted.tables = now.tables;
+  for (const QString& table : RefilledTables())
+    if (counted.Rows(table) != d->facts.Rows(table)) return std::nullopt;
+  said = Fit::Fits;
+  return d->facts;
+}
 
 QString PendingCopyPath(const QString& database) { return BackupPath(database) + QStringLiteral(".novo"); }
 

@@ -10,11 +10,25 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <utility>
 
 #include "catalogue/history/Description.h"
 
 namespace catalogue::history {
+
+// How the description beside a catalogue stands to it.
+enum class Fit {
+  Missing,  // none, or a damaged one
+  Stale,    // the catalogue's tables no longer have the rows it counted (or cannot be read)
+  Fits,
+};
+
+// The facts of the catalogue `database` from the description beside it, while that still
+// fits it: the same rows in each table an import refills as when it was written. The rows
+// are counted, not read: a catalogue another program changed since without changing its
+// counts is not told apart. Nothing, `fit` saying why, when it is missing or does not fit.
+std::optional<Facts> FittingFacts(const QString& database, Fit* fit = nullptr);
 
 // Copies kept in all, the newest included.
 inline constexpr int kKept = 5;
