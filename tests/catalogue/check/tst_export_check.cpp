@@ -1,6 +1,9 @@
 // The dry-run check of the exports: every planted fault found on its line with its
 // kind and columns, the rows that would be written, the catalogue file left as it was,
 // and the value and CSV rules of the report.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -421,6 +424,104 @@ class TestExportCheck : public QObject {
       QCOMPARE(c.brands[b].added, added[b]);
       QCOMPARE(c.brands[b].changed, changed[b]);
       QCOMPARE(c.brands[b].unchanged, unchanged[b]);
+    }
+  }
+
+  // Each removed product is told to the brand whose export brought it in, from its place
+  // in the catalogue's row order and the products per brand of the catalogue's
+  // description, while that description fits the catalogue: whatever order the new exports
+  // list their products in. With no description (or one without products per brand), or
+  // one that does not fit (another program changed or made the catalogue), only the total
+  // is known, and the result says why.
+  void removedPerBrand_data() {
+    QTest::addColumn<QString>("afterImport");  // what happens to the catalogue and its description
+    QTest::addColumn<bool>("reordered");       // the new exports list their products in another order
+    QTest::addColumn<int>("origin");
+    using O = catalogue::ExpectedChanges::Origin;
+    QTest::newRow("as imported") << "" << false << int(O::Known);
+    QTest::newRow("as imported, exports in another order") << "" << true << int(O::Known);
+    QTest::newRow("description removed") << "remove description" << true << int(O::Undescribed);
+    QTest::newRow("description damaged") << "damage description" << false << int(O::Undescribed);
+    QTest::newRow("description without brands") << "no brands" << false << int(O::Undescribed);
+    QTest::newRow("a table changed since") << "add a maker" << false << int(O::Changed);
+    QTest::newRow("brands that do not add up") << "brands off by one" << false << int(O::Changed);
+  }
+  void removedPerBrand() {
+    QFETCH(QString, afterImport);
+    QFETCH(bool, reordered);
+    QFETCH(int, origin);
+    testing::CopyFixture("after", dir_->path());
+    // Distinct codes for each brand, so that each removed product is one export's line.
+    auto lines = [](const char* prefix, int count) {
+      QList<QByteArray> all;
+      for (int i = 0; i < count; ++i) {
+        all << QByteArray(i % 3 == 0 ? "C02 " : "C01 ") + "FIA" + QByteArray("Cor").leftJustified(45) +
+                   (prefix + QByteArray::number(i)).leftJustified(8) + QByteArray(385, ' ') +
+                   QByteArray::number(10 + i % 50, 'f', 2).rightJustified(8) + "\r\n";
+      }
+      return all;
+    };
+    const QList<QByteArray> cromavel = lines("C", 300), nuvarel = lines("N", 200);
+    testing::WriteFile(Path("Cromavel/America.txt"), cromavel.join());
+    testing::WriteFile(Path("Nuvarel/America.txt"), nuvarel.join());
+    QVERIFY(Imported());
+
+    // The new exports drop every seventh Cromavel product and every fifth Nuvarel one.
+    std::array<qint64, 2> dropped{};
+    auto keep = [&](const QList<QByteArray>& all, int every, size_t brand) {
+      QList<QByteArray> kept;
+      for (qsizetype i = 0; i < all.size(); ++i) {
+        if (i % every == 3) ++dropped[brand];
+        else kept << all[i];
+      }
+      return kept;
+    };
+    QList<QByteArray> newCromavel = keep(cromavel, 7, 0), newNuvarel = keep(nuvarel, 5, 1);
+    if (reordered) {
+      std::reverse(newCromavel.begin(), newCromavel.end());
+      std::rotate(newNuvarel.begin(), newNuvarel.begin() + newNuvarel.size() / 2, newNuvarel.end());
+    }
+    testing::WriteFile(Path("Cromavel/America.txt"), newCromavel.join());
+    testing::WriteFile(Path("Nuvarel/America.txt"), newNuvarel.join());
+
+    const QString description = Path("Cromavel.mdb.json");
+    QVERIFY(QFile::exists(description));
+    QJsonObject json = QJsonDocument::fromJson(testing::ReadFile(description)).object();
+    const QJsonArray brands = json.value("produtosPorMarca").toArray();
+    QCOMPARE(brands, QJsonArray({300 + 2, 200}));  // with the fixture's other Cromavel files
+    if (afterImport == "remove description") {
+      QVERIFY(QFile::remove(description));
+    } else if (afterImport == "damage description") {
+      testing::WriteFile(description, testing::ReadFile(description).left(40));
+    } else if (afterImport == "no brands" || afterImport == "brands off by one") {
+      json.remove("produtosPorMarca");
+      if (afterImport == "brands off by one") json.insert("produtosPorMarca", QJsonArray{300 + 2, 200 + 1});
+      testing::WriteFile(description, QJsonDocument(json).toJson());
+    } else if (afterImport == "add a maker") {
+      testing::Exec(Path("Cromavel.mdb"), "INSERT INTO Montadora (Codigo, Descricao) VALUES ('ZZZ', 'Outra')");
+    }
+
+    const catalogue::CheckSummary summary = CheckNow();
+    const catalogue::ExpectedChanges& c = summary.changes;
+    QVERIFY(c.compared);
+    QCOMPARE(int(c.origin), origin);
+    QCOMPARE(c.removed, dropped[0] + dropped[1]);
+    QCOMPARE(c.added, qint64(0));
+    if (origin == int(catalogue::ExpectedChanges::Origin::Known)) {
+      QVERIFY(c.RemovedPerBrandKnown());
+      QCOMPARE(c.brands[0].removed, dropped[0]);
+      QCOMPARE(c.brands[1].removed, dropped[1]);
+      QCOMPARE(c.RemovedPerBrandText(), QStringLiteral("Cromavel 43, Nuvarel 40"));
+      QVERIFY(c.RemovedPerBrandUnknownText().isEmpty());
+    } else {
+      QVERIFY(!c.RemovedPerBrandKnown());
+      QCOMPARE(c.brands[0].removed + c.brands[1].removed, qint64(0));
+      QVERIFY(c.RemovedPerBrandText().isEmpty());
+      const QString why = c.RemovedPerBrandUnknownText();
+      QVERIFY2(why.startsWith("Não se sabe de que marca eram os produtos excluídos") &&
+                   why.contains(origin == int(catalogue::ExpectedChanges::Origin::Changed) ? "não confere"
+                                                                                          : "outro programa"),
+               qPrintable(why));
     }
   }
 
