@@ -50,6 +50,17 @@ inline QByteArray ReadFile(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Takes out of the product export `path` the lines of the products `codes` (the code
+// field, columns 53 to 60), as a brand's new export that no longer lists them.
+inline void DropProducts(const QString& path, const QList<QByteArray>& codes) {
+  QByteArray kept;
+  for (const QByteArray& line : ReadFile(path).split('\n')) {
+    if (line.isEmpty() || codes.contains(line.mid(52, 8).trimmed())) continue;
+    kept += line + '\n';
+  }
+  WriteFile(path, kept);
+}
+
 // Every row of `sql` as "a|b|c", NULL written as "NULL" and reals as their shortest text.
 inline QStringList Query(const QString& database, const QString& sql) {
   QStringList rows;

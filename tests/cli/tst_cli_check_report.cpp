@@ -133,6 +133,44 @@ class TestCliCheckReport : public QObject {
     QVERIFY2(r.out.contains("3 ocorrências; nada seria recusado nem perdido."), qPrintable(r.out));
   }
 
+  // The products the new exports no longer list, per brand where the catalogue's
+  // description tells which brand brought each in: in the summary and in the report's
+  // finding about the share removed; without the description, "—" and why.
+  void checkTellsRemovedProductsPerBrand_data() {
+    QTest::addColumn<bool>("described");
+    QTest::newRow("catalogue with its description") << true;
+    QTest::newRow("catalogue without a description") << false;
+  }
+  void checkTellsRemovedProductsPerBrand() {
+    QFETCH(bool, described);
+    Copy("after");
+    QCOMPARE(Run({"import", "after/Cromavel", "after/Nuvarel"}).status, 0);
+    testing::DropProducts(Path("after/Cromavel/America.txt"), {"A002", "A004"});
+    testing::DropProducts(Path("after/Nuvarel/America.txt"), {"N001"});
+    if (!described) QVERIFY(QFile::remove(Path("Cromavel.mdb.json")));
+
+    const Result r = Run({"check", "after/Cromavel", "after/Nuvarel", "--report", "ocorrencias.csv"});
+    QCOMPARE(r.status, 1);  // a third of the catalogue removed
+    QVERIFY2(r.out.contains("  incluídos: 0  excluídos: 3 (33,3 %)"), qPrintable(r.out));
+    QString largeChange;
+    for (const QString& row : CsvRows("ocorrencias.csv"))
+      if (row.contains(";mudança grande no catálogo;")) largeChange = row;
+    if (described) {
+      QVERIFY2(r.out.contains("  Cromavel: 6 produtos, 0 incluídos, 2 excluídos, ") &&
+                   r.out.contains("  Nuvarel: 0 produtos, 0 incluídos, 1 excluídos, "),
+               qPrintable(r.out));
+      QVERIFY2(!r.out.contains("Não se sabe"), qPrintable(r.out));
+      QVERIFY2(largeChange.contains("excluiria 3 dos 9 produtos do catálogo (33,3 %; Cromavel 2, Nuvarel 1)"),
+               qPrintable(largeChange));
+    } else {
+      QVERIFY2(r.out.contains("  Cromavel: 6 produtos, 0 incluídos, — excluídos, ") &&
+                   r.out.contains("  Nuvarel: 0 produtos, 0 incluídos, — excluídos, ") &&
+                   r.out.contains("  Não se sabe de que marca eram os produtos excluídos"),
+               qPrintable(r.out));
+      QVERIFY2(largeChange.contains("excluiria 3 dos 9 produtos do catálogo (33,3 %)"), qPrintable(largeChange));
+    }
+  }
+
   // A report option never costs the user another file: the catalogue, its copies and
   // lock, and any file that is not an earlier report of the same kind are refused by
   // name, before anything is written, and the folder is left exactly as it was.

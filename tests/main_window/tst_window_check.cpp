@@ -10,6 +10,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QToolTip>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -466,6 +471,65 @@ class TestWindowCheck : public QObject {
     QVERIFY(messages_->shown.isEmpty());
     QVERIFY(!w->isVisible());
     QCOMPARE(testing::ReadFile(Db()), before);
+  }
+
+  // The dialog's table gives the products each brand would lose where the catalogue's
+  // description tells which brand brought each in; where it cannot be known (no
+  // description, or one that does not fit the catalogue), "—", and the tip over it, as
+  // the user's mouse brings it up, says why.
+  void removedPerBrandInTheTable_data() {
+    QTest::addColumn<QString>("afterImport");
+    QTest::addColumn<QStringList>("cells");  // the brands' "Excluídos", as "text|tip"
+    QTest::newRow("as imported") << "" << QStringList{"2|", "1|"};
+    QTest::newRow("description removed") << "remove description"
+                                          << QStringList{"—|não tem ao lado a descrição", "—|não tem ao lado a descrição"};
+    QTest::newRow("a table changed since") << "add a maker" << QStringList{"—|não confere", "—|não confere"};
+  }
+  void removedPerBrandInTheTable() {
+    QFETCH(QString, afterImport);
+    QFETCH(QStringList, cells);
+    ImportedCatalogue();
+    testing::DropProducts(Path("Cromavel/America.txt"), {"A002", "A004"});
+    testing::DropProducts(Path("Nuvarel/America.txt"), {"N001"});
+    if (afterImport == "remove description") QVERIFY(QFile::remove(Path("Cromavel.mdb.json")));
+    if (afterImport == "add a maker") testing::Exec(Db(), "INSERT INTO Montadora (Codigo, Descricao) VALUES ('ZZZ', 'Outra')");
+    auto w = Window();
+    QStringList shown, tips;
+    ImportThrough(*w, [&](check_dialog::CheckDialog& d) {
+      QTextBrowser* text = d.Findings();
+      QTextTable* table = nullptr;
+      for (QTextFrame* frame : text->document()->rootFrame()->childFrames())
+        if (!table) table = qobject_cast<QTextTable*>(frame);
+      if (table && table->rows() == 4 && table->columns() >= 4) {
+        QCOMPARE(table->cellAt(0, 3).firstCursorPosition().block().text().trimmed(), QString("Excluídos"));
+        for (int row : {1, 2}) {
+          const QTextTableCell cell = table->cellAt(row, 3);
+          QTextCursor cursor = cell.firstCursorPosition();
+          cursor.movePosition(QTextCursor::NextCharacter);
+          shown << cell.firstCursorPosition().block().text() + u'|' + cursor.charFormat().toolTip();
+          // The tip as the mouse resting over the cell brings it up.
+          const QPoint at = text->cursorRect(cursor).center();
+          QHelpEvent hover(QEvent::ToolTip, at, text->viewport()->mapToGlobal(at));
+          QApplication::sendEvent(text->viewport(), &hover);
+          tips << (QToolTip::isVisible() ? QToolTip::text() : QString());
+          QToolTip::hideText();
+        }
+      }
+      ClickOn(d, d.CancelButton());
+    });
+    QCOMPARE(shown.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      const QString expectedTip = cells[i].section(u'|', 1);
+      QCOMPARE(shown[i].section(u'|', 0, 0), cells[i].section(u'|', 0, 0));
+      QCOMPARE(shown[i].section(u'|', 1), tips[i]);
+      if (expectedTip.isEmpty()) {
+        QVERIFY2(tips[i].isEmpty(), qPrintable(tips[i]));
+      } else {
+        QVERIFY2(tips[i].startsWith("Não se sabe de que marca eram os produtos excluídos") &&
+                     tips[i].contains(expectedTip),
+                 qPrintable(tips[i]));
+      }
+    }
   }
 
   void successBoxCountsTheProductsPerBrand() {

@@ -235,15 +235,13 @@ ChangeForecast::~ChangeForecast() = default;
 
 QString ExpectedChanges::RemovedPerBrandUnknownText() const {
   if (!compared || origin == Origin::Known) return {};
-  const QString why =
-      origin == Origin::Changed
-          ? QStringLiteral("a descrição gravada ao lado dele na importação (Cromavel.mdb.json) não confere com as suas "
-                           "tabelas: ele foi alterado ou feito por outro programa depois dela")
-          : QStringLiteral("ele não tem ao lado a descrição que este programa grava ao importar (Cromavel.mdb.json): "
-                           "foi feito por outro programa");
-  return QStringLiteral("Não se sabe de que marca eram os produtos excluídos: a importação grava primeiro os produtos "
-                        "da Cromavel e depois os da Nuvarel, mas neste catálogo %1.")
-      .arg(why);
+  return origin == Origin::Changed
+             ? QStringLiteral("Não se sabe de que marca eram os produtos excluídos: a descrição ao lado do catálogo "
+                              "(Cromavel.mdb.json), com quantos produtos cada marca trouxe, não confere com as tabelas "
+                              "dele; o catálogo foi alterado ou feito por outro programa depois da importação.")
+             : QStringLiteral("Não se sabe de que marca eram os produtos excluídos: o catálogo não tem ao lado a "
+                              "descrição (Cromavel.mdb.json) que este programa grava ao importar, com quantos produtos "
+                              "cada marca trouxe; foi feito por outro programa, ou a descrição se perdeu.");
 }
 
 QString ExpectedChanges::RemovedPerBrandText() const {

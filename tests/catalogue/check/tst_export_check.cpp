@@ -520,7 +520,7 @@ class TestExportCheck : public QObject {
       const QString why = c.RemovedPerBrandUnknownText();
       QVERIFY2(why.startsWith("Não se sabe de que marca eram os produtos excluídos") &&
                    why.contains(origin == int(catalogue::ExpectedChanges::Origin::Changed) ? "não confere"
-                                                                                          : "outro programa"),
+                                                                                          : "não tem ao lado a descrição"),
                qPrintable(why));
     }
   }
