@@ -149,12 +149,6 @@ bool WriteDescription(const QString& file, Description d, bool stamp, QString* e
   return ok;
 }
 
-std::optional<Facts> CurrentFacts(const QString& database, const QByteArray& digest) {
-  const auto d = ReadDescription(database);
-  if (!d || digest.isEmpty() || d->facts.digest != digest) return std::nullopt;
-  return d->facts;
-}
-
 bool ReadContents(Database& db, Facts* facts, QString* error) {
   BackupSummary summary;
   if (!CountTableRows(db.Handle(), &summary, error)) return false;

@@ -69,10 +69,6 @@ std::optional<Description> OwnDescription(const QString& copy);
 // `d.size` and `d.modifiedMs` are taken from `file` when `stamp` is true.
 bool WriteDescription(const QString& file, Description d, bool stamp, QString* error = nullptr);
 
-// The facts of the catalogue `database` as it stands, when its description was written
-// for it (its digest `digest` matches); nothing otherwise.
-std::optional<Facts> CurrentFacts(const QString& database, const QByteArray& digest);
-
 // Reads from an open catalogue its rows per table and its packaging prices.
 bool ReadContents(Database& db, Facts* facts, QString* error = nullptr);
 

@@ -18,12 +18,18 @@ bool ReplaceCatalogue(const QString& database, CatalogueHold* hold, const Replac
     // What the catalogue that goes is, read through the hold: no other writer meanwhile.
     Facts& old = result.old;
     QString why;
-    old.digest = r.heldDigest.isEmpty() ? CatalogueDigest(hold->Handle(), "main", &why) : r.heldDigest;
+    // Its digest comes from its description while that still fits it (the rows of every
+    // refilled table counted as they were when it was made): reading a million rows
+    // again would cost the import half its time. Otherwise it is read here.
+    const auto known = FittingFacts(database);
+    old.digest = !r.heldDigest.isEmpty()                   ? r.heldDigest
+                 : known && !known->digest.isEmpty()       ? known->digest
+                                                           : CatalogueDigest(hold->Handle(), "main", &why);
     if (old.digest.isEmpty() || !ReadContents(hold->Db(), &old, &why)) {
       if (error) *error = QStringLiteral("não foi possível ler o catálogo %1: %2").arg(database, why);
       return false;
     }
-    if (const auto known = CurrentFacts(database, old.digest)) {
+    if (known && known->digest == old.digest) {
       old.made = known->made;
       old.firstMade = known->firstMade;
       old.productsPerBrand = known->productsPerBrand;
