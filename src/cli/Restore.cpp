@@ -12,14 +12,17 @@
 const char* const kRestoreHelp =
     "Uso: cromavel restore [N]\n"
     "\n"
-    "Desfaz a última importação: põe a cópia Cromavel.bak, guardada antes dela, no\n"
-    "lugar de Cromavel.mdb (pasta atual), de uma só vez, e mostra a data da cópia e\n"
-    "quantos registros cada tabela tem. O catálogo substituído passa a ser a cópia\n"
-    "Cromavel.bak, de modo que executar restore de novo desfaz a restauração.\n"
+    "Desfaz a última importação: põe de volta, no lugar de Cromavel.mdb (pasta atual), o\n"
+    "catálogo da cópia Cromavel.bak, guardada antes dela, de uma só vez. Voltam as tabelas\n"
+    "que a importação preenche (Tipos, Linhas, Montadora, Produtos); os preços de\n"
+    "embalagem e as outras tabelas ficam como estão. Mostra o que voltou e o que ficou. O\n"
+    "catálogo substituído passa a ser a cópia Cromavel.bak, de modo que executar restore\n"
+    "de novo desfaz a restauração.\n"
     "\n"
     "Com N, restaura a cópia de número N do histórico (veja cromavel history; 1 é a\n"
-    "mais recente, Cromavel.bak). As cópias mais antigas ficam ao lado, com a data no\n"
-    "nome; são guardadas as cinco mais recentes.\n"
+    "mais recente, Cromavel.bak): a que era a N quando o comando foi dado, mesmo que uma\n"
+    "importação em andamento guarde outra antes. São guardados os cinco catálogos\n"
+    "distintos mais recentes.\n"
     "\n"
     "Saída: 0 quando o catálogo foi restaurado, 1 quando não foi, 2 para um erro de uso.\n";
 
@@ -27,9 +30,11 @@ const char* const kHistoryHelp =
     "Uso: cromavel history\n"
     "\n"
     "Lista as cópias do catálogo Cromavel.mdb (pasta atual) guardadas pelas últimas\n"
-    "importações e restaurações, a mais recente primeiro: número, data, o que a\n"
-    "guardou, as pastas da importação e quantos registros cada tabela tem. São\n"
-    "guardadas as cinco mais recentes; cromavel restore N volta à cópia N.\n"
+    "importações e restaurações, a mais recente primeiro, cada uma pelo que contém: a\n"
+    "data e o tipo do que a fez (a importação, com as pastas, ou a restauração), os\n"
+    "produtos (por marca), os registros de cada tabela e os preços de embalagem; e, à\n"
+    "parte, o que a substituiu. A cópia igual ao catálogo atual é marcada. São guardados\n"
+    "os cinco catálogos distintos mais recentes; cromavel restore N volta à cópia N.\n"
     "\n"
     "Saída: 0.\n";
 
