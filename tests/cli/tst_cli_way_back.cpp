@@ -26,6 +26,24 @@ class TestCliWayBack : public QObject {
   QString Db() const { return Path("Cromavel.mdb"); }
   ToolResult Run(const QStringList& args) { return RunTool(dir_->path(), args); }
 
+  // Starts the tool with `args`, told to stop at `moment` of its run, and waits until it
+  // is there: it goes on once the file PausePath() is removed.
+  QString PausePath() const { return Path("pausa"); }
+  bool StartPaused(QProcess& p, const QStringList& args, const QString& moment) {
+    testing::PrepareTool(p, dir_->path());
+    QProcessEnvironment env = p.processEnvironment();
+    env.insert(QStringLiteral("TEVRA_PAUSE_AT"), moment);
+    env.insert(QStringLiteral("TEVRA_PAUSE_FILE"), PausePath());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(CROMAVEL_TOOL), args);
+    if (!p.waitForStarted()) return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(PausePath()) && p.state() == QProcess::Running && waited.elapsed() < 60000) QTest::qWait(10);
+    if (!QFile::exists(PausePath())) qWarning("%s", p.readAllStandardError().constData());
+    return QFile::exists(PausePath());
+  }
+
  private slots:
   void initTestCase() { QVERIFY(testing::MakeExports(exports_.path(), 40000)); }
 
@@ -145,25 +163,15 @@ class TestCliWayBack : public QObject {
     const QString wanted = testing::Query(catalogue::history::List(Db()).at(1).path, "SELECT count(*) FROM Produtos").join(u',');
     // An import that holds the catalogue, stopped just before its swap.
     QVERIFY(testing::MakeExports(Path("e4"), 80));
-    const QString flag = Path("pausa");
     QProcess import;
-    testing::PrepareTool(import, dir_->path());
-    QProcessEnvironment env = import.processEnvironment();
-    env.insert(QStringLiteral("TEVRA_PAUSE_AT"), QStringLiteral("antes-da-troca"));
-    env.insert(QStringLiteral("TEVRA_PAUSE_FILE"), flag);
-    import.setProcessEnvironment(env);
-    import.start(QStringLiteral(CROMAVEL_TOOL), {"import", "e4/Cromavel", "e4/Nuvarel"});
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(flag) && waited.elapsed() < 60000) QTest::qWait(10);
-    QVERIFY(QFile::exists(flag));
+    QVERIFY(StartPaused(import, {"import", "e4/Cromavel", "e4/Nuvarel"}, QStringLiteral("antes-da-troca")));
     QProcess restore;
     testing::PrepareTool(restore, dir_->path());
     restore.start(QStringLiteral(CROMAVEL_TOOL), {"restore", "2"});
     QVERIFY(restore.waitForStarted());
     QTest::qWait(1000);  // it has chosen its copy and waits for the lock
     // The import goes on and keeps one more copy: the one chosen is number 3 now.
-    QFile::remove(flag);
+    QFile::remove(PausePath());
     QVERIFY(import.waitForFinished(60000));
     QCOMPARE(import.exitCode(), 0);
     QVERIFY(restore.waitForFinished(60000));
@@ -221,19 +229,8 @@ class TestCliWayBack : public QObject {
     QFETCH(bool, heldOut);
     QCOMPARE(Run({"import", "Cromavel", "Nuvarel"}).status, 0);
     QVERIFY(testing::MakeExports(Path("novo"), 300));
-    const QString flag = Path("pausa");
     QProcess p;
-    testing::PrepareTool(p, dir_->path());
-    QProcessEnvironment env = p.processEnvironment();
-    env.insert(QStringLiteral("TEVRA_PAUSE_AT"), moment);
-    env.insert(QStringLiteral("TEVRA_PAUSE_FILE"), flag);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(CROMAVEL_TOOL), {"import", "novo/Cromavel", "novo/Nuvarel"});
-    QVERIFY(p.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(flag) && p.state() == QProcess::Running && waited.elapsed() < 60000) QTest::qWait(10);
-    QVERIFY2(QFile::exists(flag), p.readAllStandardError().constData());
+    QVERIFY(StartPaused(p, {"import", "novo/Cromavel", "novo/Nuvarel"}, moment));
     // Another program: a connection of its own, no waiting.
     sqlite3* other = nullptr;
     QCOMPARE(sqlite3_open(host::platform::SqliteFileName(Db()).constData(), &other), SQLITE_OK);
@@ -243,7 +240,7 @@ class TestCliWayBack : public QObject {
     }
     sqlite3_close(other);
     QCOMPARE(begun == SQLITE_BUSY, heldOut);
-    QFile::remove(flag);
+    QFile::remove(PausePath());
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(testing::Query(Db(), "SELECT Lata FROM Embalagem"), QStringList{heldOut ? "12.5" : "77.7"});
