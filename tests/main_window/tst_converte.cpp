@@ -45,8 +45,7 @@ class TestConverte : public QObject {
   void importBesideAReaderOfTheCatalogue();
   void pageKeysTurnThePagesFromAnywhere_data();
   void pageKeysTurnThePagesFromAnywhere();
-  void catalogueHeldOpenAsksToTryAgain_data();
-  void catalogueHeldOpenAsksToTryAgain();
+  void catalogueOpenElsewhereIsReplacedWithoutAsking();
 
  private:
   Converte::Options Options() const;
@@ -642,36 +641,18 @@ void TestConverte::pageKeysTurnThePagesFromAnywhere() {
   QCOMPARE(w.TxCromavel->text(), text);
 }
 
-void TestConverte::catalogueHeldOpenAsksToTryAgain_data() {
-  QTest::addColumn<bool>("retry");
-  QTest::newRow("the user closes the other program and tries again") << true;
-  QTest::newRow("the user cancels") << false;
-}
-
-// Where the system will not replace a file that another program holds open (Windows),
-// the compaction's new file waits: after a few seconds the window asks, and the
-// catalogue stays whole whatever the answer.
-void TestConverte::catalogueHeldOpenAsksToTryAgain() {
-  if (host::platform::OpenFilesCanBeReplaced()) QSKIP("an open catalogue is replaced here without asking");
-  QFETCH(bool, retry);
+// Another program of the suite keeps the catalogue open (reading, as SQLite opens it):
+// the import replaces it all the same, without a question, on every system (where an open
+// file cannot be renamed over, the new rows are written into it in one transaction).
+void TestConverte::catalogueOpenElsewhereIsReplacedWithoutAsking() {
   testing::CopyFixture("complete", dir_->path());
   WriteSettings(dir_->filePath("Cromavel/"), dir_->filePath("Nuvarel/"));
-  // Another program of the suite reads the catalogue, as SQLite opens it.
   sqlite3* other = nullptr;
   QCOMPARE(sqlite3_open_v2(host::platform::SqliteFileName(Db()).constData(), &other, SQLITE_OPEN_READONLY, nullptr),
            SQLITE_OK);
-  struct LettingGo : host::ScopedRecordingMessages {
-    sqlite3** held = nullptr;
-    bool AskRetry(QWidget* parent, const QString& text, const QString& title) override {
-      const bool again = RecordingMessages::AskRetry(parent, text, title);
-      if (again) sqlite3_close(std::exchange(*held, nullptr));
-      return again;
-    }
-  };
+  QCOMPARE(sqlite3_exec(other, "SELECT count(*) FROM Produtos", nullptr, nullptr, nullptr), SQLITE_OK);
   messages_.reset();
-  LettingGo user;
-  user.held = &other;
-  user.answer = retry;
+  host::ScopedRecordingMessages user;
   {
     Converte w(Options());
     w.show();
@@ -679,17 +660,10 @@ void TestConverte::catalogueHeldOpenAsksToTryAgain() {
     QTest::mouseClick(w.Botao_Importar, Qt::LeftButton, {}, QPoint(50, 12));
   }
   sqlite3_close(other);
-  QCOMPARE(user.asked.size(), 1);
-  QVERIFY2(user.asked[0].text.contains(QDir::toNativeSeparators(Db())) &&
-               user.asked[0].text.contains(QStringLiteral("está aberto em outro programa")),
-           qPrintable(user.asked[0].text));
+  QVERIFY(user.asked.isEmpty());
   QCOMPARE(user.shown.size(), 1);
-  if (retry) {
-    QVERIFY2(user.shown[0].text.startsWith("Importação finalizada com sucesso !\n\nProdutos importados:"), qPrintable(user.shown[0].text));
-  } else {
-    QCOMPARE(user.shown[0].icon, host::MessageIcon::Error);
-    QVERIFY2(user.shown[0].text.contains(QStringLiteral("aberto em outro programa")), qPrintable(user.shown[0].text));
-  }
+  QVERIFY2(user.shown[0].text.startsWith("Importação finalizada com sucesso !"), qPrintable(user.shown[0].text));
+  QVERIFY(testing::Query(Db(), "SELECT count(*) FROM Produtos") != QStringList{"0"});
   QCOMPARE(testing::Query(Db(), "PRAGMA integrity_check"), QStringList{"ok"});
   QVERIFY(!QFile::exists(dir_->filePath("CromNew.mdb")));
 }

@@ -145,6 +145,8 @@ void TestPortuguese::fileDialogs_data() {
 // header and no cell cut, and the dialog open at the folder in question.
 void TestPortuguese::fileDialogs() {
   QFETCH(bool, folderDialog);
+  // On Windows the picker and the save dialog are the system's own, in its language.
+  if (QSysInfo::kernelType() == QLatin1String("winnt")) QSKIP("the system's own file dialogs");
   // What a shop's export folder holds: a folder, files of known and unknown kinds.
   const QString folder = dir_->filePath("exportacao/Cromavel");
   QVERIFY(QDir().mkpath(folder + "/Anteriores"));

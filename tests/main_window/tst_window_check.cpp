@@ -320,6 +320,8 @@ class TestWindowCheck : public QObject {
       testing::Exec(Db(), "CREATE TRIGGER Recusa BEFORE INSERT ON Produtos WHEN (SELECT count(*) FROM Produtos) >= 4 "
                           "BEGIN SELECT RAISE(ABORT, 'limite'); END;");
     } else {
+      // Windows names its temporary folder otherwise (TMP, TEMP), set for the whole process.
+      if (QSysInfo::kernelType() == QLatin1String("winnt")) QSKIP("the temporary folder is set otherwise there");
       // A catalogue the check cannot read, and no temporary folder for the tables of a new
       // one to check with instead.
       testing::WriteFile(Db(), QByteArray(4096, 'x'));

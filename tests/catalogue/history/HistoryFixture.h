@@ -30,8 +30,8 @@ inline catalogue::history::Event ImportOf(int generation) {
 }
 
 // Puts the catalogue file `work` (complete) in place of `database` as an import of
-// generation `generation` would, the catalogue it replaces joining the history. A hold
-// told to replace in place takes the path of a system that cannot rename a held file.
+// generation `generation` would, the catalogue it replaces joining the history. With
+// `inPlace` it takes the way of a system that cannot rename a held file wherever it runs.
 inline bool SwapInAsImport(const QString& database, const QString& work, int generation, bool inPlace = false,
                            QString* error = nullptr) {
   catalogue::history::Replacement r;
@@ -45,7 +45,7 @@ inline bool SwapInAsImport(const QString& database, const QString& work, int gen
     if (!made.Open(work) || !catalogue::history::ReadContents(made, &r.made)) return false;
   }
   catalogue::CatalogueHold hold;
-  hold.SetReplacesInPlace(inPlace);
+  if (inPlace) hold.SetReplacesInPlace(true);  // else this system's own way
   QString why;
   const bool ok = hold.Take(database, &why) && catalogue::history::ReplaceCatalogue(database, &hold, r, nullptr, &why);
   hold.Release();
