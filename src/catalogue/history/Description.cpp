@@ -11,7 +11,6 @@
 #include "catalogue/run/Backup.h"
 #include "catalogue/store/Database.h"
 #include "catalogue/store/FileSync.h"
-#include "catalogue/store/Table.h"
 
 namespace catalogue::history {
 namespace {
@@ -154,15 +153,7 @@ bool ReadContents(Database& db, Facts* facts, QString* error) {
   if (!CountTableRows(db.Handle(), &summary, error)) return false;
   facts->tables = summary.tables;
   facts->packaging.reset();
-  Table table;
-  if (table.Open(db, QStringLiteral("Embalagem"))) {
-    PackagingPrices prices;
-    if (!table.Eof()) {
-      prices.lata = table.CurrencyValue(table.FieldIndex(u"Lata"));
-      prices.galao = table.CurrencyValue(table.FieldIndex(u"Galao"));
-    }
-    facts->packaging = prices;
-  }
+  if (PackagingPrices prices; ReadPackagingPrices(db, &prices)) facts->packaging = prices;
   return true;
 }
 

@@ -10,16 +10,20 @@ namespace {
 const QString kTable = QStringLiteral("Embalagem");
 }
 
-bool LoadPackagingPrices(const QString& database, PackagingPrices* prices, QString* error) {
-  Database db;
+bool ReadPackagingPrices(Database& db, PackagingPrices* prices, QString* error) {
   Table table;
-  if (!db.Open(database, error) || !table.Open(db, kTable, error)) return false;
+  if (!table.Open(db, kTable, error)) return false;
   *prices = {};
   if (!table.Eof()) {
     prices->lata = table.CurrencyValue(table.FieldIndex(u"Lata"));
     prices->galao = table.CurrencyValue(table.FieldIndex(u"Galao"));
   }
   return true;
+}
+
+bool LoadPackagingPrices(const QString& database, PackagingPrices* prices, QString* error) {
+  Database db;
+  return db.Open(database, error) && ReadPackagingPrices(db, prices, error);
 }
 
 bool SavePackagingPrices(const QString& database, Currency lata, Currency galao, QString* error, int lockWaitMs) {

@@ -9,10 +9,15 @@
 
 namespace catalogue {
 
+class Database;
+
 struct PackagingPrices {
   std::optional<Currency> lata;  // nothing when the table is empty or the field has no value
   std::optional<Currency> galao;
 };
+
+// Reads the first row of `Embalagem` through the open `db`; false when it has no such table.
+bool ReadPackagingPrices(Database& db, PackagingPrices* prices, QString* error = nullptr);
 
 // Reads the first row of `Embalagem` in `database`.
 bool LoadPackagingPrices(const QString& database, PackagingPrices* prices, QString* error = nullptr);
