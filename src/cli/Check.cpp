@@ -7,7 +7,8 @@
 #include "CommandLine.h"
 #include "TerminalView.h"
 #include "catalogue/pricing/BrFormat.h"
-#include "catalogue/check/ExportCheck.h"
+#include "catalogue/run/ImportRun.h"
+#include "catalogue/run/Texts.h"
 #include "catalogue/check/FindingsReport.h"
 #include "catalogue/check/NotAnExport.h"
 #include "catalogue/exports/SourceFolders.h"
@@ -118,6 +119,39 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
   }
 }
 
+// The terminal's view of a run that keeps its findings for a report and, with `refuse`,
+// prints them once both folders are read and imports only exports that need no look.
+class CheckingView : public TerminalView {
+ public:
+  CheckingView(const catalogue::SourceFolders& folders, catalogue::FindingsReport* report, bool refuse = false)
+      : TerminalView(folders.cromavel, folders.nuvarel, InteractiveStderr()), report_(report), refuse_(refuse) {}
+  void Found(const catalogue::Finding& f) override {
+    if (report_) report_->Add(f);
+  }
+  bool GoesOn(const catalogue::CheckSummary& summary) override {
+    if (!refuse_) return true;
+    EndProgressLine();
+    PrintSummary(summary);
+    if (!summary.WouldRefuseOrLose()) return true;
+    if (summary.CannotImport()) {
+      // Nothing lets these go on: an import without --check stops on them too.
+      Err(QStringLiteral("cromavel: a importação não foi feita: a verificação encontrou arquivos que não podem ser "
+                         "importados (acima). %1 %2\n")
+              .arg(catalogue::WhatToDo(summary), catalogue::texts::kCatalogueUnchanged)
+              .replace(QStringLiteral("  "), QStringLiteral(" ")));
+    } else {
+      Err(QStringLiteral("cromavel: a importação não foi feita: a verificação encontrou o que está acima. Corrija as "
+                         "exportações, ou importe sem --check para importar assim mesmo. %1\n")
+              .arg(catalogue::texts::kCatalogueUnchanged));
+    }
+    return false;
+  }
+
+ private:
+  catalogue::FindingsReport* report_;
+  bool refuse_;
+};
+
 // The check over `folders` with its progress on the terminal and its summary on the
 // output; `report` (optional) gets a row per finding. kOk when the exports import as they
 // stand, kFailed when something needs a look, kCheckFailed when the check could not run.
@@ -128,10 +162,11 @@ int RunCheck(const catalogue::SourceFolders& folders, catalogue::FindingsReport*
   QString why;
   bool ran = false;
   {
-    TerminalView view(folders.cromavel, folders.nuvarel, InteractiveStderr());
-    catalogue::ExportCheck check(kDatabase, &view);
-    if (report) check.SetSink([&](const catalogue::Finding& f) { report->Add(f); });
-    ran = check.Run(folders.cromavel, folders.nuvarel, &summary, &why);
+    // The import's own run, into a work file of its own that is thrown away.
+    CheckingView view(folders, report);
+    host::PrivateProfile settings;
+    catalogue::ImportRun run(view, settings, {kDatabase});
+    ran = run.CheckOnly(&summary, &why);
   }
   if (!ran) {
     Err(QStringLiteral("cromavel: não foi possível verificar as exportações: %1.\n").arg(why));
@@ -187,20 +222,8 @@ int Check(QStringList args) {
   return status;
 }
 
-int CheckBeforeImport(const catalogue::SourceFolders& folders) {
-  catalogue::CheckSummary summary;
-  const int status = RunCheck(folders, nullptr, &summary);
-  if (status == kOk) return kOk;
-  if (status != kCheckFailed && summary.CannotImport()) {
-    // Nothing lets these go on: an import without --check stops on them too.
-    Err(QStringLiteral("cromavel: a importação não foi feita: a verificação encontrou arquivos que não podem ser "
-                       "importados (acima). %1\n")
-            .arg(catalogue::WhatToDo(summary)));
-  } else if (status != kCheckFailed) {
-    Err(QStringLiteral("cromavel: a importação não foi feita: a verificação encontrou o que está acima. Corrija as "
-                       "exportações, ou importe sem --check para importar assim mesmo.\n"));
-  }
-  return kFailed;
+std::unique_ptr<catalogue::ImportView> ImportView(const catalogue::SourceFolders& folders, bool check) {
+  return std::make_unique<CheckingView>(folders, nullptr, check);
 }
 
 }  // namespace cli

@@ -1,13 +1,17 @@
 #pragma once
 // `cromavel check`: the dry run of an import over the two export folders.
 #include <QStringList>
+#include <memory>
+
+#include "catalogue/run/ImportView.h"
 
 #include "catalogue/exports/SourceFolders.h"
 
 namespace cli {
 int Check(QStringList args);
 
-// `cromavel import --check`: the same check before the import; kOk when the exports
-// import as they stand, else kFailed after the findings and a closing note are printed.
-int CheckBeforeImport(const catalogue::SourceFolders& folders);
+// The terminal's view of `cromavel import`: with `check` (--check), the run's findings are
+// printed once both folders are read, and exports in which something needs a look are
+// not imported (the run throws its new catalogue away, after a closing note).
+std::unique_ptr<catalogue::ImportView> ImportView(const catalogue::SourceFolders& folders, bool check);
 }

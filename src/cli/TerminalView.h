@@ -27,9 +27,12 @@ class TerminalView : public catalogue::ImportView {
   // Ctrl-C or SIGTERM since the run began.
   bool CancelRequested() override;
 
+ protected:
+  // Ends the progress line being rewritten, before other output.
+  void EndProgressLine();
+
  private:
   void DrawProgress();
-  void EndProgressLine();
 
   QString cromavel_;
   QString nuvarel_;

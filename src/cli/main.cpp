@@ -141,11 +141,10 @@ int Import(QStringList args) {
     folders = {AsFolder(args[0]), AsFolder(args[1])};
   }
   WarnOfUnfinishedRun();
-  // The check only reads: nothing is touched before it has passed.
-  if (checkFirst && cli::CheckBeforeImport(folders) != kOk) return kFailed;
   interrupt::Install();
-  TerminalView view(folders.cromavel, folders.nuvarel, InteractiveStderr());
-  catalogue::ImportRun run(view, settings);
+  // With --check, nothing replaces the catalogue before the findings are seen.
+  const auto view = cli::ImportView(folders, checkFirst);
+  catalogue::ImportRun run(*view, settings);
   const bool ok = run.Run();
   if (run.Cancelled() && interrupt::Received()) return interrupt::ExitStatus();
   return ok ? kOk : kFailed;

@@ -63,6 +63,7 @@ QString Finding::Columns() const {
 void FileSummary::Add(const Finding& finding) {
   const auto k = static_cast<size_t>(finding.kind);
   ++counts[k];
+  if (finding.bars) ++barring;
   if (finding.line > 0 && firstLines[k].size() < kFirstLines) firstLines[k].push_back(finding.line);
 }
 

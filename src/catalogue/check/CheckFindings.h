@@ -57,6 +57,9 @@ struct Finding {
   // large share of the catalogue removed or repriced). False for a finding that only
   // draws attention (a price of zero, an empty product file).
   bool losesData = false;
+  // True when no one may import around it: the run cannot put its work file in place (a
+  // file that is no export, a folder or file missing, a row the catalogue refused).
+  bool bars = false;
 
   // "1-4", "61-" or "" for the report.
   QString Columns() const;
@@ -69,6 +72,7 @@ struct FileSummary {
   bool writesRows = true;     // its lines become rows ("v_preco.txt" only gives factors)
   qint64 linesRead = 0;
   qint64 rowsWritten = 0;     // rows the import would write from it
+  qint64 barring = 0;         // findings in it that no one may import around
   std::array<qint64, kFindingKindCount> counts{};
   std::array<std::vector<qint64>, kFindingKindCount> firstLines;  // at most kFirstLines each
   void Add(const Finding& finding);

@@ -27,6 +27,7 @@
 #include "catalogue/pricing/Pricing.h"
 #include "catalogue/exports/ProductRow.h"
 #include "catalogue/exports/ReferenceRow.h"
+#include "catalogue/store/CrashPoint.h"
 #include "catalogue/store/Schema.h"
 #include "catalogue/exports/ShownValue.h"
 #include "catalogue/store/Table.h"
@@ -60,69 +61,21 @@ bool HasLetterAmongDigits(QByteArrayView text) {
   return false;
 }
 
-// The statements that make the tables, indexes and triggers of the database at `path`,
-// read without changing the file.
-bool ReadSchema(const QString& path, QStringList* statements, QString* error) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(host::platform::SqliteFileName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(db,
-                            "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
-                            "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, rowid",
-                            -1, &st, nullptr);
-  }
-  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-    rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) *statements << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  }
-  const bool ok = rc == SQLITE_DONE;
-  if (!ok && error) *error = DescribeSqliteError(rc, db ? sqlite3_errmsg(db) : nullptr);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return ok;
-}
-
-// Whether an insert into `table` can be refused by something other than the field
-// conversions that Table already applies: NOT NULL, primary keys, unique indexes,
-// foreign keys, CHECK clauses or triggers. Without any, the check needs no insert.
-bool CanRefuseRows(Database& db, const QString& table) {
-  sqlite3_stmt* st = nullptr;
-  const QByteArray name = table.toUtf8();
-  auto any = [&](const char* sql) {
-    bool found = false;
-    if (sqlite3_prepare_v2(db.Handle(), sql, -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-      found = sqlite3_step(st) == SQLITE_ROW;
-    } else {
-      found = true;  // when in doubt, insert
-    }
-    sqlite3_finalize(st);
-    return found;
-  };
-  static const QRegularExpression check(QStringLiteral("\\bCHECK\\b"), QRegularExpression::CaseInsensitiveOption);
-  QString sql;
-  if (sqlite3_prepare_v2(db.Handle(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &st,
-                         nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW)
-      sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  }
-  sqlite3_finalize(st);
-  return sql.contains(check) || sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive) ||
-         any("SELECT 1 FROM pragma_table_info(?1) WHERE \"notnull\" OR pk") ||
-         any("SELECT 1 FROM pragma_index_list(?1) WHERE \"unique\"") ||
-         any("SELECT 1 FROM pragma_foreign_key_list(?1)") ||
-         any("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1");
-}
-
 struct ProductFile {
   QByteArray tipo;
   QString name;
+  QString quem;  // in the import's title: "Importando produtos <quem> ..."
 };
-const ProductFile kProductFiles[] = {{"A", QStringLiteral("America.txt")},
-                                     {"I", QStringLiteral("Importa.txt")},
-                                     {"E", QStringLiteral("Especial.txt")}};
+const ProductFile kProductFiles[] = {{"A", QStringLiteral("America.txt"), QStringLiteral("América do Sul")},
+                                     {"I", QStringLiteral("Importa.txt"), QStringLiteral("Importados")},
+                                     {"E", QStringLiteral("Especial.txt"), QStringLiteral("Especiais")}};
+
+// The import's title of a reference table.
+QString ReferenceTitle(const ReferenceFile& ref) {
+  if (&ref == &kTiposFile) return QStringLiteral("Importando tipos ...");
+  if (&ref == &kLinhasFile) return QStringLiteral("Importando linhas ...");
+  return QStringLiteral("Importando montadoras ...");
+}
 
 // About how many lines a product file has, from its size (a little more, rather than less).
 qsizetype ExpectedLines(const QString& path, bool special) {
@@ -182,16 +135,45 @@ class CodeLines {
   size_t used_ = 0;
 };
 
+// The work file's products against the catalogue's, in the order they were written:
+// the first `written[0]` are the Cromavel pass's.
+ExpectedChanges JudgeWorkForNow(const QString& database, sqlite3* work, const std::array<qint64, 2>& written,
+                                QString* error) {
+  (void)error;
+  ChangeForecast forecast;
+  if (QFileInfo(database).isFile()) forecast.Load(database);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(work, "SELECT Tipo, Linha, Codigo, Preco FROM Produtos ORDER BY rowid", -1, &st, nullptr) ==
+      SQLITE_OK) {
+    qint64 row = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      QByteArray texts[3];
+      for (int c = 0; c < 3; ++c) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        texts[c] = host::Cp1252::Encode(QString::fromUtf8(t, t ? sqlite3_column_bytes(st, c) : 0));
+      }
+      std::optional<double> price;
+      if (sqlite3_column_type(st, 3) != SQLITE_NULL) price = sqlite3_column_double(st, 3);
+      forecast.Add(row < written[0] ? 0 : 1, texts[0], texts[1], texts[2], price);
+      ++row;
+    }
+  }
+  sqlite3_finalize(st);
+  return forecast.Finish();
+}
+
 }  // namespace
 
 struct ExportCheck::State {
   QString database;
   ImportView* progress = nullptr;
+  Titles titles = Titles::Checking;
   Sink sink;
   CheckSummary* summary = nullptr;
-  Database scratch;
-  std::unique_ptr<ChangeForecast> forecast;  // made anew by each run
-  CodeLines codes;                           // the product codes of the file being read
+  ReadNotes* notes = nullptr;
+  Database* work = nullptr;  // where the rows go
+  QString unusable;          // why the catalogue could not be used, if it could not
+  CodeLines codes;           // the product codes of the file being read
 
   // The shape of the file being read: its layout, how it ends, the lines that do not fit.
   // A line that does not fit is reported when the next one is read, so that a last line
@@ -227,6 +209,7 @@ struct ExportCheck::State {
   FileSummary& Current() { return summary->files.back(); }
 
   void Report(Finding f) {
+    f.bars = f.bars || BarsImport(f.kind) || std::exchange(barNext, false);
     if (f.line > 0 && f.line == misfitLine && f.kind != FindingKind::LayoutMismatch &&
         f.kind != FindingKind::CutShort && f.kind != FindingKind::RefusedRow) {
       return;
@@ -235,7 +218,7 @@ struct ExportCheck::State {
     f.file = file.file;
     ++summary->findings;
     if (f.losesData) ++summary->losing;
-    if (BarsImport(f.kind)) ++summary->barring;
+    if (f.bars) ++summary->barring;
     file.Add(f);
     if (sink) sink(f);
   }
@@ -250,22 +233,49 @@ struct ExportCheck::State {
     summary->files.back().file = shown;
     return summary->files.back();
   }
-  void Title(const QString& shown) {
+  // `importTitle`: the import's title of the file.
+  void Title(const QString& shown, const QString& importTitle) {
     if (!progress) return;
-    progress->SetTitulo(QStringLiteral("Verificando %1 ...").arg(shown));
+    if (titles == Titles::Importing) progress->SetBusy(true);
+    progress->SetTitulo(titles == Titles::Importing ? importTitle : QStringLiteral("Verificando %1 ...").arg(shown));
     progress->SetLabel(texts::kLendoRegistro);
     progress->ShowProgress();
   }
+  // The first thing that leaves the work file short of a whole catalogue, in the
+  // import's words; the reading goes on for the findings after it.
+  // The finding reported next is what stops it: no one may import around it.
+  void Stop(const QString& message) {
+    if (notes->stop.isEmpty()) notes->stop = message;
+    barNext = true;
+  }
+  bool barNext = false;
+  void StopAtLine(qint64 line, const QString& why) {
+    Stop(QStringLiteral("Erro na linha %1 do arquivo %2: %3.").arg(line).arg(Current().file, why));
+  }
 
   // Starts the summary of a file whose rows go to `tableName`, shows its title and opens the file
-  // and the scratch table. False when either cannot be opened: the probe of the folder has
-  // reported the file as missing already, so nothing more is said about it.
-  bool OpenRowFile(const QString& shown, const QString& tableName, const ExportLayout& layout, LineReader& reader,
-                   Table& table) {
+  // and the work file's table. False when either cannot be opened (the run cannot go on
+  // to a whole catalogue), or when the file is no export at all.
+  bool OpenRowFile(const QString& shown, const QString& importTitle, const QString& tableName,
+                   const ExportLayout& layout, LineReader& reader, Table& table) {
     StartFile(shown).read = true;
-    Title(shown);
+    Title(shown, importTitle);
+    if (!BeginShape(shown, layout)) return false;
     QString why;
-    return BeginShape(shown, layout) && reader.Open(shown, &why) && table.Open(scratch, tableName, &why);
+    if (!reader.Open(shown, &why)) {
+      Stop(QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(shown, why));
+      Report(0, 0, 0, FindingKind::ReadError, {}, QStringLiteral("o arquivo não pôde ser aberto: %1").arg(why), true);
+      return false;
+    }
+    if (!table.Open(*work, tableName, &why)) {
+      Stop(QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(tableName, why));
+      Report(0, 0, 0, FindingKind::UnusableCatalogue, {},
+             QStringLiteral("a tabela %1 do catálogo não pôde receber as linhas deste arquivo: %2")
+                 .arg(tableName, Reason(why)),
+             true);
+      return false;
+    }
+    return true;
   }
 
   // False for a file that is no text export at all (a PDF, a spreadsheet): its lines are
@@ -275,7 +285,10 @@ struct ExportCheck::State {
     shape.tally.Start(layout, ends);
     const std::optional<ForeignFile> document = ForeignDocument(path, ends, layout);
     shape.active = !document;
-    if (document) Report(0, 0, 0, document->kind, {}, document->message, true);
+    if (document) {
+      Report(0, 0, 0, document->kind, {}, document->message, true);
+      notes->foreign.push_back(*document);
+    }
     return shape.active;
   }
   // Whether line `number` fits its layout; one that does not is reported with the next line.
@@ -313,20 +326,22 @@ struct ExportCheck::State {
                        .arg(layout.what),
              true);
     }
-    if (const auto foreign = OutOfLayout(Current().file, end, lines, layout))
+    if (const auto foreign = OutOfLayout(Current().file, end, lines, layout)) {
       Report(0, 0, 0, foreign->kind, {}, foreign->message, true);
+      notes->foreign.push_back(*foreign);
+    }
     shape.active = false;
   }
 
-  bool PrepareScratch(QString* error);
-  bool LoadSchema(const QStringList& statements, QString* error);
+  void CheckCatalogue();
   void CheckBrands(const QString& cromavel, const QString& nuvarel);
-  void CheckChanges(bool importStops);
+  void CheckChanges();
   void CheckReference(const QString& folder, const ReferenceFile& ref);
   bool CheckFactors(const QString& folder, LineFactors* factors);
   void CheckProducts(const QString& folder, const ProductFile& pf, bool applyFactors, bool factorsKnown,
                      const LineFactors& factors);
   void ReadFailed(LineReader& reader, qint64 line) {
+    StopAtLine(line, reader.ErrorString());
     Report(line, 0, 0, FindingKind::ReadError, {}, QStringLiteral("erro de leitura: %1").arg(reader.ErrorString()),
            true);
   }
@@ -337,6 +352,7 @@ struct ExportCheck::State {
     if (reader.TooLongLine() == 0) return false;
     ++*number;
     ++Current().linesRead;
+    StopAtLine(*number, reader.ErrorString());
     Report(*number, 0, 0, FindingKind::RefusedRow, {},
            QStringLiteral("%1; a importação pararia nesta linha").arg(reader.ErrorString()), true);
     reader.SkipTooLongLine();
@@ -354,65 +370,35 @@ struct ExportCheck::State {
   }
 };
 
-ExportCheck::ExportCheck(QString database, ImportView* progress) : state_(std::make_unique<State>()) {
+ExportCheck::ExportCheck(QString database, ImportView* progress, Titles titles) : state_(std::make_unique<State>()) {
   state_->database = std::move(database);
   state_->progress = progress;
+  state_->titles = titles;
 }
 
 ExportCheck::~ExportCheck() = default;
 
 void ExportCheck::SetSink(Sink sink) { state_->sink = std::move(sink); }
 
+void ExportCheck::SetUnusableCatalogue(const QString& why) { state_->unusable = why; }
+
 bool ExportCheck::Cancelled() const { return state_->cancelled; }
 
-bool ExportCheck::State::LoadSchema(const QStringList& statements, QString* error) {
-  scratch.Close();
-  if (!scratch.Open(QStringLiteral(":memory:"), error)) return false;
-  for (const QString& sql : statements) {
-    // A statement the engine here cannot run (a virtual table, say) is left out; the
-    // tables the import needs are checked right after.
-    scratch.Execute(sql.toUtf8().constData());
-  }
-  return CheckImportTables(scratch, error);
-}
-
-bool ExportCheck::State::PrepareScratch(QString* error) {
-  forecast = std::make_unique<ChangeForecast>();
-  StartFile(QFileInfo(database).fileName());
-  QStringList statements;
-  QString why;
-  if (!QFileInfo(database).isFile()) {
-    Report(0, 0, 0, FindingKind::MissingFile, {},
-           texts::DatabaseMissing(QFileInfo(database).fileName()) +
-               QStringLiteral(" Os registros foram verificados com as tabelas de um catálogo novo."),
-           true);
-  } else if (!ReadSchema(database, &statements, &why) || !LoadSchema(statements, &why)) {
+// A catalogue that is not there is compared with nothing; the work file was made with
+// the tables of a new one.
+void ExportCheck::State::CheckCatalogue() {
+  const QString name = QFileInfo(database).fileName();
+  if (!unusable.isEmpty()) {
+    StartFile(name);
     Report(0, 0, 0, FindingKind::UnusableCatalogue, {},
-           QStringLiteral("Não foi possível usar o banco de dados %1: %2. Os registros foram verificados com as "
-                          "tabelas de um catálogo novo.")
-               .arg(QFileInfo(database).fileName(), Reason(why)),
+           unusable + QStringLiteral(" Os registros foram verificados com as tabelas de um catálogo novo."), true);
+  } else if (!QFileInfo(database).isFile()) {
+    StartFile(name);
+    Report(0, 0, 0, FindingKind::MissingFile, {},
+           texts::DatabaseMissing(name) + QStringLiteral(" Os registros foram verificados com as tabelas de um "
+                                                         "catálogo novo."),
            true);
-    statements.clear();
-  } else {
-    // The products of the catalogue as it is now, for what the import would change.
-    forecast->Load(database);
   }
-  if (statements.isEmpty()) {
-    // The tables that `cromavel init` makes stand in for a catalogue that is missing or
-    // unusable.
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-      if (error)
-        *error = QStringLiteral("não foi possível criar uma pasta temporária em %1")
-                     .arg(QDir::toNativeSeparators(QDir::tempPath()));
-      return false;
-    }
-    const QString fresh = dir.filePath(QStringLiteral("Cromavel.mdb"));
-    if (!CreateCatalogue(fresh, error) || !ReadSchema(fresh, &statements, error) || !LoadSchema(statements, error))
-      return false;
-  }
-  // Only the rows of this check ever live here; nothing is committed anywhere.
-  return scratch.Begin(error);
 }
 
 void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFile& ref) {
@@ -420,7 +406,7 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
   LineReader reader;
   Table table;
   referenceLayout = ReferenceLayout(ref);
-  if (!OpenRowFile(shown, ref.table, referenceLayout, reader, table)) return;
+  if (!OpenRowFile(shown, ReferenceTitle(ref), ref.table, referenceLayout, reader, table)) return;
   QString why;
   const int codigo = table.FieldIndex(u"Codigo");
   const int descricao = table.FieldIndex(u"Descricao");
@@ -430,7 +416,7 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
            QStringLiteral("o arquivo está vazio; a tabela %1 ficaria vazia").arg(ref.table), false);
     return;
   }
-  const bool insert = CanRefuseRows(scratch, ref.table);
+  const QByteArray crashName = ref.table.toLatin1();
   bool stopped = false;  // the import stops at its first refused row
   qint64 number = 0;
   QByteArrayView line;
@@ -458,6 +444,7 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
          {std::tuple{codigo, QStringLiteral("Codigo"), code, ColumnRange{1, ref.codeWidth}},
           std::tuple{descricao, QStringLiteral("Descricao"), text, ColumnRange{ref.codeWidth + 1, -1}}}) {
       if (table.SetCp1252(field, value, &why)) continue;
+      StopAtLine(number, why);
       ok = false;
       Report(number, columns.start, columns.length < 0 ? 0 : columns.start + columns.length - 1,
              FindingKind::RefusedField, ShownCp1252(value),
@@ -465,14 +452,16 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
                  .arg(name, Reason(why)),
              true);
     }
-    if (ok && insert && !table.Update(&why)) {
+    if (ok && !table.Update(&why)) {
       ok = false;
+      StopAtLine(number, why);
       Report(number, 0, 0, FindingKind::RefusedRow, ShownCp1252(line),
              QStringLiteral("o catálogo recusaria o registro: %1; a importação pararia nesta linha").arg(Reason(why)),
              true);
     }
     stopped = stopped || !ok;
     if (!stopped) ++Current().rowsWritten;
+    CrashPoint(crashName.constData(), static_cast<int>(number));
   } while (!reader.AtEnd());
   if (reader.HasError()) ReadFailed(reader, number + 1);
 }
@@ -488,9 +477,15 @@ bool ExportCheck::State::CheckFactors(const QString& folder, LineFactors* factor
   }
   Current().read = true;
   Current().writesRows = false;
-  Title(shown);
+  Title(shown, texts::ProductsTitle(kProductFiles[0].quem));
   LineReader reader;
-  if (!BeginShape(shown, FactorLayout()) || !reader.Open(shown)) return false;
+  if (!BeginShape(shown, FactorLayout())) return false;
+  QString why;
+  if (!reader.Open(shown, &why)) {
+    Stop(QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(shown, why));
+    Report(0, 0, 0, FindingKind::ReadError, {}, QStringLiteral("o arquivo não pôde ser aberto: %1").arg(why), true);
+    return false;
+  }
   QHash<quint64, std::pair<qint64, QByteArray>> first;  // line code -> its first line and factor text
   qint64 number = 0;
   QByteArrayView line;
@@ -546,12 +541,13 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
   const bool special = pf.tipo == "E";
   LineReader reader;
   Table table;
-  if (!OpenRowFile(shown, QStringLiteral("Produtos"), ProductLayout(special), reader, table)) return;
+  if (!OpenRowFile(shown, texts::ProductsTitle(pf.quem), QStringLiteral("Produtos"), ProductLayout(special), reader,
+                   table))
+    return;
   QString why;
   const ProductFields fields = ProductFields::Find(table);
-  const bool insert = CanRefuseRows(scratch, QStringLiteral("Produtos"));
-  // A row that nothing refuses as a whole is never written: its texts need no decoding.
-  table.SetTextsKept(insert);
+  const int brand = applyFactors ? 1 : 0;
+  const char* const crashName = applyFactors ? "Produtos-Nuvarel" : "Produtos";
   const qsizetype priceStart = ProductColumns(kPreco, special).start;
   // About one code a line: room for all of them from the start.
   codes.Reset(ExpectedLines(shown, special));
@@ -635,6 +631,9 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
 
     for (int f = 0; f < kProductFieldCount; ++f) {
       if (!(notes.refused & (1u << f))) continue;
+      // The product is written without the value; the run's closing note counts it.
+      if (const int field = fields[ProductField(f)]; field >= 0 && field < table.FieldCount())
+        ++this->notes->refusedValues[table.Field(field).name];
       const auto [first, last] = columnsOf(ProductField(f));
       Report(number, first, last, FindingKind::RefusedField,
              f == kTipo ? ShownCp1252(pf.tipo) : ShownCp1252(TrimSpaces(valueOf(ProductField(f)))),
@@ -679,7 +678,8 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
                  .arg(ShownCp1252(linha)),
              true);
     }
-    if (insert && !table.Update(&why)) {
+    if (!table.Update(&why)) {
+      StopAtLine(number, why);
       Report(number, 0, 0, FindingKind::RefusedRow, ShownCp1252(line),
              QStringLiteral("o catálogo recusaria o registro: %1; a importação pararia nesta linha").arg(Reason(why)),
              true);
@@ -687,8 +687,9 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
     }
     if (!stopped) {
       ++Current().rowsWritten;
-      forecast->Add(applyFactors ? 1 : 0, pf.tipo, TrimSpaces(valueOf(kLinha)), code, table.Number(fields[kPreco]));
+      ++this->notes->products[static_cast<size_t>(brand)];
     }
+    CrashPoint(crashName, static_cast<int>(number));
     if (reader.AtEnd()) {
       if (reader.HasError()) ReadFailed(reader, number + 1);
       return;
@@ -701,12 +702,14 @@ void ExportCheck::State::CheckBrands(const QString& cromavel, const QString& nuv
   if (!mixUp) return;
   StartFile(mixUp->path);
   Report(0, 0, 0, mixUp->kind, {}, mixUp->message, true);
+  notes->foreign.push_back(*mixUp);
 }
 
-void ExportCheck::State::CheckChanges(bool importStops) {
-  summary->changes = forecast->Finish();
-  // An import that stops at its probes changes nothing.
-  if (importStops) summary->changes = {};
+void ExportCheck::State::CheckChanges() {
+  // A run that cannot swap its work file in changes nothing.
+  summary->changes = {};
+  if (!notes->Complete() || summary->CannotImport() || !unusable.isEmpty()) return;
+  summary->changes = JudgeWorkForNow(database, work->Handle(), notes->products, nullptr);
   const ExpectedChanges& c = summary->changes;
   if (!c.compared) return;
   StartFile(QFileInfo(database).fileName());
@@ -731,41 +734,51 @@ void ExportCheck::State::CheckChanges(bool importStops) {
   }
 }
 
-bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSummary* summary, QString* error) {
+bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, Database& work, CheckSummary* summary,
+                      ReadNotes* notes, QString* error) {
   State& s = *state_;
   *summary = {};
+  *notes = {};
   s.cancelled = false;
   s.summary = summary;
-  if (!s.PrepareScratch(error)) return false;
+  s.notes = notes;
+  s.work = &work;
+  (void)error;
+  s.CheckCatalogue();
   s.CheckBrands(cromavel, nuvarel);
-  bool importStops = false;  // a folder or a probed file is missing
 
   for (const bool first : {true, false}) {
     const QString& folder = first ? cromavel : nuvarel;
     const QString brand = first ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel");
+    // The files each pass reads; a missing one leaves the run without a whole catalogue.
+    QStringList probed = {QStringLiteral("Linhas.txt"), QStringLiteral("Montador.txt"), QStringLiteral("Importa.txt"),
+                          QStringLiteral("America.txt"), QStringLiteral("Especial.txt")};
+    if (first) probed.prepend(QStringLiteral("Tipos.txt"));
+    auto noteMissing = [&](const QStringList& names) {
+      notes->missing << QStringLiteral("Pasta da %1: %2\nFaltam: %3")
+                            .arg(brand, folder.isEmpty() ? QStringLiteral("(nenhuma)") : folder,
+                                 names.join(QStringLiteral(", ")));
+    };
     // A folder that is not there is one finding, not one per file.
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
       s.StartFile(folder);
       s.Report(0, 0, 0, FindingKind::MissingFolder, {},
                QStringLiteral("a pasta da %1 não existe; a importação pararia sem gravar nada").arg(brand), true);
-      importStops = true;
+      noteMissing(probed);
       continue;
     }
-    // The files the import probes before it touches anything; a missing one stops its pass.
-    QStringList probed = {QStringLiteral("Linhas.txt"), QStringLiteral("Montador.txt"), QStringLiteral("Importa.txt"),
-                          QStringLiteral("America.txt"), QStringLiteral("Especial.txt")};
-    if (first) probed.prepend(QStringLiteral("Tipos.txt"));
     QStringList missing;
     for (const QString& name : probed) {
       if (IsReadableFile(FileInFolder(folder, name))) continue;
       missing << name;
-      importStops = true;
       s.StartFile(FileInFolder(folder, name));
-      s.Report(0, 0, 0, FindingKind::MissingFile, {},
-               QStringLiteral("o arquivo não existe ou não pode ser lido; a importação pararia sem gravar a etapa da %1")
-                   .arg(brand),
-               true);
+      Finding f{{}, 0, 0, 0, FindingKind::MissingFile, {},
+                QStringLiteral("o arquivo não existe ou não pode ser lido; sem ele a importação não pode ser feita"),
+                true};
+      f.bars = true;
+      s.Report(std::move(f));
     }
+    if (!missing.isEmpty()) noteMissing(missing);
     if (first) {
       for (const ReferenceFile* ref : {&kTiposFile, &kLinhasFile, &kMontadoraFile}) {
         if (missing.contains(ref->file)) continue;
@@ -785,13 +798,10 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, CheckSumm
     if (s.cancelled) break;
   }
   if (s.cancelled) {
-    s.scratch.Close();
-    if (error) *error = QStringLiteral("a verificação foi interrompida");
+    if (error) *error = QStringLiteral("a leitura das exportações foi interrompida");
     return false;
   }
-  // Nor does one that stops on a file that is no export, or on the other brand's.
-  s.CheckChanges(importStops || summary->CannotImport());
-  s.scratch.Close();  // the scratch rows go with it
+  s.CheckChanges();
   return true;
 }
 

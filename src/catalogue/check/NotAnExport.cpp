@@ -90,7 +90,10 @@ QString WhatToDo(const CheckSummary& summary) {
   for (const FileSummary& f : summary.files) {
     for (int k = 0; k < kFindingKindCount; ++k) {
       const auto kind = FindingKind(k);
-      if (f.counts[static_cast<size_t>(k)] == 0 || !BarsImport(kind)) continue;
+      if (f.counts[static_cast<size_t>(k)] == 0) continue;
+      // A file that is missing where the export should have it: the folder is not the export's.
+      if (kind == FindingKind::MissingFile && f.barring > 0) rightFolder = true;
+      if (!BarsImport(kind)) continue;
       (WantsTheRightFolder(kind) ? rightFolder : exportAgain) = true;
     }
   }

@@ -1,18 +1,16 @@
 #include "catalogue/run/ImportRun.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
-#include "catalogue/run/ImportView.h"
-#include "catalogue/check/ExportShape.h"
 #include "catalogue/check/NotAnExport.h"
-#include "catalogue/exports/ReferenceRow.h"
-#include "catalogue/exports/LineReader.h"
+#include "catalogue/exports/SourceFolders.h"
+#include "catalogue/history/History.h"
+#include "catalogue/run/ImportView.h"
+#include "catalogue/run/Texts.h"
 #include "catalogue/store/CatalogueSwap.h"
 #include "catalogue/store/Schema.h"
-#include "catalogue/exports/SourceFolders.h"
-#include "catalogue/store/Table.h"
-#include "catalogue/run/Texts.h"
 
 namespace catalogue {
 
@@ -20,7 +18,6 @@ ImportRun::ImportRun(ImportView& view, host::PrivateProfile& settings, ImportFil
     : view_(view), settings_(settings), files_(std::move(files)) {}
 
 bool ImportRun::Run(int lockWaitMs) {
-  refused_.clear();
   said_.clear();
   const bool ok = RunLocked(lockWaitMs);
   view_.SetBusy(false);
@@ -43,11 +40,16 @@ bool ImportRun::RunLocked(int lockWaitMs) {
     Say(ImportView::Icon::Error, why);
     return false;
   }
-  if (!ProbeFiles()) return false;
+  if (!ProbeCatalogue()) return false;
   view_.DisableAction();
 
+  // Build and judge. What a run killed during its swap left is put in order first: a
+  // copy half made goes, a catalogue it replaced joins the history.
+  history::Settle(files_.database, false);
   QString message;
-  if (!StartWorkFile(&message)) {
+  if (!StartWorkFile(WorkFilePath(files_.database, files_.compacted), &message) ||
+      !ReadExports(ExportCheck::Titles::Importing, &message)) {
+    work_.Discard();
     if (cancelled_) {
       EndCancelled();
       return false;
@@ -55,19 +57,30 @@ bool ImportRun::RunLocked(int lockWaitMs) {
     Say(ImportView::Icon::Error, message);
     return false;
   }
-  const bool complete = RunPass(false, &message) && RunPass(true, &message);
-  if (cancelled_ || (complete && StopRequested())) {
-    work_.Discard();
+  // Decide, from what was built: the view sees every finding and the judgement, and the
+  // window asks when something needs a look. Nothing is read again after this.
+  view_.SetBusy(false);
+  const bool whole = notes_.Complete() && !summary_.CannotImport();
+  const bool goesOn = view_.GoesOn(summary_);
+  if (StopRequested()) {
     EndCancelled();
     return false;
   }
-  if (!complete) {
-    // A pass that stopped (a refused row, an unreadable file, an over-long line, a full
-    // disk) leaves the catalogue as it was: half an export is not a catalogue.
+  if (!whole) {
+    // A pass that stopped (a refused row, an unreadable file, an over-long line), a file
+    // that is no export or one that is missing leaves the catalogue as it was: half an
+    // export is not a catalogue. A view that showed the findings has said so already.
     work_.Discard();
-    Say(ImportView::Icon::Error, message + QStringLiteral("\n\n") + texts::kCatalogueUnchanged);
+    if (goesOn) Say(ImportView::Icon::Error, Refusal());
     return false;
   }
+  if (!goesOn) {
+    work_.Discard();
+    declined_ = true;
+    return false;
+  }
+
+  // Swap.
   view_.SetMensagemVisible(false);
   view_.SetLabel(texts::kCompacting);
   QString swapWhy;
@@ -88,42 +101,34 @@ bool ImportRun::RunLocked(int lockWaitMs) {
   return true;
 }
 
-bool ImportRun::ExisteArquivo(const QString& path) {
-  view_.ProcessEvents();
-  return IsReadableFile(path);
+bool ImportRun::CheckOnly(CheckSummary* summary, QString* error) {
+  QTemporaryDir dir;
+  if (!dir.isValid()) {
+    if (error)
+      *error = QStringLiteral("não foi possível criar uma pasta temporária em %1")
+                   .arg(QDir::toNativeSeparators(QDir::tempPath()));
+    return false;
+  }
+  QString message;
+  const QString work = dir.filePath(QStringLiteral("Verificacao.mdb"));
+  bool ok = IsCatalogueFile(files_.database) && StartWorkFile(work, &message);
+  if (!ok) {
+    // A catalogue that is missing or unusable: the rows are checked against the tables of
+    // a new one, and compared with nothing.
+    if (IsCatalogueFile(files_.database)) unusable_ = message;
+    schemaFrom_ = dir.filePath(QStringLiteral("Novo.mdb"));
+    ok = CreateCatalogue(schemaFrom_, &message) && StartWorkFile(work, &message);
+  }
+  ok = ok && ReadExports(ExportCheck::Titles::Checking, &message);
+  work_.Discard();
+  *summary = summary_;
+  if (!ok && error) *error = message;
+  return ok;
 }
 
 QString ImportRun::DatabaseName() const { return QFileInfo(files_.database).fileName(); }
 
-bool ImportRun::ProbeFiles() {
-  // The files each pass reads; the second pass also looks for the reference files of
-  // its folder, as it always has.
-  const QStringList reference = {QStringLiteral("Linhas.txt"), QStringLiteral("Montador.txt")};
-  const QStringList products = {QStringLiteral("Importa.txt"), QStringLiteral("America.txt"),
-                                QStringLiteral("Especial.txt")};
-  const struct {
-    QString brand;
-    QString folder;
-    QStringList names;
-  } folders[] = {
-      {QStringLiteral("Cromavel"), view_.TxCromavel(), QStringList{QStringLiteral("Tipos.txt")} + reference + products},
-      {QStringLiteral("Nuvarel"), view_.TxNuvarel(), reference + products},
-  };
-  QStringList lines;
-  for (const auto& f : folders) {
-    QStringList missing;
-    for (const QString& name : f.names) {
-      if (!ExisteArquivo(FileInFolder(f.folder, name))) missing << name;
-    }
-    if (missing.isEmpty()) continue;
-    lines << QStringLiteral("Pasta da %1: %2\nFaltam: %3")
-                 .arg(f.brand, f.folder.isEmpty() ? QStringLiteral("(nenhuma)") : f.folder, missing.join(QStringLiteral(", ")));
-  }
-  if (!lines.isEmpty()) {
-    Say(ImportView::Icon::Error, texts::kExportsMissing + QStringLiteral("\n\n") + lines.join(QStringLiteral("\n\n")));
-    return false;
-  }
-  if (!RefuseForeignFiles()) return false;
+bool ImportRun::ProbeCatalogue() {
   // Looked at, not opened: only the database engine ever opens the catalogue's file.
   view_.ProcessEvents();
   if (!IsCatalogueFile(files_.database)) {
@@ -140,74 +145,46 @@ bool ImportRun::ProbeFiles() {
   return true;
 }
 
-bool ImportRun::RunPass(bool ultimo, QString* message) {
-  // The table imports take their folder from the boxes as they read now.
-  const bool limpar = !ultimo;
-  return EndPassWrites(BeginPassWrites(message) && ImportReferenceTables(limpar, message) &&
-                           ImportProductFiles(limpar, message),
-                       message);
-}
-
-bool ImportRun::ImportFile(const QString& path, const QString& table, const std::function<bool(LineReader&)>& fill,
-                           QString* message) {
-  LineReader reader;
+bool ImportRun::ReadExports(ExportCheck::Titles titles, QString* message) {
+  // One transaction for both folders: the work file has no journal on disk and no flush
+  // per commit, and a transaction lets its pages reach the file in long runs.
   QString why;
-  if (!reader.Open(path, &why)) {
-    *message = QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(path, why);
+  if (!db_.Begin(&why)) {
+    *message = QStringLiteral("Não foi possível gravar no banco de dados %1: %2.").arg(DatabaseName(), why);
     return false;
   }
-  // Inside the pass's own transaction (ImportWayBack.cpp) the file adds none.
-  const bool own = !db_.InTransaction();
-  if (own && !db_.Begin(&why)) {
-    *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(table, why);
+  ExportCheck reader(files_.database, &view_, titles);
+  reader.SetSink([this](const Finding& f) { view_.Found(f); });
+  if (!unusable_.isEmpty()) reader.SetUnusableCatalogue(unusable_);
+  const bool ok = reader.Run(view_.TxCromavel(), view_.TxNuvarel(), db_, &summary_, &notes_, &why);
+  if (!ok) {
+    cancelled_ = cancelled_ || reader.Cancelled();
+    *message = QStringLiteral("Não foi possível ler as exportações: %1.").arg(why);
     return false;
   }
-  bool ok = fill(reader);
-  if (own && !db_.Commit(&why) && ok) {
-    *message = QStringLiteral("Não foi possível gravar a tabela %1: %2.").arg(table, why);
-    ok = false;
+  if (!db_.Commit(&why)) {
+    *message = QStringLiteral("Não foi possível gravar no banco de dados %1: %2.").arg(DatabaseName(), why);
+    return false;
   }
-  return ok;
+  return !StopRequested();
 }
 
-bool ImportRun::RefuseForeignFiles() {
-  std::vector<ForeignFile> refused;
-  if (auto mixUp = BrandMixUp(view_.TxCromavel(), view_.TxNuvarel())) refused.push_back(std::move(*mixUp));
-  // The files the passes read, each with the layout it must have.
-  const ExportLayout tipos = ReferenceLayout(kTiposFile), linhas = ReferenceLayout(kLinhasFile),
-                     montadora = ReferenceLayout(kMontadoraFile);
-  const std::pair<QString, const ExportLayout*> products[] = {{QStringLiteral("America.txt"), &ProductLayout(false)},
-                                                              {QStringLiteral("Importa.txt"), &ProductLayout(false)},
-                                                              {QStringLiteral("Especial.txt"), &ProductLayout(true)}};
-  std::vector<std::pair<QString, const ExportLayout*>> read = {
-      {FileInFolder(view_.TxCromavel(), kTiposFile.file), &tipos},
-      {FileInFolder(view_.TxCromavel(), kLinhasFile.file), &linhas},
-      {FileInFolder(view_.TxCromavel(), kMontadoraFile.file), &montadora}};
-  for (const QString& folder : {view_.TxCromavel(), view_.TxNuvarel()}) {
-    for (const auto& [name, layout] : products) read.emplace_back(FileInFolder(folder, name), layout);
+QString ImportRun::Refusal() const {
+  if (!notes_.missing.isEmpty())
+    return texts::kExportsMissing + QStringLiteral("\n\n") + notes_.missing.join(QStringLiteral("\n\n"));
+  const QString why = !notes_.foreign.empty() ? ImportRefusal(notes_.foreign) : notes_.stop;
+  return why + QStringLiteral("\n\n") + texts::kCatalogueUnchanged;
+}
+
+void ImportRun::ReportRefused() {
+  if (notes_.refusedValues.isEmpty()) return;
+  int total = 0;
+  QStringList fields;
+  for (auto it = notes_.refusedValues.cbegin(); it != notes_.refusedValues.cend(); ++it) {
+    total += it.value();
+    fields << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
   }
-  const QString factors = FileInFolder(view_.TxNuvarel(), QStringLiteral("v_preco.txt"));
-  if (IsReadableFile(factors)) read.emplace_back(factors, &FactorLayout());
-  for (const auto& [path, layout] : read) {
-    if (auto document = ForeignDocument(path, ReadFileEnds(path), *layout)) refused.push_back(std::move(*document));
-  }
-  if (refused.empty()) return true;
-  Say(ImportView::Icon::Error, ImportRefusal(refused) + QStringLiteral("\n\n") + texts::kCatalogueUnchanged);
-  return false;
+  Say(ImportView::Icon::Information, texts::RefusedValues(total, fields.join(QStringLiteral(", "))));
 }
-
-bool ImportRun::FitsItsLayout(const LayoutTally& tally, qint64 lines, const QString& path, QString* message) {
-  const auto foreign = OutOfLayout(path, tally.Finish(lines), lines, tally.Layout());
-  if (foreign) *message = ImportRefusal({*foreign});
-  return !foreign;
-}
-
-void ImportRun::ShowTitle(const QString& title) {
-  view_.SetBusy(true);
-  view_.SetTitulo(title);
-  view_.SetLabel(texts::kLendoRegistro);
-  view_.ShowProgress();
-}
-
 
 }  // namespace catalogue

@@ -9,6 +9,8 @@
 namespace catalogue {
 
 class LineReader;
+struct CheckSummary;
+struct Finding;
 
 class ImportView {
  public:
@@ -43,6 +45,20 @@ class ImportView {
   // True once the user asked to stop the run (Ctrl-C, closing the window). Polled once
   // per row, so it must stay cheap; the run then stops and puts the catalogue back.
   virtual bool CancelRequested() { return false; }
+
+  // Each finding of the run as it meets it (what would be refused, lost or changed), in
+  // file and line order: a view may keep them for a report.
+  virtual void Found(const Finding& finding) { (void)finding; }
+  // Once both folders are read into the new catalogue and it is judged against the
+  // catalogue, before anything replaces the catalogue: the findings and the judgement
+  // (`summary.changes`). True: the run goes on to the swap, when it can
+  // (`summary.CannotImport()` says it cannot); false: the new catalogue is thrown away.
+  // The default goes on: a run with no one to ask imports as it always has, and stops
+  // only where it cannot go on.
+  virtual bool GoesOn(const CheckSummary& summary) {
+    (void)summary;
+    return true;
+  }
 };
 
 // Tells `view` how many rows the file that `reader` reads holds (LineReader::

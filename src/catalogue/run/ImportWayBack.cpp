@@ -20,37 +20,15 @@
 
 namespace catalogue {
 
-bool ImportRun::StartWorkFile(QString* message) {
+bool ImportRun::StartWorkFile(const QString& work, QString* message) {
   QString why;
-  const QString work = WorkFilePath(files_.database, files_.compacted);
-  // What a run killed during its swap left is put in order first: a copy half made goes,
-  // a catalogue it replaced joins the history.
-  history::Settle(files_.database, false);
-  if (!work_.Create(files_.database, work, RefilledTables(), &why) || !CheckImportTables(db_, &why)) {
+  const QString schema = schemaFrom_.isEmpty() ? files_.database : schemaFrom_;
+  if (!work_.Create(schema, work, RefilledTables(), &why) || !CheckImportTables(db_, &why)) {
     work_.Discard();
     *message = QStringLiteral("Não foi possível usar o banco de dados %1: %2.").arg(DatabaseName(), why);
     return false;
   }
   return !StopRequested();
-}
-
-// One transaction for all the tables of a pass: the work file has no journal on disk
-// and no flush per commit, and a transaction lets its pages reach the file in long runs.
-// The rows written before a refusal stay: the transaction is committed on every way out.
-bool ImportRun::BeginPassWrites(QString* message) {
-  QString why;
-  if (db_.Begin(&why)) return true;
-  *message = QStringLiteral("Não foi possível gravar no banco de dados %1: %2.").arg(DatabaseName(), why);
-  return false;
-}
-
-bool ImportRun::EndPassWrites(bool ok, QString* message) {
-  QString why;
-  if (db_.InTransaction() && !db_.Commit(&why) && ok) {
-    *message = QStringLiteral("Não foi possível gravar no banco de dados %1: %2.").arg(DatabaseName(), why);
-    return false;
-  }
-  return ok;
 }
 
 bool ImportRun::SwapWorkFile(QString* message) {
@@ -60,8 +38,10 @@ bool ImportRun::SwapWorkFile(QString* message) {
   history::Replacement r;
   r.work = work_.Path();
   r.made.made = {history::Event::Kind::Import, QDateTime::currentDateTime(), view_.TxCromavel(), view_.TxNuvarel()};
-  r.made.productsPerBrand = productsWritten_;
+  r.made.productsPerBrand = notes_.products;
   r.made.digest = CatalogueDigest(db_.Handle(), "main", &why);
+  // A complete run has emptied and refilled every one of them.
+  for (const QString& table : RefilledTables()) work_.NoteRefilled(table);
   r.replacing = r.made.made;
   // No other program may write the catalogue from the copy of the tables the import
   // leaves alone until the new catalogue is in place; readers go on meanwhile.
