@@ -1,12 +1,13 @@
 // bench_check_report [PRODUCTS] [ROUNDS]: writes demo exports of PRODUCTS products with
 // scripts/make-demo-exports and measures, each in a process of its own:
 //   import  the full import run of those exports (both passes, compaction included);
-//   check   the dry-run check of the same exports against the imported catalogue;
+//   check   the check of the same exports against the imported catalogue: the import's
+//           own run, its work file thrown away at the end;
 //   report  the comparison of that catalogue with a changed copy of it (a third of the
 //           prices up or down, 1 % of the products removed, 1 % added), then the same
 //           with the CSV of every change written.
-// Prints the best wall and processor time of ROUNDS rounds and the goals: check at most
-// 0.4 of the import, report under a second.
+// Prints the best wall and processor time of ROUNDS rounds and the goal: the report
+// under a second.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -20,7 +21,6 @@
 #include "catalogue/changes/ChangeReport.h"
 #include "catalogue/changes/ChangeSheets.h"
 #include <QDateTime>
-#include "catalogue/check/ExportCheck.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/run/ImportView.h"
 #include "catalogue/store/Schema.h"
@@ -60,10 +60,13 @@ int Child(const std::string& kind, const fs::path& root) {
     catalogue::ImportRun run(view, settings, {Q(dir / "Cromavel.mdb"), Q(dir / "CromNew.mdb")});
     if (!run.Run()) return 4;
   } else if (kind == "check") {
-    catalogue::ExportCheck check(Q(root / "current" / "Cromavel.mdb"));
-    check.SetSink([&](const catalogue::Finding&) { ++count; });
+    // The import's own run into a work file that is thrown away.
+    bench::QuietView view(cromavel, nuvarel);
+    host::PrivateProfile settings(Q(root / "check.ini"));
+    catalogue::ImportRun run(view, settings, {Q(root / "current" / "Cromavel.mdb")});
     catalogue::CheckSummary summary;
-    if (!check.Run(cromavel, nuvarel, &summary)) return 4;
+    if (!run.CheckOnly(&summary)) return 4;
+    count = summary.findings;
   } else {
     catalogue::ChangeReport report;
     QString why;
@@ -139,8 +142,8 @@ int main(int argc, char** argv) {
   std::printf("products: %d, rounds: %d (best of each)\n", products, rounds);
   std::printf("import:  %7.3f s  cpu %7.3f s\n", best[0].wall, best[0].cpu);
   std::printf("check:   %7.3f s  cpu %7.3f s  (%ld findings)\n", best[1].wall, best[1].cpu, best[1].count);
-  std::printf("ratio check / import: %.2f wall, %.2f cpu (goal <= 0.40)\n", best[1].wall / best[0].wall,
-              best[1].cpu / best[0].cpu);
+  std::printf("ratio check / import: %.2f wall, %.2f cpu (the same run, without its swap)\n",
+              best[1].wall / best[0].wall, best[1].cpu / best[0].cpu);
   std::printf("report:  %7.3f s  cpu %7.3f s  (%ld changes; goal < 1 s)\n", best[2].wall, best[2].cpu, best[2].count);
   std::printf("report with the CSV of every change: %7.3f s  cpu %7.3f s\n", best[3].wall, best[3].cpu);
   std::printf("report with the workbook of every change: %7.3f s  cpu %7.3f s\n", best[4].wall, best[4].cpu);

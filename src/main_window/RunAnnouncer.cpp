@@ -1,5 +1,7 @@
 #include "main_window/RunAnnouncer.h"
 
+#include "catalogue/check/CheckFindings.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
@@ -107,4 +109,9 @@ void RunAnnouncer::BeginRun() {
 void RunAnnouncer::DisableAction() {
   BeginRun();
   shown_.DisableAction();
+}
+
+bool RunAnnouncer::GoesOn(const catalogue::CheckSummary& summary) {
+  if (summary.WouldRefuseOrLose()) EndRun();
+  return shown_.GoesOn(summary);
 }

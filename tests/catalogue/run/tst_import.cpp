@@ -214,15 +214,15 @@ class TestImport : public QObject {
     QVERIFY(QFile::remove((inFirstFolder ? cromavel_ : nuvarel_) + file));
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
-    // Both folders are probed before anything is touched: the catalogue stays as it
-    // was whichever folder lacks the file, and the message names the folder and the file.
+    // Both folders are read into the work file, which is thrown away: the catalogue stays
+    // as it was whichever folder lacks the file, and the message names the folder and the file.
     QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing +
                                         QStringLiteral("\n\nPasta da %1: %2\nFaltam: %3")
                                             .arg(inFirstFolder ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel"),
                                                  inFirstFolder ? cromavel_ : nuvarel_, file)});
     CheckStoppedRun(view);
-    QCOMPARE(view.processed, 6 + 5);  // the probes of the export files only
-    QCOMPARE(view.disabled, 0);
+    QCOMPARE(view.processed, 1);  // the look at the catalogue
+    QVERIFY(view.judged && view.judged->CannotImport());
   }
 
   void missingDatabase() {
