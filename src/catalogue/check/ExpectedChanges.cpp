@@ -9,128 +9,16 @@
 #include <limits>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "catalogue/changes/ChangeReport.h"
+#include "catalogue/changes/ProductComparison.h"
+#include "catalogue/changes/ProductKeys.h"
 #include "catalogue/history/History.h"
 #include "catalogue/store/Database.h"
 #include "host/core/Platform.h"
-#include "host/core/Cp1252.h"
 
 namespace catalogue {
-namespace {
-
-// A product's key (Tipo, Linha, Codigo in code page 1252) packed in two numbers: the
-// code's bytes, and the type's byte, the line's bytes and the three lengths. Every key an
-// export holds fits (one byte of type, four of line, eight of code), so a key is compared
-// and hashed without touching text; a catalogue key that does not fit matches no row.
-struct PackedKey {
-  std::uint64_t code = 0, rest = 0;
-  bool operator==(const PackedKey&) const = default;
-};
-
-std::optional<PackedKey> Pack(QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo) {
-  if (tipo.size() > 1 || linha.size() > 4 || codigo.size() > 8) return std::nullopt;
-  PackedKey k;
-  for (const char c : codigo) k.code = (k.code << 8) | static_cast<unsigned char>(c);
-  std::uint64_t line = 0;
-  for (const char c : linha) line = (line << 8) | static_cast<unsigned char>(c);
-  const std::uint64_t type = tipo.isEmpty() ? 0 : static_cast<unsigned char>(tipo[0]);
-  k.rest = type << 48 | line << 16 | static_cast<std::uint64_t>(tipo.size()) << 12 |
-           static_cast<std::uint64_t>(linha.size()) << 8 | static_cast<std::uint64_t>(codigo.size());
-  return k;
-}
-
-// A price in cents, kNoPrice for none: kept in a plain number so that a row stays small.
-constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::min();
-std::int64_t Cents(const std::optional<std::int64_t>& cents) { return cents ? *cents : kNoPrice; }
-
-struct HashKey {
-  size_t operator()(const PackedKey& k) const {
-    const std::uint64_t h = k.code * 0x9E3779B97F4A7C15ull ^ (k.rest + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<size_t>(h ^ (h >> 31));
-  }
-};
-
-// A text column of the catalogue in code page 1252, as the exports write it: the column's
-// own bytes when they are plain ASCII, else its text encoded into `buffer`. Nothing when
-// the code page cannot hold it (such a key matches no row of an export).
-std::optional<QByteArrayView> ColumnCp1252(sqlite3_stmt* st, int column, QByteArray* buffer) {
-  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-  const QByteArrayView utf8(t, t ? sqlite3_column_bytes(st, column) : 0);
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return utf8;
-  const QString text = QString::fromUtf8(utf8);
-  bool lossless = false;
-  *buffer = host::Cp1252::Encode(text, &lossless);
-  // Invalid UTF-8 was replaced on the way and equals no export's text.
-  if (!lossless || text.contains(QChar::ReplacementCharacter)) return std::nullopt;
-  return QByteArrayView(*buffer);
-}
-
-// Rows waiting for a partner, first in first out per key: rows of one key pair up in
-// file order, the first new row with the first catalogue row.
-class KeyQueues {
- public:
-  struct Row {
-    std::int64_t cents = kNoPrice;
-    std::uint8_t brand = 0;
-  };
-  void Push(const PackedKey& key, Row row) {
-    const auto index = static_cast<std::int32_t>(Take(row));
-    const auto [at, added] = heads_.try_emplace(key, Ends{index, index});
-    if (!added) at->second.last = nodes_[static_cast<size_t>(at->second.last)].next = index;
-  }
-  // The first row waiting under `key`, taken out; nothing when none waits.
-  std::optional<Row> Pop(const PackedKey& key) {
-    if (heads_.empty()) return std::nullopt;
-    const auto at = heads_.find(key);
-    if (at == heads_.end()) return std::nullopt;
-    const auto first = static_cast<size_t>(at->second.first);
-    const Row row = nodes_[first].row;
-    if (at->second.first == at->second.last) {
-      heads_.erase(at);
-    } else {
-      at->second.first = nodes_[first].next;
-    }
-    free_.push_back(static_cast<std::int32_t>(first));
-    return row;
-  }
-  // Every row still waiting, in no particular order.
-  template <typename F>
-  void ForEach(F f) const {
-    for (const auto& [key, ends] : heads_) {
-      for (std::int32_t at = ends.first;; at = nodes_[static_cast<size_t>(at)].next) {
-        f(nodes_[static_cast<size_t>(at)].row);
-        if (at == ends.last) break;
-      }
-    }
-  }
-
- private:
-  struct Node {
-    Row row;
-    std::int32_t next = -1;
-  };
-  struct Ends {
-    std::int32_t first, last;
-  };
-  size_t Take(Row row) {
-    if (free_.empty()) {
-      nodes_.push_back({row});
-      return nodes_.size() - 1;
-    }
-    const auto at = static_cast<size_t>(free_.back());
-    free_.pop_back();
-    nodes_[at] = {row};
-    return at;
-  }
-  std::unordered_map<PackedKey, Ends, HashKey> heads_;
-  std::vector<Node> nodes_;
-  std::vector<std::int32_t> free_;
-};
-
-}  // namespace
 
 // The rows the import would write are compared with the catalogue's products on a thread
 // of their own, as both stream by: the catalogue is read in row order, and a new export
@@ -166,6 +54,7 @@ struct ChangeForecast::State {
   std::vector<std::unique_ptr<Chunk>> spare;
   bool allAdded = false;
   bool abandoned = false;  // the check stopped: the rest of the catalogue is not read
+  std::array<std::int64_t, 2> zeroPrice{};  // counted as rows are added, on the adding thread
   std::thread comparer;
 
   // The comparer's own.
@@ -232,27 +121,6 @@ struct ChangeForecast::State {
 
 ChangeForecast::ChangeForecast() : state_(std::make_unique<State>()) {}
 ChangeForecast::~ChangeForecast() = default;
-
-QString ExpectedChanges::RemovedPerBrandUnknownText() const {
-  if (!compared || origin == Origin::Known) return {};
-  return origin == Origin::Changed
-             ? QStringLiteral("Não se sabe de que marca eram os produtos excluídos: a descrição ao lado do catálogo "
-                              "(Cromavel.mdb.json), com quantos produtos cada marca trouxe, não confere com as tabelas "
-                              "dele; o catálogo foi alterado ou feito por outro programa depois da importação.")
-             : QStringLiteral("Não se sabe de que marca eram os produtos excluídos: o catálogo não tem ao lado a "
-                              "descrição (Cromavel.mdb.json) que este programa grava ao importar, com quantos produtos "
-                              "cada marca trouxe; foi feito por outro programa, ou a descrição se perdeu.");
-}
-
-QString ExpectedChanges::RemovedPerBrandText() const {
-  return RemovedPerBrandKnown() ? history::BrandsText({brands[0].removed, brands[1].removed}) : QString();
-}
-
-QString ExpectedChanges::LimitsText() {
-  return QStringLiteral("Alerta acima de %1 % dos produtos excluídos ou de variação mediana além de %2 % (para mais ou "
-                        "para menos) em uma marca.")
-      .arg(QString::number(kRemovedShareLimit), QString::number(kMedianLimit));
-}
 
 void ChangeForecast::Load(const QString& database) {
   State* s = state_.get();
@@ -337,10 +205,10 @@ void ChangeForecast::State::Arrive(std::uint8_t brand, const Product& row) {
     } else if (old->key == row.key) {
       return Pair(brand, row.cents, old->cents);
     } else {
-      oldWaiting.Push(old->key, {old->cents, old->brand});
+      oldWaiting.Push(old->key, {old->cents, 0, old->brand});
     }
   }
-  newWaiting.Push(row.key, {row.cents, brand});
+  newWaiting.Push(row.key, {row.cents, 0, brand});
 }
 
 // After the last new row: the catalogue rows not read yet meet the new rows still
@@ -389,7 +257,9 @@ void ChangeForecast::Add(int brand, QByteArrayView tipo, QByteArrayView linha, Q
     s.filling->brand = static_cast<std::uint8_t>(brand);
   }
   const auto key = Pack(tipo, linha, codigo);
-  s.filling->rows.push_back({key ? *key : State::kNoKey, Cents(PriceCents(price))});
+  const auto cents = PriceCents(price);
+  if (!cents || *cents == 0) ++s.zeroPrice[static_cast<size_t>(brand)];
+  s.filling->rows.push_back({key ? *key : State::kNoKey, Cents(cents)});
 }
 
 ExpectedChanges ChangeForecast::Finish() {
@@ -404,6 +274,8 @@ ExpectedChanges ChangeForecast::Finish() {
     r.origin = ExpectedChanges::Origin::Changed;
   for (size_t i = 0; i < r.brands.size(); ++i) {
     ExpectedChanges::Brand& b = r.brands[i];
+    b.zeroPrice = s.zeroPrice[i];
+    r.zeroPrice += b.zeroPrice;
     if (!r.RemovedPerBrandKnown()) b.removed = 0;
     if (!r.compared) {
       b.added = b.changed = b.unchanged = 0;
@@ -416,6 +288,36 @@ ExpectedChanges ChangeForecast::Finish() {
   }
   if (!r.compared) r.removed = 0;
   return r;
+}
+
+}  // namespace catalogue
+
+namespace catalogue {
+
+// The catalogue's brands are told by its description while that fits it, and only then;
+// a description that no longer fits says the catalogue was changed since.
+ExpectedChanges JudgeWork(const QString& database, sqlite3* work, const std::array<std::int64_t, 2>& written,
+                          QString* error) {
+  history::Fit fit = history::Fit::Missing;
+  const auto facts = history::FittingFacts(database, &fit);
+  ProductSide catalogueSide;
+  catalogueSide.path = database;
+  if (facts && facts->productsPerBrand) {
+    catalogueSide.productsPerBrand = {{(*facts->productsPerBrand)[0], (*facts->productsPerBrand)[1]}};
+  }
+  ProductSide workSide;
+  workSide.db = work;
+  workSide.productsPerBrand = written;
+  ExpectedChanges counts;
+  QString why;
+  UnreadableSide unreadable = UnreadableSide::None;
+  if (!CompareProducts(catalogueSide, workSide, &counts, nullptr, &why, &unreadable) &&
+      unreadable == UnreadableSide::Current && error) {
+    *error = why;
+  }
+  if (fit == history::Fit::Stale && counts.origin != ExpectedChanges::Origin::Known)
+    counts.origin = ExpectedChanges::Origin::Changed;
+  return counts;
 }
 
 }  // namespace catalogue
