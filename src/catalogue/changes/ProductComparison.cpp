@@ -198,8 +198,11 @@ class Source {
       return true;
     }
     std::unique_lock lock(mutex_);
-    if (!chunk_.empty()) spare_.push_back(std::move(chunk_));
-    chunk_.clear();
+    if (!chunk_.empty()) {
+      chunk_.clear();
+      spare_.push_back(std::move(chunk_));
+    }
+    chunk_ = {};
     at_ = 0;
     changed_.notify_all();
     changed_.wait(lock, [&] { return !ready_.empty() || ended_; });
