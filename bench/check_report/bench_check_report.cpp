@@ -5,10 +5,14 @@
 //           own run, its work file thrown away at the end;
 //   report  the comparison of that catalogue with a changed copy of it (a third of the
 //           prices up or down, 1 % of the products removed, 1 % added), then the same
-//           with the CSV of every change written.
-// Prints the best wall and processor time of ROUNDS rounds and the goal: the report
-// under a second.
+//           with the CSV of every change written;
+//   judge   the same comparison as an import judges its work file (the changed copy,
+//           open) against the catalogue: the counts only, with the peak memory of the
+//           process and the products without a price.
+// Prints the best wall and processor time of ROUNDS rounds and the goals: report under a
+// second, the judge's peak memory under 64 MB.
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QString>
@@ -21,6 +25,7 @@
 #include "catalogue/changes/ChangeReport.h"
 #include "catalogue/changes/ChangeSheets.h"
 #include <QDateTime>
+#include "catalogue/check/ExpectedChanges.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/run/ImportView.h"
 #include "catalogue/store/Schema.h"
@@ -67,6 +72,25 @@ int Child(const std::string& kind, const fs::path& root) {
     catalogue::CheckSummary summary;
     if (!run.CheckOnly(&summary)) return 4;
     count = summary.findings;
+  } else if (kind == "judge") {
+    sqlite3* work = nullptr;
+    if (sqlite3_open_v2((root / "current" / "Cromavel.bak").c_str(), &work, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      return 4;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(work, "SELECT count(*) FROM Produtos", -1, &st, nullptr);
+    sqlite3_step(st);
+    const std::int64_t rows = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    QString why;
+    const catalogue::ExpectedChanges c =
+        catalogue::JudgeWork(Q(root / "current" / "Cromavel.mdb"), work, {rows / 2, rows - rows / 2}, &why);
+    sqlite3_close(work);
+    if (!why.isEmpty() || !c.compared) return 4;
+    const bench::Times t = bench::Elapsed(start);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.6f %.6f %ld %ld\n", t.wall, t.cpu, static_cast<long>(c.zeroPrice), usage.ru_maxrss);
+    return 0;
   } else {
     catalogue::ChangeReport report;
     QString why;
@@ -91,13 +115,13 @@ int Child(const std::string& kind, const fs::path& root) {
 
 struct Measure {
   double wall = 1e9, cpu = 1e9;
-  long count = 0;
+  long count = 0, peakKb = 0;
 };
 
 Measure InChild(const char* kind, const fs::path& root) {
   const std::string line = bench::RunSelf({"bench_check_report", "--child", kind, root.string()}, kind);
   Measure m;
-  std::sscanf(line.c_str(), "%lf %lf %ld", &m.wall, &m.cpu, &m.count);
+  std::sscanf(line.c_str(), "%lf %lf %ld %ld", &m.wall, &m.cpu, &m.count, &m.peakKb);
   return m;
 }
 
@@ -128,14 +152,15 @@ int main(int argc, char** argv) {
       "INSERT INTO Produtos (Tipo, Linha, Codigo, Preco) SELECT Tipo, Linha, Codigo || 'x', Preco FROM Produtos "
       "WHERE rowid % 100 = 2;");
 
-  Measure best[5];
-  const char* const kinds[5] = {"import", "check", "report", "report+csv", "report+xlsx"};
+  Measure best[6];
+  const char* const kinds[6] = {"import", "check", "report", "report+csv", "report+xlsx", "judge"};
   for (int r = 0; r < rounds; ++r) {
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 6; ++k) {
       const Measure m = InChild(kinds[k], root);
       best[k].wall = std::min(best[k].wall, m.wall);
       best[k].cpu = std::min(best[k].cpu, m.cpu);
       best[k].count = m.count;
+      best[k].peakKb = std::max(best[k].peakKb, m.peakKb);
       std::printf("  round %d %-10s %7.3f s (cpu %.3f s)\n", r + 1, kinds[k], m.wall, m.cpu);
     }
   }
@@ -147,6 +172,8 @@ int main(int argc, char** argv) {
   std::printf("report:  %7.3f s  cpu %7.3f s  (%ld changes; goal < 1 s)\n", best[2].wall, best[2].cpu, best[2].count);
   std::printf("report with the CSV of every change: %7.3f s  cpu %7.3f s\n", best[3].wall, best[3].cpu);
   std::printf("report with the workbook of every change: %7.3f s  cpu %7.3f s\n", best[4].wall, best[4].cpu);
+  std::printf("judge:   %7.3f s  cpu %7.3f s  peak memory %.1f MB (goal < 64 MB; %ld products without a price)\n",
+              best[5].wall, best[5].cpu, static_cast<double>(best[5].peakKb) / 1024.0, best[5].count);
   fs::remove_all(root);
   return 0;
 }
