@@ -681,7 +681,7 @@ void ExportCheck::State::CheckBrands(const QString& cromavel, const QString& nuv
 void ExportCheck::State::CheckChanges() {
   // A run that cannot swap its work file in changes nothing.
   summary->changes = {};
-  if (!notes->Complete() || summary->CannotImport() || !unusable.isEmpty()) return;
+  if (!notes->Complete() || summary->CannotImport()) return;
   QString why;
   summary->changes = JudgeWork(database, work->Handle(), {notes->products[0], notes->products[1]}, &why);
   const ExpectedChanges& c = summary->changes;
