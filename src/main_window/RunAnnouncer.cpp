@@ -112,6 +112,10 @@ void RunAnnouncer::DisableAction() {
 }
 
 bool RunAnnouncer::GoesOn(const catalogue::CheckSummary& summary) {
-  if (summary.WouldRefuseOrLose()) EndRun();
-  return shown_.GoesOn(summary);
+  // A question comes: the run stops telling, and tells again if it goes on to the swap.
+  const bool asks = summary.WouldRefuseOrLose();
+  if (asks) EndRun();
+  const bool goesOn = shown_.GoesOn(summary);
+  if (asks && goesOn) BeginRun();
+  return goesOn;
 }

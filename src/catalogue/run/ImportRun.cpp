@@ -81,7 +81,10 @@ bool ImportRun::RunLocked(int lockWaitMs) {
     return false;
   }
 
-  // Swap.
+  // Swap. After a question the work shows again, the action button idle until it ends.
+  view_.DisableAction();
+  view_.SetBusy(true);
+  view_.ShowProgress();
   view_.SetMensagemVisible(false);
   view_.SetLabel(texts::kCompacting);
   QString swapWhy;
