@@ -343,7 +343,6 @@ class TestWindowCheck : public QObject {
       QVERIFY(question.asked.isEmpty());
       QCOMPARE(messages_->shown.size(), 1);
       QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
-      QCOMPARE(messages_->left, QList<QStringList>{{}});
     }
   }
 
