@@ -74,7 +74,7 @@ class RunControl::WindowView : public catalogue::ImportView {
   void ShowMessage(Icon icon, const QString& text) override {
     // The success box of a complete import says what it did and offers the changes.
     if (icon == Icon::Information && text == catalogue::texts::kSuccess && run) {
-      return success_box::Show(parts_.window, parts_.files->database, run->ProductsWritten());
+      return success_box::Show(parts_.window, parts_.files->database, run->ProductsWritten(), run->Changes());
     }
     host::Messages::Current().Show(parts_.window, text,
                                    icon == Icon::Error ? host::MessageIcon::Error : host::MessageIcon::Information,

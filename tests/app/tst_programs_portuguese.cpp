@@ -29,8 +29,8 @@ void TestProgramsPortuguese::texts_data() {
   QTest::newRow("tool without catalogue") << tool << QStringList{"prices"} << "não foi encontrado";
   QTest::newRow("tool ambiguous price") << tool << QStringList{"prices", "1.500", "2"} << "é ambíguo";
   QTest::newRow("tool unknown command") << tool << QStringList{"exportar"} << "comando desconhecido";
-  QTest::newRow("tool import without exports") << tool << QStringList{"import", "/nada/a/", "/nada/b/"}
-                                               << "não foram encontrados";
+  QTest::newRow("tool import without catalogue") << tool << QStringList{"import", "/nada/a/", "/nada/b/"}
+                                                << "não foi encontrado";
 }
 
 void TestProgramsPortuguese::texts() {

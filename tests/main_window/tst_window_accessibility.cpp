@@ -369,14 +369,13 @@ void TestWindowAccessibility::importToldAsProgressWhileBusy() {
     QCOMPARE(v.state.busy, false);
     QVERIFY(v.value.toInt() >= 1);
   }
-  // The record counter no longer tells its text row by row: one name per file checked
-  // before the import, then one per table.
+  // The record counter no longer tells its text row by row: one name per table read.
   const auto names = recorder.Of(w.Mensagem, QAccessible::NameChanged);
   QVERIFY(!names.isEmpty());
-  QVERIFY2(names.first().name.startsWith("Verificando"), qPrintable(names.first().name));
+  QVERIFY2(names.first().name.startsWith("Importando"), qPrintable(names.first().name));
   QVERIFY2(names.last().name.startsWith("Importando"), qPrintable(names.last().name));
   for (const AccessibleEventRecord& n : names)
-    QVERIFY2(n.name.startsWith("Verificando") || n.name.startsWith("Importando"), qPrintable(n.name));
+    QVERIFY2(n.name.startsWith("Importando"), qPrintable(n.name));
   QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(w.Mensagem);
   QCOMPARE(counter->role(), QAccessible::ProgressBar);
   QVERIFY(counter->valueInterface());
@@ -506,9 +505,9 @@ void TestWindowAccessibility::checkToldAsTheImportsStart_data() {
   QTest::newRow("a price with a letter, cancel") << true << false;
 }
 
-// The check of the exports is the first part of the import to the user: the tab strip
-// takes the focus from the action button, told with the running import, before the first
-// file is checked, and keeps it into the import. A finding that needs a look ends the
+// The reading of the exports is the import to the user: the tab strip takes the focus
+// from the action button, told with the running import, before the first file is read,
+// and keeps it to the end. A finding that needs a look ends the
 // telling before its dialog opens, so that the answer returns the focus to the button,
 // read as it is; an import after it is told again.
 void TestWindowAccessibility::checkToldAsTheImportsStart() {
@@ -536,7 +535,7 @@ void TestWindowAccessibility::checkToldAsTheImportsStart() {
       stripFocus << i;
     }
     if (firstChecked < 0 && all[i].object == w.Mensagem && all[i].type == QAccessible::NameChanged &&
-        all[i].name.startsWith("Verificando"))
+        all[i].name.startsWith("Importando"))
       firstChecked = i;
   }
   QVERIFY(firstChecked >= 0);
