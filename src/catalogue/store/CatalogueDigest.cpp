@@ -12,24 +12,13 @@
 
 namespace catalogue {
 
-void DigestHasher::Value(sqlite3_stmt* st, int column, bool realColumn) {
-  int type = sqlite3_column_type(st, column);
-  if (type == SQLITE_INTEGER && realColumn) type = SQLITE_FLOAT;
-  switch (type) {
-    case SQLITE_INTEGER: Word(std::uint64_t(sqlite3_column_int64(st, column)) ^ 0x1); break;
-    case SQLITE_FLOAT: {
-      const double v = sqlite3_column_double(st, column);
-      std::uint64_t bits;
-      std::memcpy(&bits, &v, 8);
-      Word(bits ^ 0x2);
-      break;
-    }
-    case SQLITE_TEXT: Bytes(sqlite3_column_text(st, column), std::size_t(sqlite3_column_bytes(st, column))); break;
-    case SQLITE_BLOB:
-      Word(0x4);
-      Bytes(sqlite3_column_blob(st, column), std::size_t(sqlite3_column_bytes(st, column)));
-      break;
-    default: Word(0x5);
+void DigestHasher::Value(sqlite3_stmt* st, int column) {
+  switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER: Integer(sqlite3_column_int64(st, column)); break;
+    case SQLITE_FLOAT: Real(sqlite3_column_double(st, column)); break;
+    case SQLITE_TEXT: Text(sqlite3_column_text(st, column), std::size_t(sqlite3_column_bytes(st, column))); break;
+    case SQLITE_BLOB: Blob(sqlite3_column_blob(st, column), std::size_t(sqlite3_column_bytes(st, column))); break;
+    default: Null();
   }
 }
 

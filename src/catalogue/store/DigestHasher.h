@@ -33,10 +33,21 @@ class DigestHasher {
       Word(w);
     }
   }
-  // Column `column` of the current row of `st`, with its type. A column of REAL affinity
-  // reads back as a real even where the engine keeps a whole number as an integer, so
-  // `realColumn` turns an integer into the real a read of the table gives.
-  void Value(sqlite3_stmt* st, int column, bool realColumn = false);
+  // One stored value, with its type.
+  void Integer(std::int64_t v) { Word(std::uint64_t(v) ^ 0x1); }
+  void Real(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    Word(bits ^ 0x2);
+  }
+  void Text(const void* utf8, std::size_t n) { Bytes(utf8, n); }
+  void Blob(const void* data, std::size_t n) {
+    Word(0x4);
+    Bytes(data, n);
+  }
+  void Null() { Word(0x5); }
+  // Column `column` of the current row of `st`.
+  void Value(sqlite3_stmt* st, int column);
   QByteArray Hex() const {
     const std::uint64_t lanes[2] = {Finish(a_ ^ words_), Finish(b_ + words_ * kP3)};
     return QByteArray(reinterpret_cast<const char*>(lanes), sizeof lanes).toHex();

@@ -25,7 +25,7 @@ void RowInserter::Open(Database& db, const QString& table, const std::vector<Fie
   table_ = table;
   for (const FieldInfo& f : fields) {
     quoted_.push_back(f.quoted);
-    realColumns_.push_back(f.type == FieldType::Real);
+    storedAs_.push_back(StoredAsOf(f));
   }
   digest_ = db.Written();
   digestIndex_ = digest_ ? digest_->Follows(table) : -1;
@@ -38,7 +38,7 @@ void RowInserter::Close() {
   lastInsert_ = nullptr;
   db_ = nullptr;
   quoted_.clear();
-  realColumns_.clear();
+  storedAs_.clear();
   digest_ = nullptr;
 }
 
@@ -58,8 +58,6 @@ sqlite3_stmt* RowInserter::Statement(std::uint64_t mask, const RowCell* cells, Q
   }
   QByteArray sql = "INSERT INTO " + QuoteIdentifier(table_) +
                    (columns.isEmpty() ? QByteArray(" DEFAULT VALUES") : " (" + columns + ") VALUES (" + values + ")");
-  // The row as the engine stored it, for the digest that follows the table.
-  if (digest_) sql += " RETURNING *";
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v3(db_->Handle(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
     if (error) *error = db_->LastError();
@@ -88,13 +86,9 @@ bool RowInserter::Insert(const RowCell* cells, QString* error) {
   for (size_t i = 0; i < quoted_.size(); ++i) {
     if (cells[i].state != RowCell::State::Unset) BindCell(st, position++, cells[i]);
   }
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW && digest_) {
-    digest_->Row(digestIndex_, sqlite3_last_insert_rowid(db_->Handle()), st, realColumns_);
-    rc = sqlite3_step(st);
-  }
+  const int rc = sqlite3_step(st);
   if (rc != SQLITE_DONE && error) *error = db_->LastError();
-  if (digest_ && rc != SQLITE_DONE) digest_->Spoil();
+  if (digest_ && rc == SQLITE_DONE) digest_->Row(digestIndex_, sqlite3_last_insert_rowid(db_->Handle()), cells, storedAs_);
   const bool cached = quoted_.size() <= 64;
   if (cached) {
     sqlite3_reset(st);  // every parameter is bound again for the next row of this shape

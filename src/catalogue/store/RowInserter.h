@@ -16,6 +16,7 @@ namespace catalogue {
 
 class Database;
 class WrittenDigest;
+enum class StoredAs : std::uint8_t;
 struct FieldInfo;
 
 struct RowCell {
@@ -49,7 +50,7 @@ class RowInserter {
   Database* db_ = nullptr;
   QString table_;
   std::vector<QByteArray> quoted_;
-  std::vector<bool> realColumns_;
+  std::vector<StoredAs> storedAs_;
   WrittenDigest* digest_ = nullptr;
   int digestIndex_ = -1;
   QHash<std::uint64_t, sqlite3_stmt*> inserts_;

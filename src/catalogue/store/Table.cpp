@@ -72,7 +72,10 @@ bool Table::Open(Database& db, const QString& name, QString* error) {
     return false;
   }
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db.Handle(), "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db.Handle(),
+                         "SELECT name, type, dflt_value IS NOT NULL, pk = 1 AND upper(type) = 'INTEGER' AND "
+                         "(SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) = 1 FROM pragma_table_info(?1)",
+                         -1, &st, nullptr) != SQLITE_OK) {
     SetError(error, db.LastError());
     return false;
   }
@@ -81,6 +84,8 @@ bool Table::Open(Database& db, const QString& name, QString* error) {
   while (sqlite3_step(st) == SQLITE_ROW) {
     fields_.push_back(DescribeField(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
                                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))));
+    fields_.back().hasDefault = sqlite3_column_int(st, 2) != 0;
+    fields_.back().rowidAlias = sqlite3_column_int(st, 3) != 0;
   }
   sqlite3_finalize(st);
   if (fields_.empty()) {

@@ -34,6 +34,8 @@ struct FieldInfo {
   QByteArray quoted;
   FieldType type = FieldType::Untyped;
   int maxChars = -1;  // declared text size, -1 for none
+  bool hasDefault = false;  // a DEFAULT clause: an unset field takes it
+  bool rowidAlias = false;  // INTEGER PRIMARY KEY: the field is the row id
 };
 
 // Classifies a declared type with the engine's affinity rules, then picks out dates

@@ -1,12 +1,17 @@
 #pragma once
 // The digest of a work file's refilled tables (CatalogueDigest.h) taken as their rows are
-// written, so that the swap need not read every row again. The rows come from the
-// engine as it stored them (column affinity and defaults applied, RETURNING *), in the
-// order they are written, on the thread that writes them. It only vouches for a digest
-// when it saw every change the connection made: the tables present, empty and with row
-// ids when it started, no trigger on them, written one after the other in the digest's
-// order with growing row ids, and the connection's count of changed rows equal to the
-// rows it saw. Otherwise Result() is empty and the caller reads the file.
+// written, on the thread that writes them, so that the swap need not read every row
+// again. Each value enters it as the engine stores it and a read of the table gives it
+// back: the column's affinity applied (a whole number in a REAL column reads as a real,
+// an integer in a text column as its digits) and an unset field as NULL. Where that is
+// not certain from the value bound alone (a text that may read as a number in a numeric
+// column, a real in a text column, a default, minus zero), it stops vouching rather than
+// guess. It only vouches for a digest when it saw every change the connection made: the
+// tables present, empty, with row ids and without generated columns when it started, no
+// trigger and no REPLACE rule in the database, a UTF-8 database, the tables written one
+// after the other in the digest's order with growing row ids, and the connection's count
+// of changed rows equal to the rows it saw. Otherwise Result() is empty and the caller
+// reads the file.
 #include <QByteArray>
 #include <QStringList>
 #include <cstdint>
@@ -15,9 +20,16 @@
 #include "catalogue/store/DigestHasher.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace catalogue {
+
+struct FieldInfo;
+struct RowCell;
+
+// How a column stores a value bound to it: its affinity, and whether an unset field
+// takes a default, or is the row id.
+enum class StoredAs : std::uint8_t { Text, Numeric, Real, Blob, RowId, Defaulted = 0x80 };
+StoredAs StoredAsOf(const FieldInfo& field);
 
 class WrittenDigest {
  public:
@@ -30,12 +42,9 @@ class WrittenDigest {
   // The position of `table` among the followed tables, -1 when it is not one of them
   // (or nothing is followed).
   int Follows(const QString& table) const;
-  // A row just inserted into followed table `index` with row id `rowid`; the current row
-  // of `returning` holds its stored values, one column per column of the table, and
-  // `realColumns` says which columns have REAL affinity.
-  void Row(int index, std::int64_t rowid, sqlite3_stmt* returning, const std::vector<bool>& realColumns);
-  // Something it cannot follow was written (the row's stored values could not be read).
-  void Spoil() { spoiled_ = true; }
+  // A row just inserted into followed table `index` with row id `rowid`, from `cells`,
+  // one per column, each column stored as `storedAs` says.
+  void Row(int index, std::int64_t rowid, const RowCell* cells, const std::vector<StoredAs>& storedAs);
 
   // The digest of the followed tables as they stand, or empty when it cannot vouch for it.
   QByteArray Result();
