@@ -142,7 +142,13 @@ void WrittenDigest::Row(int index, std::int64_t rowid, const RowCell* cells, con
         }
         break;
       case RowCell::State::Real:
-        // Minus zero and whole numbers are where the engine's own choices begin.
+        // A numeric column keeps a whole real as an integer (a price of 12,00 in a
+        // CURRENCY column, say).
+        if (as == StoredAs::Numeric && std::trunc(cell.real) == cell.real && std::fabs(cell.real) < 9007199254740992.0) {
+          hash_.Integer(static_cast<std::int64_t>(cell.real));
+          break;
+        }
+        // Minus zero and very large whole numbers are where the engine's own choices begin.
         if (as == StoredAs::Text || (cell.real == 0 && std::signbit(cell.real)) || std::isnan(cell.real) ||
             (as == StoredAs::Numeric && MayBeWhole(cell.real))) {
           spoiled_ = true;
