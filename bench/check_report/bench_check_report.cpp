@@ -1,13 +1,18 @@
 // bench_check_report [PRODUCTS] [ROUNDS]: writes demo exports of PRODUCTS products with
 // scripts/make-demo-exports and measures, each in a process of its own:
 //   import  the full import run of those exports (both passes, compaction included);
-//   check   the dry-run check of the same exports against the imported catalogue;
+//   check   the check of the same exports against the imported catalogue: the import's
+//           own run, its work file thrown away at the end;
 //   report  the comparison of that catalogue with a changed copy of it (a third of the
 //           prices up or down, 1 % of the products removed, 1 % added), then the same
-//           with the CSV of every change written.
-// Prints the best wall and processor time of ROUNDS rounds and the goals: check at most
-// 0.4 of the import, report under a second.
+//           with the CSV of every change written;
+//   judge   the same comparison as an import judges its work file (the changed copy,
+//           open) against the catalogue: the counts only, with the peak memory of the
+//           process and the products without a price.
+// Prints the best wall and processor time of ROUNDS rounds and the goals: report under a
+// second, the judge's peak memory under 64 MB.
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QString>
@@ -20,7 +25,7 @@
 #include "catalogue/changes/ChangeReport.h"
 #include "catalogue/changes/ChangeSheets.h"
 #include <QDateTime>
-#include "catalogue/check/ExportCheck.h"
+#include "catalogue/check/ExpectedChanges.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/run/ImportView.h"
 #include "catalogue/store/Schema.h"
@@ -60,10 +65,32 @@ int Child(const std::string& kind, const fs::path& root) {
     catalogue::ImportRun run(view, settings, {Q(dir / "Cromavel.mdb"), Q(dir / "CromNew.mdb")});
     if (!run.Run()) return 4;
   } else if (kind == "check") {
-    catalogue::ExportCheck check(Q(root / "current" / "Cromavel.mdb"));
-    check.SetSink([&](const catalogue::Finding&) { ++count; });
+    // The import's own run into a work file that is thrown away.
+    bench::QuietView view(cromavel, nuvarel);
+    host::PrivateProfile settings(Q(root / "check.ini"));
+    catalogue::ImportRun run(view, settings, {Q(root / "current" / "Cromavel.mdb")});
     catalogue::CheckSummary summary;
-    if (!check.Run(cromavel, nuvarel, &summary)) return 4;
+    if (!run.CheckOnly(&summary)) return 4;
+    count = summary.findings;
+  } else if (kind == "judge") {
+    sqlite3* work = nullptr;
+    if (sqlite3_open_v2((root / "current" / "Cromavel.bak").c_str(), &work, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      return 4;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(work, "SELECT count(*) FROM Produtos", -1, &st, nullptr);
+    sqlite3_step(st);
+    const std::int64_t rows = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    QString why;
+    const catalogue::ExpectedChanges c =
+        catalogue::JudgeWork(Q(root / "current" / "Cromavel.mdb"), work, {rows / 2, rows - rows / 2}, &why);
+    sqlite3_close(work);
+    if (!why.isEmpty() || !c.compared) return 4;
+    const bench::Times t = bench::Elapsed(start);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.6f %.6f %ld %ld\n", t.wall, t.cpu, static_cast<long>(c.zeroPrice), usage.ru_maxrss);
+    return 0;
   } else {
     catalogue::ChangeReport report;
     QString why;
@@ -88,13 +115,13 @@ int Child(const std::string& kind, const fs::path& root) {
 
 struct Measure {
   double wall = 1e9, cpu = 1e9;
-  long count = 0;
+  long count = 0, peakKb = 0;
 };
 
 Measure InChild(const char* kind, const fs::path& root) {
   const std::string line = bench::RunSelf({"bench_check_report", "--child", kind, root.string()}, kind);
   Measure m;
-  std::sscanf(line.c_str(), "%lf %lf %ld", &m.wall, &m.cpu, &m.count);
+  std::sscanf(line.c_str(), "%lf %lf %ld %ld", &m.wall, &m.cpu, &m.count, &m.peakKb);
   return m;
 }
 
@@ -125,25 +152,28 @@ int main(int argc, char** argv) {
       "INSERT INTO Produtos (Tipo, Linha, Codigo, Preco) SELECT Tipo, Linha, Codigo || 'x', Preco FROM Produtos "
       "WHERE rowid % 100 = 2;");
 
-  Measure best[5];
-  const char* const kinds[5] = {"import", "check", "report", "report+csv", "report+xlsx"};
+  Measure best[6];
+  const char* const kinds[6] = {"import", "check", "report", "report+csv", "report+xlsx", "judge"};
   for (int r = 0; r < rounds; ++r) {
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 6; ++k) {
       const Measure m = InChild(kinds[k], root);
       best[k].wall = std::min(best[k].wall, m.wall);
       best[k].cpu = std::min(best[k].cpu, m.cpu);
       best[k].count = m.count;
+      best[k].peakKb = std::max(best[k].peakKb, m.peakKb);
       std::printf("  round %d %-10s %7.3f s (cpu %.3f s)\n", r + 1, kinds[k], m.wall, m.cpu);
     }
   }
   std::printf("products: %d, rounds: %d (best of each)\n", products, rounds);
   std::printf("import:  %7.3f s  cpu %7.3f s\n", best[0].wall, best[0].cpu);
   std::printf("check:   %7.3f s  cpu %7.3f s  (%ld findings)\n", best[1].wall, best[1].cpu, best[1].count);
-  std::printf("ratio check / import: %.2f wall, %.2f cpu (goal <= 0.40)\n", best[1].wall / best[0].wall,
-              best[1].cpu / best[0].cpu);
+  std::printf("ratio check / import: %.2f wall, %.2f cpu (the same run, without its swap)\n",
+              best[1].wall / best[0].wall, best[1].cpu / best[0].cpu);
   std::printf("report:  %7.3f s  cpu %7.3f s  (%ld changes; goal < 1 s)\n", best[2].wall, best[2].cpu, best[2].count);
   std::printf("report with the CSV of every change: %7.3f s  cpu %7.3f s\n", best[3].wall, best[3].cpu);
   std::printf("report with the workbook of every change: %7.3f s  cpu %7.3f s\n", best[4].wall, best[4].cpu);
+  std::printf("judge:   %7.3f s  cpu %7.3f s  peak memory %.1f MB (goal < 64 MB; %ld products without a price)\n",
+              best[5].wall, best[5].cpu, static_cast<double>(best[5].peakKb) / 1024.0, best[5].count);
   fs::remove_all(root);
   return 0;
 }

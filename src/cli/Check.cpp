@@ -108,8 +108,9 @@ void PrintSummary(const catalogue::CheckSummary& summary) {
     Out(QStringLiteral("%1; nada seria recusado nem perdido.\n")
             .arg(FormatCountOf(summary.findings, "ocorrência", "ocorrências")));
   } else if (summary.CannotImport()) {
-    Out(QStringLiteral("%1; %2 antes de importar. Estas exportações não podem ser importadas: há arquivos que não "
-                       "são exportações da marca, ou uma pasta errada. %3\n")
+    Out(QStringLiteral("%1; %2 antes de importar. Estas exportações não podem ser importadas: não dariam um "
+                       "catálogo inteiro (arquivos que faltam ou que não são exportações da marca, uma pasta errada, "
+                       "uma linha que o catálogo recusa). %3\n")
             .arg(FormatCountOf(summary.findings, "ocorrência", "ocorrências"),
                  FormatCountOf(summary.losing, "pede atenção", "pedem atenção"), catalogue::WhatToDo(summary)));
   } else {

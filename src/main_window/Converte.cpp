@@ -53,7 +53,7 @@
 #include "main_window/WindowAccessibility.h"
 #include "main_window/ImportThread.h"
 #include "main_window/SuccessBox.h"
-#include "main_window/WindowCheck.h"
+#include "main_window/RunControl.h"
 
 namespace {
 
@@ -70,9 +70,6 @@ QString FolderTitle(int index) { return index == 0 ? kTitleFolder : kTitleFolder
 // What the start dialog offers when no catalogue is found: the empty one `cromavel init` makes.
 const QString kCreateCatalogue = QStringLiteral("Criar catálogo novo aqui");
 const QString kTitleCatalogue = QStringLiteral("Selecione a pasta onde está o catálogo %1.");
-const QString kFileInOtherProgram = QStringLiteral(
-    "O arquivo %1 está aberto em outro programa e não pode ser substituído enquanto estiver aberto.\n\n"
-    "Feche esse programa e clique em Tentar de novo, ou clique em Cancelar para desistir.");
 
 QFont SansSerif(bool bold) {
   QFont f(QStringLiteral("MS Sans Serif"));
@@ -93,23 +90,6 @@ void PlaceFromDesign(QWidget* w, const host::ControlDesign* design, int left, in
     Place(w, left, top, width, height);
 }
 
-// The question asked when the system cannot replace a file that another program holds
-// open, from whichever thread the work runs on.
-catalogue::InUseQuestion AskInWindow(QWidget* window) {
-  return [window](const QString& path) {
-    bool retry = false;
-    const auto ask = [&] {
-      retry = host::Messages::Current().AskRetry(window, kFileInOtherProgram.arg(QDir::toNativeSeparators(path)),
-                                                 host::ApplicationTitle());
-    };
-    if (QThread::currentThread() == window->thread())
-      ask();
-    else
-      QMetaObject::invokeMethod(window, ask, Qt::BlockingQueuedConnection);
-    return retry;
-  };
-}
-
 PictureBox* MakePictureBox(QWidget* parent, int left, int top, int width, int height, int32_t back) {
   auto* box = new PictureBox(parent);
   box->SetBackColor(back);
@@ -118,51 +98,6 @@ PictureBox* MakePictureBox(QWidget* parent, int left, int top, int width, int he
 }
 
 }  // namespace
-
-// --- the import run's view of the window ---
-
-class Converte::RunView : public catalogue::ImportView {
- public:
-  explicit RunView(Converte& w) : w_(w) {}
-
-  void SetTitulo(const QString& text) override { w_.progress_->SetTitulo(text); }
-  void SetLabel(const QString& text) override { w_.progress_->SetLabel(text); }
-  void ShowProgress() override {
-    w_.progress_->Show();
-    w_.update();
-  }
-  // Reaches the window a few dozen times a second, not once a row (ImportThread.h).
-  void SetMensagem(int counter) override { w_.progress_->SetMensagem(counter); }
-  void SetMensagemVisible(bool visible) override { w_.progress_->SetMensagemVisible(visible); }
-  void SetBusy(bool busy) override { w_.setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor); }
-  void ShowMessage(Icon icon, const QString& text) override {
-    // The success box of a complete import says what was imported and offers the changes.
-    if (icon == Icon::Information && text == catalogue::texts::kSuccess && run) {
-      return success_box::Show(&w_, w_.options_.files.database, run->ProductsWritten());
-    }
-    w_.ShowMessage(icon == Icon::Error ? host::MessageIcon::Error : host::MessageIcon::Information, text);
-  }
-  void ProcessEvents() override {}
-  QString TxCromavel() const override { return w_.TxCromavel->text(); }
-  QString TxNuvarel() const override { return w_.TxNuvarel->text(); }
-  // For the length of the run: the window gives the button back once the work is over.
-  void DisableAction() override { w_.Botao_Importar->setEnabled(false); }
-  // Set by closeEvent on the window's thread, read by the run's own; while the user is
-  // asked whether to stop, the run waits here for the answer.
-  bool CancelRequested() override {
-    if (w_.asking_.load()) {
-      std::unique_lock<std::mutex> lock(w_.askMutex_);
-      w_.answered_.wait(lock, [this] { return !w_.asking_.load(); });
-    }
-    return w_.cancelRun_.load();
-  }
-
-  // The run being shown, read while its thread waits for a message box.
-  const catalogue::ImportRun* run = nullptr;
-
- private:
-  Converte& w_;
-};
 
 ImageButton::ImageButton(int index, QWidget* parent) : QLabel(parent), index_(index) {
   // Reached by Tab; a mouse click opens the dialog without taking the focus, so the
@@ -271,6 +206,9 @@ Converte::Converte(Options options, QWidget* parent)
     host::FormDesign::FromJson(BuiltInFormDesign(), &design);
   }
   CreateCustomControls(design);
+  runs_ = std::make_unique<RunControl>(RunControl::Parts{this, Botao_Importar, ABA, Mensagem, progress_.get(),
+                                                          TxCromavel, TxNuvarel, PICHistorico, &settings_,
+                                                          &options_.files});
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect avail = screen->availableGeometry();
@@ -585,104 +523,13 @@ void Converte::VerAlteracoesDaCopia(int number) {
                              .arg(copy.replacedBy.when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))));
 }
 
-void Converte::RestaurarCopia(int number) {
-  if (importing_) return;
-  const QString& database = options_.files.database;
-  const QList<catalogue::history::Entry> entries = catalogue::history::List(database);
-  if (number < 1 || number > entries.size()) return PICHistorico->Refresh(database);
-  const catalogue::history::Entry entry = entries[number - 1];
-  // What comes back and what stays: a restore undoes an import, not the prices saved since.
-  catalogue::PackagingPrices now;
-  const QString stays = catalogue::LoadPackagingPrices(database, &now)
-                            ? catalogue::history::PackagingText(now)
-                            : QStringLiteral("os que estiverem no catálogo");
-  const QString question =
-      QStringLiteral("Restaurar a cópia %1, substituída em %2?\n\nVolta %3.\n\nFicam os preços de embalagem de "
-                     "agora (%4).\n\nO catálogo atual será guardado no histórico, e a restauração poderá ser desfeita.")
-          .arg(number)
-          .arg(catalogue::FormatBackupDate(entry.replacedBy.when), catalogue::history::ComesBackText(entry.facts), stays);
-  if (!host::Messages::Current().Confirm(this, question, host::ApplicationTitle(), QStringLiteral("&Restaurar")))
-    return;
-  QString why;
-  bool ok = false;
-  catalogue::history::Restored restored;
-  {
-    // Off the window's thread, as an import: the copy of a large catalogue takes a while,
-    // and the window keeps painting and answering meanwhile. Under the lock that imports
-    // and saves take, let go before any box waits. The copy confirmed is the one put
-    // back, found by what it holds; if a run changed the history meanwhile, it still is.
-    importing_ = restoring_ = true;
-    RunView view(*this);
-    catalogue::AskWhileInUse inUse(AskInWindow(this));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    import_thread::Run(*this, view, [&](catalogue::ImportView&) {
-      catalogue::RunLock lock(database);
-      ok = lock.Acquire(catalogue::RunLock::kDefaultWaitMs, &why) &&
-           catalogue::history::Restore(database, entry, &restored, &why,
-                                       QFileInfo(options_.files.compacted).fileName());
-      return ok;
-    });
-    QApplication::restoreOverrideCursor();
-    importing_ = restoring_ = false;
-  }
-  PICHistorico->Refresh(database);
-  if (!ok) {
-    ShowMessage(host::MessageIcon::Error, QStringLiteral("O catálogo não foi restaurado: %1.").arg(why));
-  } else {
-    QString text = QStringLiteral("Catálogo restaurado da cópia substituída em %1.\n\n%2")
-                       .arg(catalogue::FormatBackupDate(entry.replacedBy.when),
-                            restored.replacedKept
-                                ? QStringLiteral("O catálogo substituído foi guardado no histórico como a cópia 1; "
-                                                 "para voltar a ele, restaure-a.")
-                                : QStringLiteral("O arquivo substituído não era um banco de dados e não foi guardado."));
-    if (!restored.late.isEmpty()) text += QStringLiteral("\n\nAtenção: %1.").arg(restored.late);
-    ShowMessage(host::MessageIcon::Information, text);
-  }
-  // The window was closed during the restore: it closes once the user has read how it went.
-  if (cancelRun_) close();
-}
+void Converte::RestaurarCopia(int number) { runs_->Restore(number); }
 
 void Converte::Botao_Importar_Click() {
-  // The run lets the window handle input inside its file probes; a second click there
-  // must not start a run inside the run.
-  if (importing_) return;
+  // The run lets the window handle input; a click meanwhile starts nothing.
+  if (runs_->Running()) return;
   if (ABA->SelectedTab() != 1) return GravarPrecos();
-  importing_ = true;
-  cancelRun_ = false;
-  QString checkStopped;
-  {
-    RunView view(*this);
-    // Once the work is over, before any box or question: the button works again (for a
-    // price save or the next import, each under the catalogue's run lock, which the run
-    // has let go) and the labels keep only what is true.
-    const auto workOver = [this] {
-      Botao_Importar->setEnabled(true);
-      progress_->WorkOver();
-    };
-    RunAnnouncer announced(view, {this, ABA, Botao_Importar, Mensagem, workOver});
-    // The exports are checked first; a close meanwhile just stops the check.
-    checking_ = true;
-    const bool goesOn = window_check::ImportGoesOn(*this, announced, options_.files.database, TxCromavel->text(),
-                                                   TxNuvarel->text(), &checkStopped);
-    checking_ = false;
-    if (goesOn) {
-      // Where the system cannot replace a catalogue that another program holds open, the
-      // user may close that program and try again; the run asks from its own thread.
-      catalogue::AskWhileInUse inUse(AskInWindow(this));
-      import_thread::Run(*this, announced, [&](catalogue::ImportView& onThread) {
-        catalogue::ImportRun run(onThread, settings_, options_.files);
-        view.run = &run;
-        const bool ok = run.Run();
-        view.run = nullptr;
-        return ok;
-      });
-    }
-  }
-  importing_ = false;
-  if (!checkStopped.isEmpty() && !cancelRun_) progress_->CheckStopped(checkStopped);
-  // The user closed the window during the check or the run: once the user has read that
-  // the catalogue is as it was, the window closes.
-  if (cancelRun_) close();
+  runs_->Import();
 }
 
 void Converte::Busca_Preco_Embalagens() {
@@ -725,37 +572,7 @@ void Converte::imgAbrir_Click(int Index) {
 }
 
 void Converte::closeEvent(QCloseEvent* e) {
-  if (restoring_) {
-    // A restore is never cut off (it swaps whole files); the window closes after it.
-    e->ignore();
-    cancelRun_ = true;
-    return;
-  }
-  if (checking_) {
-    // The check only reads: it stops at its next row and the window closes after it.
-    e->ignore();
-    cancelRun_ = true;
-    return;
-  }
-  if (importing_) {
-    // A run is never cut off: if the user confirms, it stops at its next row and throws
-    // away the new catalogue it was building; the window closes after that.
-    e->ignore();
-    if (cancelRun_ || asking_) return;
-    asking_ = true;
-    const bool stop = host::Messages::Current().Ask(
-        this,
-        QStringLiteral("Uma importação está em andamento. Deseja interrompê-la e fechar o programa?\n\n"
-                       "O catálogo continuará como estava antes da importação."),
-        host::ApplicationTitle());
-    {
-      std::lock_guard<std::mutex> lock(askMutex_);
-      cancelRun_ = stop;
-      asking_ = false;
-    }
-    answered_.notify_all();
-    return;
-  }
+  if (!runs_->MayClose()) return e->ignore();
   QWidget::closeEvent(e);
 }
 

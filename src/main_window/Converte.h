@@ -3,9 +3,6 @@
 // prices; the history of kept catalogues), one action button shared by the first two
 // pages, and a gradient background panel. It runs the catalogue import through its
 // progress labels, saves the two prices and restores a kept catalogue.
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <QLabel>
 #include <QWidget>
 #include <array>
@@ -21,6 +18,7 @@ class CurrencyEdit;
 class HistoryPage;
 class PictureBox;
 class ProgressLabels;
+class RunControl;
 class QFrame;
 class QLineEdit;
 class xpFolioTab;
@@ -127,21 +125,9 @@ class Converte : public QWidget {
                     Qt::Alignment align = Qt::AlignLeft);
   void FitLabel(QLabel* label);
 
-  // The import run's view of the window: its progress labels, cursor, message boxes,
-  // folder boxes and action button.
-  class RunView;
-  friend class RunView;
-
   Options options_;
   host::PrivateProfile settings_;
   host::StandardHost host_;
   std::unique_ptr<ProgressLabels> progress_;  // Titulo, Label and Mensagem
-  bool importing_ = false;
-  bool checking_ = false;  // the exports are being checked before the import
-  bool restoring_ = false;  // a copy from the history is being put back
-  std::atomic<bool> cancelRun_{false};  // the user confirmed closing the window during a run
-  // While the user is asked whether to stop a run, the run waits at its next row.
-  std::atomic<bool> asking_{false};
-  std::mutex askMutex_;
-  std::condition_variable answered_;
+  std::unique_ptr<RunControl> runs_;           // the import and the restore
 };

@@ -1,5 +1,7 @@
 #include "main_window/ImportThread.h"
 
+#include "catalogue/check/CheckFindings.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -92,6 +94,15 @@ class CrossThreadView : public catalogue::ImportView {
     Post([this] { shown_.DisableAction(); });
   }
   bool CancelRequested() override { return shown_.CancelRequested(); }
+  // On the run's thread: a view keeps its findings without touching a widget, and one
+  // hand-over per finding would cost more than the run.
+  void Found(const catalogue::Finding& finding) override { shown_.Found(finding); }
+  bool GoesOn(const catalogue::CheckSummary& summary) override {
+    shown_.CancelRequested();
+    bool goesOn = false;
+    Wait([&] { goesOn = shown_.GoesOn(summary); });
+    return goesOn;
+  }
 
   // The last counter value, before anything else reaches the window.
   void HandCounter() {

@@ -1,5 +1,7 @@
 #include "main_window/RunAnnouncer.h"
 
+#include "catalogue/check/CheckFindings.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
@@ -107,4 +109,13 @@ void RunAnnouncer::BeginRun() {
 void RunAnnouncer::DisableAction() {
   BeginRun();
   shown_.DisableAction();
+}
+
+bool RunAnnouncer::GoesOn(const catalogue::CheckSummary& summary) {
+  // A question comes: the run stops telling, and tells again if it goes on to the swap.
+  const bool asks = summary.WouldRefuseOrLose();
+  if (asks) EndRun();
+  const bool goesOn = shown_.GoesOn(summary);
+  if (asks && goesOn) BeginRun();
+  return goesOn;
 }

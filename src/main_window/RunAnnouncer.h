@@ -51,6 +51,9 @@ class RunAnnouncer : public catalogue::ImportView {
   QString TxNuvarel() const override;
   void DisableAction() override;
   bool CancelRequested() override { return shown_.CancelRequested(); }
+  void Found(const catalogue::Finding& finding) override { shown_.Found(finding); }
+  // Before the check's question, the run stops telling (EndRun).
+  bool GoesOn(const catalogue::CheckSummary& summary) override;
 
   // Starts telling that the import runs: the tab strip says so and takes the focus from
   // the action button. The run's own start does it (DisableAction); the window calls it

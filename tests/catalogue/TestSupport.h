@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+#include <vector>
+
+#include "catalogue/check/CheckFindings.h"
 #include "catalogue/run/ImportView.h"
 #include "host/core/Platform.h"
 
@@ -155,6 +159,15 @@ class RecordingView : public catalogue::ImportView {
   QString TxNuvarel() const override { return nuvarel; }
   void DisableAction() override { ++disabled; }
   bool CancelRequested() override { return cancelAfterPolls >= 0 && polls++ >= cancelAfterPolls; }
+  // The run's findings, and what it was shown before its swap.
+  std::vector<catalogue::Finding> found;
+  std::optional<catalogue::CheckSummary> judged;
+  bool goesOn = true;  // the answer to the question before the swap
+  void Found(const catalogue::Finding& f) override { found.push_back(f); }
+  bool GoesOn(const catalogue::CheckSummary& summary) override {
+    judged = summary;
+    return goesOn;
+  }
 
   // Adds the rows count of the table import that just ended ("rows: n"), after checking
   // that the counter showed 1, 2, ... n.

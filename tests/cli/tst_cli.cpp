@@ -218,7 +218,10 @@ class TestCli : public QObject {
     const Result r = Run({"import", "Cromavel", "Nuvarel"});
     QCOMPARE(r.status, 1);
     QVERIFY(r.out.isEmpty());
-    QCOMPARE(r.err, catalogue::texts::kExportsMissing + QStringLiteral("\n\nPasta da Cromavel: %1\nFaltam: Tipos.txt\n").arg(QDir::toNativeSeparators("Cromavel/")));
+    // After the progress of what could be read, the files that are missing.
+    const QString missing = catalogue::texts::kExportsMissing +
+                            QStringLiteral("\n\nPasta da Cromavel: %1\nFaltam: Tipos.txt\n").arg(QDir::toNativeSeparators("Cromavel/"));
+    QVERIFY2(r.err.endsWith(missing), qPrintable(r.err));
     QCOMPARE(Query(Path("Cromavel.mdb"), "SELECT count(*) FROM Produtos"), QStringList{"0"});
     QVERIFY(!QFile::exists(Ini()));
   }
@@ -262,7 +265,9 @@ class TestCli : public QObject {
     if (!testing::MakeSpecialFile(importa, kind)) QSKIP("this system has no such file");
     const Result r = Run({"import", "Cromavel", "Nuvarel"}, 20000);
     QCOMPARE(r.status, 1);
-    QCOMPARE(r.err, catalogue::texts::kExportsMissing + QStringLiteral("\n\nPasta da Cromavel: Cromavel/\nFaltam: Importa.txt\n"));
+    QVERIFY2(r.err.endsWith(catalogue::texts::kExportsMissing +
+                            QStringLiteral("\n\nPasta da Cromavel: Cromavel/\nFaltam: Importa.txt\n")),
+             qPrintable(r.err));
   }
 
   void lockedCatalogueStopsImportAndSave() {

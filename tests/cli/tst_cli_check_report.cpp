@@ -85,7 +85,8 @@ class TestCliCheckReport : public QObject {
     QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
     QVERIFY(!QFile::exists(Path("Cromavel.mdb-journal")));
 
-    QVERIFY2(Shown(r).contains("faulty/Cromavel/America.txt: 9 linhas lidas, 7 registros seriam gravados\n"
+    // A file missing and a row refused leave no whole catalogue: no rows are said to be written.
+    QVERIFY2(Shown(r).contains("faulty/Cromavel/America.txt: 9 linhas lidas\n"
                             "  caractere de controle: 1 (linha 5)\n"
                             "  código repetido: 1 (linha 6)\n"
                             "  preço não numérico: 1 (linha 2)\n"
@@ -95,7 +96,7 @@ class TestCliCheckReport : public QObject {
                             "  registro recusado: 1 (linha 8)\n"),
              qPrintable(r.out));
     QVERIFY2(Shown(r).contains("faulty/Nuvarel/Montador.txt:\n  arquivo ausente: 1\n"), qPrintable(r.out));
-    QVERIFY2(r.out.contains("13 ocorrências; 8 pedem atenção antes de importar: a importação recusaria, perderia ou mudaria dados."), qPrintable(r.out));
+    QVERIFY2(r.out.contains("13 ocorrências; 8 pedem atenção antes de importar. Estas exportações não podem ser importadas"), qPrintable(r.out));
     // Progress on the terminal, as for the import.
     QVERIFY2(QDir::fromNativeSeparators(r.err).contains("Verificando faulty/Cromavel/America.txt ..."), qPrintable(r.err));
 
@@ -311,7 +312,7 @@ class TestCliCheckReport : public QObject {
     if (!flagged.isEmpty()) {
       QCOMPARE(testing::ReadFile(Path("Cromavel.mdb")), before);
       QVERIFY2(imported.err.contains("a importação não foi feita"), qPrintable(imported.err));
-      QVERIFY2(!imported.err.contains("Importando"), qPrintable(imported.err));
+      QVERIFY2(!imported.err.contains("Compactando"), qPrintable(imported.err));
       // Only what can be imported around is offered to be.
       QCOMPARE(imported.err.contains("importe sem --check"), !barred);
     } else {

@@ -23,6 +23,7 @@
 #include "check/BrokenExports.h"
 #include "catalogue/check/ExpectedChanges.h"
 #include "catalogue/run/ImportRun.h"
+#include "catalogue/run/Texts.h"
 #include "catalogue/store/Schema.h"
 #include "controls/push_button/BotaoXP2.h"
 #include "host/Messages.h"
@@ -303,60 +304,45 @@ class TestWindowCheck : public QObject {
     QVERIFY(w->Botao_Importar->Enabled());
   }
 
-  // Work that stops after it has shown its files and rows: an import that a rule of the
-  // suite's schema refuses midway, and a check that could not run, after which the user
-  // chose not to import without it. The page keeps nothing of their files and rows, the
-  // check's end is said as such, and the button works again.
+  // Work that stops after it has shown its files and rows: exports that a rule of the
+  // suite's schema refuses midway (nothing whole to swap in: the dialog offers no import),
+  // and a catalogue that cannot be read (the run says why). The page keeps nothing of
+  // their files and rows, and the button works again.
   void workThatStopsLeavesNoFileOrRow_data() {
     QTest::addColumn<bool>("refusedImport");
     QTest::newRow("import refused midway") << true;
-    QTest::newRow("check that could not run") << false;
+    QTest::newRow("catalogue that cannot be read") << false;
   }
   void workThatStopsLeavesNoFileOrRow() {
     QFETCH(bool, refusedImport);
     ImportedCatalogue();
-    const QByteArray tmp = qgetenv("TMPDIR");
     if (refusedImport) {
       testing::Exec(Db(), "CREATE TRIGGER Recusa BEFORE INSERT ON Produtos WHEN (SELECT count(*) FROM Produtos) >= 4 "
                           "BEGIN SELECT RAISE(ABORT, 'limite'); END;");
     } else {
-      // Windows names its temporary folder otherwise (TMP, TEMP), set for the whole process.
-      if (QSysInfo::kernelType() == QLatin1String("winnt")) QSKIP("the temporary folder is set otherwise there");
-      // A catalogue the check cannot read, and no temporary folder for the tables of a new
-      // one to check with instead.
       testing::WriteFile(Db(), QByteArray(4096, 'x'));
-      testing::WriteFile(Path("arquivo"), "não é uma pasta");
-      qputenv("TMPDIR", QFile::encodeName(Path("arquivo")));
-      messages_->answer = false;  // not without the check
     }
+    const QByteArray before = testing::ReadFile(Db());
     auto w = Window();
     messages_->window = w.get();
     check_dialog::ScopedRecordingCheckQuestion question(check_dialog::Answer::ImportAnyway);
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, w->Botao_Importar->geometry().center());
-    qputenv("TMPDIR", tmp);
 
     QVERIFY(w->Botao_Importar->Enabled());
     QVERIFY(w->Mensagem->isHidden());
     QVERIFY(w->Label->isHidden());
+    QCOMPARE(testing::ReadFile(Db()), before);
+    QVERIFY(w->Titulo->isHidden());
     if (refusedImport) {
+      QCOMPARE(LeftOfTheWork(*w), QStringList());
+      // Asked once, from what was built, with no import offered; nothing else is said.
+      QCOMPARE(question.asked.size(), 1);
+      QVERIFY(question.asked[0].CannotImport());
+      QVERIFY(messages_->shown.isEmpty());
+    } else {
+      QVERIFY(question.asked.isEmpty());
       QCOMPARE(messages_->shown.size(), 1);
       QCOMPARE(messages_->shown[0].icon, host::MessageIcon::Error);
-      QVERIFY2(messages_->shown[0].text.contains("America.txt"), qPrintable(messages_->shown[0].text));
-      QCOMPARE(messages_->left, QList<QStringList>{{}});
-      QCOMPARE(LeftOfTheWork(*w), QStringList());
-    } else {
-      QCOMPARE(messages_->asked.size(), 1);
-      QVERIFY2(messages_->asked[0].text.startsWith("Não foi possível verificar as exportações antes de importar: "),
-               qPrintable(messages_->asked[0].text));
-      QVERIFY(messages_->shown.isEmpty());
-      QVERIFY(w->Titulo->isVisible());
-      const QString said = w->Titulo->text();
-      QVERIFY2(said.startsWith("Verificação interrompida: ") && said.size() > 30, qPrintable(said));
-      QVERIFY2(messages_->asked[0].text.contains(said.mid(26)), qPrintable(said));
-      // Said whole, within the page.
-      QVERIFY(w->Titulo->geometry().right() < w->PICImportacao->width());
-      QVERIFY(w->Titulo->height() >= w->Titulo->heightForWidth(w->Titulo->width()));
-      QCOMPARE(LeftOfTheWork(*w), QStringList({said, "Titulo: " + said}));
     }
   }
 
@@ -448,7 +434,7 @@ class TestWindowCheck : public QObject {
     }
   }
 
-  void closeDuringTheCheckJustStopsIt() {
+  void closeDuringTheReadingStopsIt() {
     ImportedCatalogue();
     // An America.txt long enough to be still in the check when the close comes.
     const QByteArray lines = testing::ReadFile(Path("Cromavel/America.txt"));
@@ -460,7 +446,7 @@ class TestWindowCheck : public QObject {
     QTimer closer;
     int closes = 0;
     connect(&closer, &QTimer::timeout, w.get(), [&] {
-      if (closes > 0 || !w->Titulo->text().startsWith("Verificando America.txt")) return;
+      if (closes > 0 || !w->Titulo->text().startsWith("Importando produtos América do Sul")) return;
       ++closes;
       w->windowHandle()->close();
     });
@@ -469,8 +455,11 @@ class TestWindowCheck : public QObject {
     closer.stop();
     QCOMPARE(closes, 1);
     QVERIFY(text.isNull());
-    QVERIFY(messages_->asked.isEmpty());
-    QVERIFY(messages_->shown.isEmpty());
+    // The reading is the import: the close asks whether to stop it, and once it has
+    // stopped the window says that the catalogue is as it was, then closes.
+    QCOMPARE(messages_->asked.size(), 1);
+    QCOMPARE(messages_->shown.size(), 1);
+    QVERIFY2(messages_->shown[0].text.contains(catalogue::texts::kCatalogueUnchanged), qPrintable(messages_->shown[0].text));
     QVERIFY(!w->isVisible());
     QCOMPARE(testing::ReadFile(Db()), before);
   }

@@ -1,89 +1,23 @@
 #pragma once
-// What an import of the checked exports would do to the catalogue as it is now: how many
-// products would be added, removed and repriced, with the median price change of each
-// brand, and whether that is so large a share of the catalogue that the shop should look
-// before importing: more than kRemovedShareLimit of the products removed, or half or more
-// of a brand's products already in the catalogue repriced by more than kMedianLimit in
-// the same direction (its median change). Products are matched as the change report matches them (Tipo, Linha
-// and Codigo; rows that repeat a key pair up in file order). The catalogue is only read.
-// A removed product is told to the brand whose export brought it in where the catalogue
-// says so: in one this program made, the first products in row order are those of the
-// Cromavel pass and the rest the Nuvarel pass's, as many as its description counts.
-#include <QByteArrayView>
+// What an import does to the catalogue as it is now (ExpectedChanges), judged from the
+// work file it has written: the same comparison as the change report's.
 #include <QString>
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <memory>
 #include <optional>
+
+#include "catalogue/changes/ExpectedChanges.h"
+
+struct sqlite3;
 
 namespace catalogue {
 
-struct ExpectedChanges {
-  // Shown to the user with the figures: a run is flagged beyond these.
-  static constexpr double kRemovedShareLimit = 10.0;  // % of the catalogue's products removed
-  static constexpr double kMedianLimit = 20.0;        // median price change of a brand, up or down, in %
-
-  struct Brand {
-    QString name;
-    std::int64_t rows = 0, added = 0, changed = 0, unchanged = 0;
-    // Of the catalogue's products its export brought in; counted only where
-    // RemovedPerBrandKnown().
-    std::int64_t removed = 0;
-    // Of the price changes of its products already in the catalogue, an unchanged price
-    // counting as 0 %.
-    std::optional<double> medianPercent;
-  };
-  // Whether the catalogue tells which brand brought each of its products.
-  enum class Origin {
-    Undescribed,  // no description beside it (or one without products per brand): another program made it
-    Changed,      // its description does not fit it: changed or made by another program since
-    Known,
-  };
-  bool compared = false;  // the catalogue had products to compare with
-  Origin origin = Origin::Undescribed;
-  std::int64_t currentRows = 0, newRows = 0;
-  std::int64_t added = 0, removed = 0, changed = 0, unchanged = 0;
-  std::array<Brand, 2> brands{{{QStringLiteral("Cromavel")}, {QStringLiteral("Nuvarel")}}};
-
-  double RemovedPercent() const { return currentRows > 0 ? removed * 100.0 / currentRows : 0.0; }
-  bool TooManyRemoved() const { return compared && RemovedPercent() > kRemovedShareLimit; }
-  bool RemovedPerBrandKnown() const { return compared && origin == Origin::Known; }
-  // Why the removed products of each brand cannot be told, in a sentence (a tip beside
-  // the unknown numbers); empty where they can.
-  QString RemovedPerBrandUnknownText() const;
-  // "Cromavel 1.900, Nuvarel 9.331": the removed products of each brand; empty where not known.
-  QString RemovedPerBrandText() const;
-  // The limits in a sentence, shown under the figures.
-  static QString LimitsText();
-  // The brands whose median change goes beyond the limit.
-  bool TooLargeMedian(const Brand& brand) const {
-    return compared && brand.medianPercent && std::abs(*brand.medianPercent) > kMedianLimit;
-  }
-};
-
-// Collects the rows the import would write and compares them with the catalogue.
-class ChangeForecast {
- public:
-  ChangeForecast();
-  ~ChangeForecast();
-
-  // Starts comparing with the products of the catalogue at `database`, on a thread of
-  // its own while the exports are read. A catalogue whose products cannot be read is
-  // compared with nothing.
-  void Load(const QString& database);
-
-  // One row the import would write: brand 0 (Cromavel) or 1 (Nuvarel), the key fields as
-  // the export holds them (code page 1252, trimmed) and the price the row would get.
-  void Add(int brand, QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo,
-           std::optional<double> price);
-
-  // After the last row: waits for the comparison to end.
-  ExpectedChanges Finish();
-
- private:
-  struct State;
-  std::unique_ptr<State> state_;
-};
+// The work file an import has written (an open connection, schema "main", whose first
+// `written`[0] products in row order are Cromavel's and the next `written`[1] Nuvarel's)
+// against the catalogue at `database`, whose brands its description tells while that fits
+// it. A catalogue whose products cannot be read is not compared (`compared` false); a work
+// file that cannot be read sets `error`.
+ExpectedChanges JudgeWork(const QString& database, sqlite3* work, const std::array<std::int64_t, 2>& written,
+                          QString* error = nullptr);
 
 }  // namespace catalogue

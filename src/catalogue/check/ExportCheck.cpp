@@ -135,33 +135,6 @@ class CodeLines {
   size_t used_ = 0;
 };
 
-// The work file's products against the catalogue's, in the order they were written:
-// the first `written[0]` are the Cromavel pass's.
-ExpectedChanges JudgeWorkForNow(const QString& database, sqlite3* work, const std::array<qint64, 2>& written,
-                                QString* error) {
-  (void)error;
-  ChangeForecast forecast;
-  if (QFileInfo(database).isFile()) forecast.Load(database);
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(work, "SELECT Tipo, Linha, Codigo, Preco FROM Produtos ORDER BY rowid", -1, &st, nullptr) ==
-      SQLITE_OK) {
-    qint64 row = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      QByteArray texts[3];
-      for (int c = 0; c < 3; ++c) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        texts[c] = host::Cp1252::Encode(QString::fromUtf8(t, t ? sqlite3_column_bytes(st, c) : 0));
-      }
-      std::optional<double> price;
-      if (sqlite3_column_type(st, 3) != SQLITE_NULL) price = sqlite3_column_double(st, 3);
-      forecast.Add(row < written[0] ? 0 : 1, texts[0], texts[1], texts[2], price);
-      ++row;
-    }
-  }
-  sqlite3_finalize(st);
-  return forecast.Finish();
-}
-
 }  // namespace
 
 struct ExportCheck::State {
@@ -708,8 +681,9 @@ void ExportCheck::State::CheckBrands(const QString& cromavel, const QString& nuv
 void ExportCheck::State::CheckChanges() {
   // A run that cannot swap its work file in changes nothing.
   summary->changes = {};
-  if (!notes->Complete() || summary->CannotImport() || !unusable.isEmpty()) return;
-  summary->changes = JudgeWorkForNow(database, work->Handle(), notes->products, nullptr);
+  if (!notes->Complete() || summary->CannotImport()) return;
+  QString why;
+  summary->changes = JudgeWork(database, work->Handle(), {notes->products[0], notes->products[1]}, &why);
   const ExpectedChanges& c = summary->changes;
   if (!c.compared) return;
   StartFile(QFileInfo(database).fileName());

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "catalogue/check/NotAnExport.h"
 #include "catalogue/exports/SourceFolders.h"
@@ -80,7 +81,10 @@ bool ImportRun::RunLocked(int lockWaitMs) {
     return false;
   }
 
-  // Swap.
+  // Swap. After a question the work shows again, the action button idle until it ends.
+  view_.DisableAction();
+  view_.SetBusy(true);
+  view_.ShowProgress();
   view_.SetMensagemVisible(false);
   view_.SetLabel(texts::kCompacting);
   QString swapWhy;
@@ -172,7 +176,12 @@ bool ImportRun::ReadExports(ExportCheck::Titles titles, QString* message) {
 QString ImportRun::Refusal() const {
   if (!notes_.missing.isEmpty())
     return texts::kExportsMissing + QStringLiteral("\n\n") + notes_.missing.join(QStringLiteral("\n\n"));
-  const QString why = !notes_.foreign.empty() ? ImportRefusal(notes_.foreign) : notes_.stop;
+  // As the reading met them: another program's document or the other brand's export is
+  // known before a line is read, a file out of its layout only at its end, after the
+  // line that stopped the run, if one did.
+  const bool known = std::any_of(notes_.foreign.begin(), notes_.foreign.end(),
+                                 [](const ForeignFile& f) { return f.kind != FindingKind::NotAnExport; });
+  const QString why = known || notes_.stop.isEmpty() ? ImportRefusal(notes_.foreign) : notes_.stop;
   return why + QStringLiteral("\n\n") + texts::kCatalogueUnchanged;
 }
 

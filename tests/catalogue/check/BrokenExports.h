@@ -75,8 +75,9 @@ inline void AddRows() {
 // True when the findings `flagged` (as in AddRows) say that the exports cannot be
 // imported at all: no one is offered to import around them.
 inline bool Barred(const QStringList& flagged) {
+  // And what leaves the import without a whole catalogue: a row the catalogue refuses.
   static const QStringList kinds = {"pasta inexistente", "não é uma exportação", "exportação da outra marca",
-                                    "planilha", "documento PDF"};
+                                    "planilha", "documento PDF", "registro recusado", "erro de leitura"};
   for (const QString& f : flagged) {
     if (kinds.contains(f.section(u'|', 2))) return true;
   }

@@ -52,12 +52,20 @@ class TestExportCheck : public QObject {
   QString Path(const QString& name) const { return dir_->filePath(name); }
 
   // Runs the check over the exports in the folder, collecting its findings when asked.
+  // The check is the import's own run into a work file that is thrown away.
   catalogue::CheckSummary CheckNow(std::vector<catalogue::Finding>* findings = nullptr) {
-    catalogue::ExportCheck check(Path("Cromavel.mdb"));
-    if (findings) check.SetSink([=](const catalogue::Finding& f) { findings->push_back(f); });
+    testing::RecordingView view;
+    return CheckWith(view, findings);
+  }
+  catalogue::CheckSummary CheckWith(testing::RecordingView& view, std::vector<catalogue::Finding>* findings = nullptr) {
+    view.cromavel = Path("Cromavel/");
+    view.nuvarel = Path("Nuvarel/");
+    host::PrivateProfile settings(Path("Tevra.ini"));
+    catalogue::ImportRun run(view, settings, {Path("Cromavel.mdb"), Path("CromNew.mdb")});
     catalogue::CheckSummary summary;
     QString error;
-    [&] { QVERIFY2(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary, &error), qPrintable(error)); }();
+    [&] { QVERIFY2(run.CheckOnly(&summary, &error), qPrintable(error)); }();
+    if (findings) *findings = view.found;
     return summary;
   }
   // The same over the copied fixture `name`.
@@ -581,9 +589,7 @@ class TestExportCheck : public QObject {
     testing::CopyFixture("after", dir_->path());
     testing::EstimateView view;
     testing::WriteFile(Path("Cromavel/Importa.txt"), testing::EstimateView::LongProductFile(3000));
-    catalogue::ExportCheck check(Path("Cromavel.mdb"), &view);
-    catalogue::CheckSummary summary;
-    QVERIFY(check.Run(Path("Cromavel/"), Path("Nuvarel/"), &summary));
+    CheckWith(view);
     view.VerifyThreeThousand();
   }
 

@@ -142,45 +142,51 @@ class TestImport : public QObject {
     QCOMPARE(settings.GetString(u"Tintas", u"Arquivo Cromavel", QString(), 100), cromavel_);
     QCOMPARE(settings.GetString(u"Tintas", u"Arquivo Nuvarel", QString(), 100), nuvarel_);
 
-    // Titles in order, the rows of each table import counted 1..n; the second pass
-    // shows the reference titles without touching those tables.
-    const QStringList expected = {
+    // Titles in order, the rows of each table import counted 1..n; the second folder
+    // gives products only, its line factors read first under the first products' title.
+    const QStringList firstPass = {
         "titulo: Importando tipos ...",
         "label: Lendo registro",
+        "rows: 3",
         "titulo: Importando linhas ...",
         "label: Lendo registro",
+        "rows: 2",
         "titulo: Importando montadoras ...",
+        "label: Lendo registro",
+        "rows: 3",
+        "titulo: Importando produtos América do Sul ...",
+        "label: Lendo registro",
+        "rows: 5",
+        "titulo: Importando produtos Importados ...",
+        "label: Lendo registro",
+        "rows: 1",
+        "titulo: Importando produtos Especiais ...",
+        "label: Lendo registro",
+        "rows: 1",
+    };
+    const QStringList secondPass = {
+        "titulo: Importando produtos América do Sul ...",
         "label: Lendo registro",
         "titulo: Importando produtos América do Sul ...",
         "label: Lendo registro",
+        "rows: 4",
         "titulo: Importando produtos Importados ...",
         "label: Lendo registro",
         "titulo: Importando produtos Especiais ...",
         "label: Lendo registro",
+        "rows: 1",
+        "mensagem hidden",
+        "label: Compactando a base de dados ...",
+        "mensagem hidden",
+        "label: Importação finalizada com sucesso !",
+        "info: Importação finalizada com sucesso !",
     };
-    QStringList firstPass, secondPass;
-    for (const QString& e : expected) {
-      firstPass << e;
-      secondPass << e;
-    }
-    firstPass.insert(2, "rows: 3");
-    firstPass.insert(5, "rows: 2");
-    firstPass.insert(8, "rows: 3");
-    firstPass.insert(11, "rows: 5");
-    firstPass.insert(14, "rows: 1");
-    firstPass << "rows: 1";
-    secondPass.insert(8, "rows: 4");
-    secondPass << "rows: 1"
-               << "mensagem hidden"
-               << "label: Compactando a base de dados ..."
-               << "mensagem hidden"
-               << "label: Importação finalizada com sucesso !"
-               << "info: Importação finalizada com sucesso !";
     QCOMPARE(view.events, firstPass + secondPass);
-    // The run probes the six export files of the first folder and the five of the
-    // second one, then looks at the database; the second pass probes "v_preco.txt"
-    // once per product file.
-    QCOMPARE(view.processed, 6 + 5 + 1 + 3);
+    // The run looks at the catalogue once; the exports are read without a pause.
+    QCOMPARE(view.processed, 1);
+    // What it built was shown before the swap, judged against the catalogue it replaced.
+    QVERIFY(view.judged);
+    QCOMPARE(view.judged->changes.newRows, qint64(kCromavelProducts.size() + kNuvarelProducts.size()));
   }
 
   void foldersTypedWithoutFinalSeparator() {
@@ -214,15 +220,15 @@ class TestImport : public QObject {
     QVERIFY(QFile::remove((inFirstFolder ? cromavel_ : nuvarel_) + file));
     testing::RecordingView view;
     QVERIFY(!RunImport(view));
-    // Both folders are probed before anything is touched: the catalogue stays as it
-    // was whichever folder lacks the file, and the message names the folder and the file.
+    // Both folders are read into the work file, which is thrown away: the catalogue stays
+    // as it was whichever folder lacks the file, and the message names the folder and the file.
     QCOMPARE(view.messages, QStringList{QStringLiteral("error: ") + texts::kExportsMissing +
                                         QStringLiteral("\n\nPasta da %1: %2\nFaltam: %3")
                                             .arg(inFirstFolder ? QStringLiteral("Cromavel") : QStringLiteral("Nuvarel"),
                                                  inFirstFolder ? cromavel_ : nuvarel_, file)});
     CheckStoppedRun(view);
-    QCOMPARE(view.processed, 6 + 5);  // the probes of the export files only
-    QCOMPARE(view.disabled, 0);
+    QCOMPARE(view.processed, 1);  // the look at the catalogue
+    QVERIFY(view.judged && view.judged->CannotImport());
   }
 
   void missingDatabase() {

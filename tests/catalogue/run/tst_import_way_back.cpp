@@ -167,7 +167,6 @@ class TestImportWayBack : public QObject {
     QCOMPARE(ReadFile(db_), before);
     QVERIFY(!QFile::exists(BackupPath(db_)));
     QVERIFY(!QFile::exists(Work()));
-    QCOMPARE(view.disabled, 0);
   }
 
   void schemaAndOtherTablesComeOverAsTheyStand() {

@@ -1,0 +1,622 @@
+#include "catalogue/changes/ProductComparison.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "catalogue/changes/ProductKeys.h"
+#include "catalogue/store/Database.h"
+#include "host/core/Platform.h"
+
+namespace catalogue {
+namespace {
+
+// Pack never sets the top bit of `rest`: a key with it is one that did not fit, numbered.
+constexpr std::uint64_t kLongKey = std::uint64_t{1} << 63;
+constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
+// The keys that do not fit a PackedKey (longer than an export's, or beyond code page
+// 1252), numbered as either side first meets them, so that equal texts get one number.
+// Rare: a lock per key costs nothing that matters.
+class LongKeys {
+ public:
+  PackedKey Key(const std::string& text) {
+    const std::lock_guard lock(mutex_);
+    const auto [at, added] = numbers_.try_emplace(text, numbers_.size());
+    return {at->second, kLongKey};
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::uint64_t> numbers_;
+};
+
+struct Row {
+  PackedKey key;
+  std::int64_t cents = kNoPrice;
+};
+
+// What the change report shows of each row of a side: its texts (Tipo, Linha, Codigo,
+// Descricao, each after its length) in one buffer, and its price.
+struct RowTexts {
+  std::string bytes;
+  std::vector<std::uint64_t> at;  // where each row's texts begin
+  std::vector<std::int64_t> cents;
+
+  void Add(sqlite3_stmt* st, const int (&columns)[4], std::int64_t price) {
+    at.push_back(bytes.size());
+    cents.push_back(price);
+    for (const int c : columns) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      const auto n = static_cast<std::uint32_t>(p ? sqlite3_column_bytes(st, c) : 0);
+      bytes.append(reinterpret_cast<const char*>(&n), sizeof n);
+      bytes.append(p ? p : "", n);
+    }
+  }
+  // 0 Tipo, 1 Linha, 2 Codigo, 3 Descricao
+  std::string_view Text(std::size_t row, int which) const {
+    std::size_t pos = at[row];
+    for (int i = 0;; ++i) {
+      std::uint32_t n = 0;
+      std::memcpy(&n, bytes.data() + pos, sizeof n);
+      pos += sizeof n;
+      if (i == which) return {bytes.data() + pos, n};
+      pos += n;
+    }
+  }
+  QString Part(std::size_t row, int which) const {
+    const std::string_view t = Text(row, which);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+  }
+};
+
+// One side's rows in row order, read by the thread that opens it.
+class SideReader {
+ public:
+  SideReader(const ProductSide& side, bool keepTexts, LongKeys* longKeys)
+      : side_(side), keepTexts_(keepTexts), longKeys_(longKeys) {}
+  ~SideReader() {
+    sqlite3_finalize(st_);
+    if (ownDb_) sqlite3_close(ownDb_);
+  }
+  SideReader(const SideReader&) = delete;
+  SideReader& operator=(const SideReader&) = delete;
+
+  QString Name() const {
+    if (!side_.path.isEmpty() || !side_.db) return side_.path;
+    const char* file = sqlite3_db_filename(side_.db, side_.schema.constData());
+    return file && *file ? QString::fromUtf8(file) : QStringLiteral("o arquivo de trabalho");
+  }
+
+  bool Open() {
+    sqlite3* db = side_.db;
+    if (!db) {
+      if (!QFileInfo(side_.path).isFile()) {
+        error_ = QStringLiteral("%1 não foi encontrado").arg(side_.path);
+        return false;
+      }
+      // The connection is this thread's alone: no locking on each call.
+      const int rc = sqlite3_open_v2(host::platform::SqliteFileName(side_.path).constData(), &ownDb_,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+      if (rc != SQLITE_OK) return Fail(rc, ownDb_);
+      db = ownDb_;
+    }
+    const QByteArray select = "SELECT Tipo, Linha, Codigo, Preco" + QByteArray(keepTexts_ ? ", Descricao" : "") +
+                              " FROM " + QuoteIdentifier(QString::fromUtf8(side_.schema)) + ".Produtos";
+    db_ = db;
+    const int rc = PrepareInFileOrder(db, select.constData(), &st_);
+    return rc == SQLITE_OK || Fail(rc, db);
+  }
+
+  // The next row; false at the end or on an error (Failed()).
+  bool Step(Row* row) {
+    if (!st_ || done_) return false;
+    const int rc = sqlite3_step(st_);
+    if (rc != SQLITE_ROW) {
+      done_ = true;
+      if (rc != SQLITE_DONE) Fail(rc, db_);
+      return false;
+    }
+    ++rows_;
+    row->cents = Cents(PriceCents(st_, 3));
+    QByteArray buffers[3];
+    const auto tipo = ColumnCp1252(st_, 0, &buffers[0]), linha = ColumnCp1252(st_, 1, &buffers[1]),
+               codigo = ColumnCp1252(st_, 2, &buffers[2]);
+    const auto packed = tipo && linha && codigo ? Pack(*tipo, *linha, *codigo) : std::nullopt;
+    row->key = packed ? *packed : LongKey();
+    if (keepTexts_) texts_.Add(st_, {0, 1, 2, 4}, row->cents);
+    return true;
+  }
+
+  bool Failed() const { return !error_.isEmpty(); }
+  const QString& Error() const { return error_; }
+  std::int64_t Rows() const { return rows_; }
+  const RowTexts& Texts() const { return texts_; }
+
+ private:
+  bool Fail(int rc, sqlite3* db) {
+    error_ = QStringLiteral("não foi possível ler os produtos de %1: %2")
+                 .arg(Name(), DescribeSqliteError(rc, db ? sqlite3_errmsg(db) : nullptr));
+    return false;
+  }
+  // The key's texts as the database holds them, each after its length, so that no two
+  // keys share one.
+  PackedKey LongKey() {
+    std::string text;
+    for (int c = 0; c < 3; ++c) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
+      const auto n = static_cast<std::uint32_t>(p ? sqlite3_column_bytes(st_, c) : 0);
+      text.append(reinterpret_cast<const char*>(&n), sizeof n);
+      text.append(p ? p : "", n);
+    }
+    return longKeys_->Key(text);
+  }
+
+  const ProductSide& side_;
+  const bool keepTexts_;
+  LongKeys* longKeys_;
+  sqlite3* ownDb_ = nullptr;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* st_ = nullptr;
+  bool done_ = false;
+  std::int64_t rows_ = 0;
+  QString error_;
+  RowTexts texts_;
+};
+
+// A side's rows handed to the comparison: read on a thread of its own, a few chunks
+// ahead, when the side is a file; read on the calling thread when it is a connection.
+class Source {
+ public:
+  Source(const ProductSide& side, bool keepTexts, LongKeys* longKeys)
+      : reader_(side, keepTexts, longKeys), threaded_(side.db == nullptr) {}
+  ~Source() { Finish(); }
+
+  void Start() {
+    if (!threaded_) {
+      reading_ = reader_.Open();
+      return;
+    }
+    thread_ = std::thread([this] { Read(); });
+  }
+
+  bool Next(Row* row) {
+    if (!threaded_) return reading_ && reader_.Step(row);
+    if (at_ < chunk_.size()) {
+      *row = chunk_[at_++];
+      return true;
+    }
+    std::unique_lock lock(mutex_);
+    if (!chunk_.empty()) {
+      chunk_.clear();
+      spare_.push_back(std::move(chunk_));
+    }
+    chunk_ = {};
+    at_ = 0;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return !ready_.empty() || ended_; });
+    if (ready_.empty()) return false;
+    chunk_ = std::move(ready_.front());
+    ready_.pop_front();
+    changed_.notify_all();
+    lock.unlock();
+    *row = chunk_[at_++];
+    return true;
+  }
+
+  // Stops the reading (when it has not ended) and waits for it.
+  void Finish() {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  const SideReader& Reader() const { return reader_; }
+
+ private:
+  static constexpr std::size_t kChunkRows = 4096;
+  static constexpr std::size_t kChunksAhead = 8;
+
+  void Read() {
+    std::vector<Row> chunk;
+    if (reader_.Open()) {
+      chunk.reserve(kChunkRows);
+      Row row;
+      bool more = true;
+      while (more) {
+        more = reader_.Step(&row);
+        if (more) chunk.push_back(row);
+        if (chunk.size() < kChunkRows && more) continue;
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return ready_.size() < kChunksAhead || stop_; });
+        if (stop_) break;
+        if (!chunk.empty()) ready_.push_back(std::move(chunk));
+        chunk.clear();
+        if (!spare_.empty()) {
+          chunk = std::move(spare_.back());
+          spare_.pop_back();
+        }
+        changed_.notify_all();
+        if (chunk.capacity() < kChunkRows) chunk.reserve(kChunkRows);
+      }
+    }
+    const std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+  }
+
+  SideReader reader_;
+  const bool threaded_;
+  bool reading_ = false;  // unthreaded: opened
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::vector<Row>> ready_;
+  std::vector<std::vector<Row>> spare_;
+  bool ended_ = false, stop_ = false;
+  std::vector<Row> chunk_;  // the comparison's own
+  std::size_t at_ = 0;
+};
+
+// The brand of a side's row by its place: the first `cromavel` rows are Cromavel's.
+struct Brands {
+  std::int64_t cromavel = 0;
+  std::uint8_t Of(std::int64_t ordinal) const { return ordinal < cromavel ? 0 : 1; }
+};
+
+// Matches the rows of the two sides as they stream by. Both are read in row order, and a
+// new catalogue mostly lists its products in the order of the one before: each current
+// row is paired with the next previous row when their keys agree; rows out of that order
+// wait in KeyQueues for their partner, so that only they are held.
+class Matcher {
+ public:
+  struct BrandCounts {
+    std::int64_t rows = 0, added = 0, changed = 0, unchanged = 0, removed = 0, zeroPrice = 0;
+    std::vector<double> percents;  // the price changes that are not 0
+    std::int64_t zeros = 0;        // and the ones that are
+  };
+
+  Matcher(Source& previous, Source& current, Brands previousBrands, Brands currentBrands, bool details)
+      : previous_(previous), current_(current), previousBrands_(previousBrands), currentBrands_(currentBrands),
+        details_(details) {}
+
+  void Run() {
+    Row row;
+    while (current_.Next(&row)) Arrive(row);
+    if (current_.Reader().Failed()) return;
+    Drain();
+  }
+
+  std::array<BrandCounts, 2> brands;
+  std::int64_t added = 0, changed = 0, unchanged = 0, removed = 0, zeroPrice = 0;
+  std::int64_t previousRows = 0, currentRows = 0;
+  // With the details: each current row's partner on the previous side (kNone: added),
+  // and which previous rows found one.
+  std::vector<std::uint32_t> partner;
+  std::vector<bool> matched;
+
+ private:
+  // How many previous rows a current row looks ahead for its partner before it waits.
+  static constexpr int kLookAhead = 64;
+
+  struct Previous {
+    Row row;
+    std::uint32_t ordinal;
+    std::uint8_t brand;
+  };
+
+  std::optional<Previous> NextPrevious() {
+    if (!previousLeft_) return std::nullopt;
+    Row row;
+    if (!previous_.Next(&row)) {
+      previousLeft_ = false;
+      return std::nullopt;
+    }
+    const auto ordinal = static_cast<std::uint32_t>(previousRows++);
+    if (details_) matched.push_back(false);
+    return Previous{row, ordinal, previousBrands_.Of(ordinal)};
+  }
+
+  void Remove(std::uint8_t brand) {
+    ++removed;
+    ++brands[brand].removed;
+  }
+  void Add(std::uint8_t brand) {
+    ++added;
+    ++brands[brand].added;
+  }
+  void Pair(const KeyQueues::Row& now, std::uint32_t before, std::int64_t beforeCents) {
+    BrandCounts& b = brands[now.brand];
+    if (details_) {
+      partner[now.ordinal] = before;
+      matched[before] = true;
+    }
+    if (now.cents == beforeCents) {
+      ++unchanged;
+      ++b.unchanged;
+    } else {
+      ++changed;
+      ++b.changed;
+    }
+    // Unchanged prices count as no change: the median of a brand says how much of it
+    // moves, not how far the few repriced products move.
+    if (now.cents == kNoPrice || beforeCents == kNoPrice || beforeCents == 0) return;
+    if (now.cents == beforeCents) {
+      ++b.zeros;
+    } else {
+      b.percents.push_back(static_cast<double>(now.cents - beforeCents) * 100.0 / static_cast<double>(beforeCents));
+    }
+  }
+
+  void Arrive(const Row& row) {
+    const auto ordinal = static_cast<std::uint32_t>(currentRows++);
+    const KeyQueues::Row now{row.cents, ordinal, currentBrands_.Of(ordinal)};
+    BrandCounts& b = brands[now.brand];
+    ++b.rows;
+    if (row.cents == kNoPrice || row.cents == 0) {
+      ++zeroPrice;
+      ++b.zeroPrice;
+    }
+    if (details_) partner.push_back(kNone);
+    if (const auto old = previousWaiting_.Pop(row.key)) return Pair(now, old->ordinal, old->cents);
+    for (int step = 0; step < kLookAhead; ++step) {
+      const auto old = NextPrevious();
+      if (!old) break;
+      // A current row of that key waiting since before this one comes first.
+      if (const auto waiting = currentWaiting_.Pop(old->row.key)) {
+        Pair(*waiting, old->ordinal, old->row.cents);
+      } else if (old->row.key == row.key) {
+        return Pair(now, old->ordinal, old->row.cents);
+      } else {
+        previousWaiting_.Push(old->row.key, {old->row.cents, old->ordinal, old->brand});
+      }
+    }
+    if (previousLeft_) {
+      currentWaiting_.Push(row.key, now);
+    } else {
+      Add(now.brand);  // no previous row is left to pair with
+    }
+  }
+
+  // After the last current row: the previous rows not read yet meet the current rows
+  // still waiting; what is left on either side is removed or added.
+  void Drain() {
+    while (const auto old = NextPrevious()) {
+      if (const auto waiting = currentWaiting_.Pop(old->row.key)) {
+        Pair(*waiting, old->ordinal, old->row.cents);
+      } else {
+        Remove(old->brand);
+      }
+    }
+    previousWaiting_.ForEach([&](const KeyQueues::Row& r) { Remove(r.brand); });
+    currentWaiting_.ForEach([&](const KeyQueues::Row& r) { Add(r.brand); });
+  }
+
+  Source& previous_;
+  Source& current_;
+  const Brands previousBrands_, currentBrands_;
+  const bool details_;
+  bool previousLeft_ = true;
+  KeyQueues previousWaiting_, currentWaiting_;
+};
+
+// The products per brand of a side when they are given and add up to its rows.
+bool BrandsAddUp(const ProductSide& side, std::int64_t rows) {
+  const auto& b = side.productsPerBrand;
+  return b && (*b)[0] >= 0 && (*b)[1] >= 0 && (*b)[0] + (*b)[1] == rows;
+}
+
+Brands BrandsOf(const ProductSide& side) {
+  return {side.productsPerBrand ? std::max<std::int64_t>((*side.productsPerBrand)[0], 0) : 0};
+}
+
+ExpectedChanges Counts(const ProductSide& previous, const ProductSide& current, bool previousRead, Matcher& m) {
+  ExpectedChanges r;
+  r.currentRows = m.previousRows;
+  r.newRows = m.currentRows;
+  r.zeroPrice = m.zeroPrice;
+  r.compared = previousRead && m.previousRows > 0;
+  r.origin = !previous.productsPerBrand            ? ExpectedChanges::Origin::Undescribed
+             : BrandsAddUp(previous, m.previousRows) ? ExpectedChanges::Origin::Known
+                                                     : ExpectedChanges::Origin::Changed;
+  if (r.compared) {
+    r.added = m.added;
+    r.removed = m.removed;
+    r.changed = m.changed;
+    r.unchanged = m.unchanged;
+  }
+  const bool currentBrands = BrandsAddUp(current, m.currentRows);
+  for (std::size_t i = 0; i < r.brands.size(); ++i) {
+    ExpectedChanges::Brand& b = r.brands[i];
+    Matcher::BrandCounts& c = m.brands[i];
+    if (r.RemovedPerBrandKnown()) b.removed = c.removed;
+    if (!currentBrands) continue;
+    b.rows = c.rows;
+    b.zeroPrice = c.zeroPrice;
+    if (!r.compared) continue;
+    b.added = c.added;
+    b.changed = c.changed;
+    b.unchanged = c.unchanged;
+    b.medianPercent = Median(std::move(c.percents), c.zeros);
+  }
+  return r;
+}
+
+std::vector<HistogramBin> EmptyHistogram() {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  return {{-inf, -20, QStringLiteral("< -20"), 0},  {-20, -10, QStringLiteral("-20 a -10"), 0},
+          {-10, -5, QStringLiteral("-10 a -5"), 0}, {-5, 0, QStringLiteral("-5 a 0"), 0},
+          {0, 5, QStringLiteral("0 a 5"), 0},       {5, 10, QStringLiteral("5 a 10"), 0},
+          {10, 20, QStringLiteral("10 a 20"), 0},   {20, inf, QStringLiteral("≥ 20"), 0}};
+}
+
+ProductChange MakeChange(ProductChange::Kind kind, const RowTexts& from, std::size_t row,
+                         std::optional<std::int64_t> oldCents, std::optional<std::int64_t> newCents) {
+  ProductChange c;
+  c.kind = kind;
+  c.tipo = from.Part(row, 0);
+  c.linha = from.Part(row, 1);
+  c.codigo = from.Part(row, 2);
+  c.descricao = from.Part(row, 3);
+  c.oldCents = oldCents;
+  c.newCents = newCents;
+  if (oldCents && newCents && *oldCents != 0) {
+    c.percent = static_cast<double>(*newCents - *oldCents) * 100.0 / static_cast<double>(*oldCents);
+  }
+  return c;
+}
+
+std::optional<std::int64_t> Price(std::int64_t cents) {
+  return cents == kNoPrice ? std::nullopt : std::optional<std::int64_t>(cents);
+}
+
+// The report product by product: the changed and added products in the current side's
+// order, then the removed ones in the previous side's; the texts become strings only
+// for them.
+void Detail(const Matcher& m, const RowTexts& before, const RowTexts& after, ChangeReport* report) {
+  report->previousRows = m.previousRows;
+  report->currentRows = m.currentRows;
+  report->added = m.added;
+  report->removed = m.removed;
+  report->changed = m.changed;
+  report->unchanged = m.unchanged;
+
+  struct LineAccumulator {
+    std::int64_t changed = 0, added = 0, removed = 0;
+    std::vector<double> percents;
+  };
+  std::vector<LineAccumulator> lines;
+  std::unordered_map<std::string_view, std::size_t> lineAt;
+  auto line = [&](const RowTexts& from, std::size_t row) -> LineAccumulator& {
+    const auto [at, added] = lineAt.try_emplace(from.Text(row, 1), lines.size());
+    if (added) lines.emplace_back();
+    return lines[at->second];
+  };
+  std::vector<double> percents;
+  std::vector<ProductChange>& changes = report->changes;
+  changes.clear();
+  changes.reserve(static_cast<std::size_t>(m.added + m.changed + m.removed));
+  for (std::size_t i = 0; i < m.partner.size(); ++i) {
+    const std::uint32_t j = m.partner[i];
+    if (j == kNone) {
+      ++line(after, i).added;
+      changes.push_back(MakeChange(ProductChange::Kind::Added, after, i, std::nullopt, Price(after.cents[i])));
+      continue;
+    }
+    if (after.cents[i] == before.cents[j]) continue;
+    LineAccumulator& acc = line(after, i);
+    ++acc.changed;
+    changes.push_back(
+        MakeChange(ProductChange::Kind::Changed, after, i, Price(before.cents[j]), Price(after.cents[i])));
+    if (const auto p = changes.back().percent) {
+      percents.push_back(*p);
+      acc.percents.push_back(*p);
+    }
+  }
+  for (std::size_t j = 0; j < m.matched.size(); ++j) {
+    if (m.matched[j]) continue;
+    ++line(before, j).removed;
+    changes.push_back(MakeChange(ProductChange::Kind::Removed, before, j, Price(before.cents[j]), std::nullopt));
+  }
+
+  report->medianPercent = Median(percents);
+  // By line code, as its bytes sort.
+  std::vector<std::pair<std::string_view, std::size_t>> order(lineAt.begin(), lineAt.end());
+  std::sort(order.begin(), order.end());
+  report->lines.clear();
+  for (auto& [code, at] : order) {
+    LineAccumulator& acc = lines[at];
+    report->lines.push_back({QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())), acc.changed,
+                             acc.added, acc.removed, Median(std::move(acc.percents))});
+  }
+  report->histogram = EmptyHistogram();
+  for (const double p : percents) {
+    for (HistogramBin& bin : report->histogram) {
+      if (p >= bin.low && p < bin.high) {
+        ++bin.count;
+        break;
+      }
+    }
+  }
+  // The largest changes by percent; equal ones by the larger amount, then in the order of
+  // `changes`.
+  std::vector<std::size_t> up, down;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const auto& p = changes[i].percent;
+    if (p && *p > 0) up.push_back(i);
+    if (p && *p < 0) down.push_back(i);
+  }
+  auto amount = [&](std::size_t i) { return std::llabs(*changes[i].newCents - *changes[i].oldCents); };
+  auto pick = [&](std::vector<std::size_t>& list, bool increases, std::vector<std::size_t>* out) {
+    auto first = [&](std::size_t a, std::size_t b) {
+      const double pa = *changes[a].percent, pb = *changes[b].percent;
+      if (pa != pb) return increases ? pa > pb : pa < pb;
+      if (amount(a) != amount(b)) return amount(a) > amount(b);
+      return a < b;
+    };
+    const std::size_t n = std::min<std::size_t>(list.size(), ChangeReport::kLargest);
+    std::partial_sort(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n), list.end(), first);
+    out->assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
+  };
+  pick(up, true, &report->increases);
+  pick(down, false, &report->decreases);
+}
+
+}  // namespace
+
+bool CompareProducts(const ProductSide& previous, const ProductSide& current, ExpectedChanges* counts,
+                     ChangeReport* details, QString* error) {
+  return CompareProducts(previous, current, counts, details, error, nullptr);
+}
+
+bool CompareProducts(const ProductSide& previous, const ProductSide& current, ExpectedChanges* counts,
+                     ChangeReport* details, QString* error, UnreadableSide* unreadable) {
+  if (unreadable) *unreadable = UnreadableSide::None;
+  const bool keepTexts = details != nullptr;
+  LongKeys longKeys;
+  Source before(previous, keepTexts, &longKeys), after(current, keepTexts, &longKeys);
+  before.Start();
+  after.Start();
+  Matcher matcher(before, after, BrandsOf(previous), BrandsOf(current), keepTexts);
+  matcher.Run();
+  before.Finish();
+  after.Finish();
+
+  const SideReader& b = before.Reader();
+  const SideReader& a = after.Reader();
+  *counts = Counts(previous, current, !b.Failed(), matcher);
+  if (details) {
+    if (!previous.path.isEmpty()) {
+      details->previousPath = previous.path;
+      details->previousDate = QFileInfo(previous.path).lastModified();
+    }
+    if (!current.path.isEmpty()) {
+      details->currentPath = current.path;
+      details->currentDate = QFileInfo(current.path).lastModified();
+    }
+  }
+  if (b.Failed() || a.Failed()) {
+    if (error) *error = b.Failed() ? b.Error() : a.Error();
+    if (unreadable) *unreadable = b.Failed() ? UnreadableSide::Previous : UnreadableSide::Current;
+    return false;
+  }
+  if (details) Detail(matcher, b.Texts(), a.Texts(), details);
+  return true;
+}
+
+}  // namespace catalogue

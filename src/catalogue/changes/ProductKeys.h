@@ -1,0 +1,106 @@
+#pragma once
+// Products matched by their key (Tipo, Linha, Codigo) without touching text per row: a key
+// in code page 1252 that fits one byte of type, four of line and eight of code (every key an
+// export holds) is packed in two numbers; rows of one key wait in first-in-first-out queues
+// for their partner, so that rows repeating a key pair up in row order. Shared by the
+// comparisons of the catalogue with an import's rows and of two catalogues.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace catalogue {
+
+struct PackedKey {
+  std::uint64_t code = 0, rest = 0;
+  bool operator==(const PackedKey&) const = default;
+};
+
+// Nothing when the key does not fit.
+std::optional<PackedKey> Pack(QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo);
+
+struct HashKey {
+  size_t operator()(const PackedKey& k) const {
+    const std::uint64_t h = k.code * 0x9E3779B97F4A7C15ull ^ (k.rest + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h ^ (h >> 31));
+  }
+};
+
+// A price in cents, kNoPrice for none: kept in a plain number so that a row stays small.
+inline constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::min();
+inline std::int64_t Cents(const std::optional<std::int64_t>& cents) { return cents ? *cents : kNoPrice; }
+
+// A text column of the catalogue in code page 1252, as the exports write it: the column's
+// own bytes when they are plain ASCII, else its text encoded into `buffer`. Nothing when
+// the code page cannot hold it (or the column is not valid UTF-8).
+std::optional<QByteArrayView> ColumnCp1252(sqlite3_stmt* st, int column, QByteArray* buffer);
+
+// Rows waiting for a partner, first in first out per key: rows of one key pair up in row
+// order, the first of one side with the first of the other.
+class KeyQueues {
+ public:
+  struct Row {
+    std::int64_t cents = kNoPrice;
+    std::uint32_t ordinal = 0;  // the row's place on its side
+    std::uint8_t brand = 0;
+  };
+  void Push(const PackedKey& key, Row row) {
+    const auto index = static_cast<std::int32_t>(Take(row));
+    const auto [at, added] = heads_.try_emplace(key, Ends{index, index});
+    if (!added) at->second.last = nodes_[static_cast<size_t>(at->second.last)].next = index;
+  }
+  // The first row waiting under `key`, taken out; nothing when none waits.
+  std::optional<Row> Pop(const PackedKey& key) {
+    if (heads_.empty()) return std::nullopt;
+    const auto at = heads_.find(key);
+    if (at == heads_.end()) return std::nullopt;
+    const auto first = static_cast<size_t>(at->second.first);
+    const Row row = nodes_[first].row;
+    if (at->second.first == at->second.last) {
+      heads_.erase(at);
+    } else {
+      at->second.first = nodes_[first].next;
+    }
+    free_.push_back(static_cast<std::int32_t>(first));
+    return row;
+  }
+  // Every row still waiting, in no particular order.
+  template <typename F>
+  void ForEach(F f) const {
+    for (const auto& [key, ends] : heads_) {
+      for (std::int32_t at = ends.first;; at = nodes_[static_cast<size_t>(at)].next) {
+        f(nodes_[static_cast<size_t>(at)].row);
+        if (at == ends.last) break;
+      }
+    }
+  }
+
+ private:
+  struct Node {
+    Row row;
+    std::int32_t next = -1;
+  };
+  struct Ends {
+    std::int32_t first, last;
+  };
+  size_t Take(Row row) {
+    if (free_.empty()) {
+      nodes_.push_back({row});
+      return nodes_.size() - 1;
+    }
+    const auto at = static_cast<size_t>(free_.back());
+    free_.pop_back();
+    nodes_[at] = {row};
+    return at;
+  }
+  std::unordered_map<PackedKey, Ends, HashKey> heads_;
+  std::vector<Node> nodes_;
+  std::vector<std::int32_t> free_;
+};
+
+}  // namespace catalogue
