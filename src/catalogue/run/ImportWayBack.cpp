@@ -14,7 +14,6 @@
 #include "catalogue/run/ImportView.h"
 #include "catalogue/run/RunMark.h"
 #include "catalogue/store/CatalogueSwap.h"
-#include "catalogue/store/CatalogueDigest.h"
 #include "catalogue/store/CrashPoint.h"
 #include "catalogue/store/Schema.h"
 
@@ -39,7 +38,7 @@ bool ImportRun::SwapWorkFile(QString* message) {
   r.work = work_.Path();
   r.made.made = {history::Event::Kind::Import, QDateTime::currentDateTime(), view_.TxCromavel(), view_.TxNuvarel()};
   r.made.productsPerBrand = notes_.products;
-  r.made.digest = CatalogueDigest(db_.Handle(), "main", &why);
+  r.made.digest = work_.RowsDigest(&why);  // taken as the rows were written
   // A complete run has emptied and refilled every one of them.
   for (const QString& table : RefilledTables()) work_.NoteRefilled(table);
   r.replacing = r.made.made;

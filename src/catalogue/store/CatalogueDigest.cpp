@@ -6,59 +6,27 @@
 #include <cstring>
 
 #include "catalogue/store/Database.h"
+#include "catalogue/store/DigestHasher.h"
 #include "catalogue/store/Schema.h"
 #include "host/core/Platform.h"
 
 namespace catalogue {
+
+void DigestHasher::Value(sqlite3_stmt* st, int column) {
+  switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER: Integer(sqlite3_column_int64(st, column)); break;
+    case SQLITE_FLOAT: Real(sqlite3_column_double(st, column)); break;
+    case SQLITE_TEXT: Text(sqlite3_column_text(st, column), std::size_t(sqlite3_column_bytes(st, column))); break;
+    case SQLITE_BLOB: Blob(sqlite3_column_blob(st, column), std::size_t(sqlite3_column_bytes(st, column))); break;
+    default: Null();
+  }
+}
+
 namespace {
-
-// Two independent 64-bit lanes over the stream of values; fast enough to run over a
-// million products in a fraction of the time the engine takes to hand them out.
-class Hasher {
- public:
-  void Word(std::uint64_t w) {
-    a_ = Rotl((a_ ^ (w * kP2)), 31) * kP1;
-    b_ = Rotl(b_ + w * kP3, 27) * kP2 ^ a_;
-    ++words_;
-  }
-  void Bytes(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    Word(n);
-    for (; n >= 8; n -= 8, p += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      Word(w);
-    }
-    if (n) {
-      std::uint64_t w = 0;
-      std::memcpy(&w, p, n);
-      Word(w);
-    }
-  }
-  QByteArray Hex() const {
-    const std::uint64_t lanes[2] = {Finish(a_ ^ words_), Finish(b_ + words_ * kP3)};
-    return QByteArray(reinterpret_cast<const char*>(lanes), sizeof lanes).toHex();
-  }
-
- private:
-  static constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ULL;
-  static constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4FULL;
-  static constexpr std::uint64_t kP3 = 0x165667B19E3779F9ULL;
-  static std::uint64_t Rotl(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
-  static std::uint64_t Finish(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= kP2;
-    h ^= h >> 29;
-    h *= kP3;
-    h ^= h >> 32;
-    return h;
-  }
-  std::uint64_t a_ = 0x243F6A8885A308D3ULL, b_ = 0x13198A2E03707344ULL, words_ = 0;
-};
 
 // Feeds the rows of one table; false (with the engine's code in `rc`) when it cannot be
 // read. A missing table feeds nothing but its name.
-bool HashTable(sqlite3* db, const char* schema, const QString& table, Hasher& h, int* rc) {
+bool HashTable(sqlite3* db, const char* schema, const QString& table, DigestHasher& h, int* rc) {
   const QByteArray name = table.toUtf8();
   h.Bytes(name.constData(), std::size_t(name.size()));
   const QByteArray exists = "SELECT 1 FROM " + QuoteIdentifier(QString::fromUtf8(schema)) +
@@ -77,30 +45,7 @@ bool HashTable(sqlite3* db, const char* schema, const QString& table, Hasher& h,
   std::uint64_t rows = 0;
   while ((*rc = sqlite3_step(st)) == SQLITE_ROW) {
     ++rows;
-    for (int c = 0; c < columns; ++c) {
-      const int type = sqlite3_column_type(st, c);
-      switch (type) {
-        case SQLITE_INTEGER:
-          h.Word(std::uint64_t(sqlite3_column_int64(st, c)) ^ 0x1);
-          break;
-        case SQLITE_FLOAT: {
-          const double v = sqlite3_column_double(st, c);
-          std::uint64_t bits;
-          std::memcpy(&bits, &v, 8);
-          h.Word(bits ^ 0x2);
-          break;
-        }
-        case SQLITE_TEXT:
-          h.Bytes(sqlite3_column_text(st, c), std::size_t(sqlite3_column_bytes(st, c)));
-          break;
-        case SQLITE_BLOB:
-          h.Word(0x4);
-          h.Bytes(sqlite3_column_blob(st, c), std::size_t(sqlite3_column_bytes(st, c)));
-          break;
-        default:
-          h.Word(0x5);
-      }
-    }
+    for (int c = 0; c < columns; ++c) h.Value(st, c);
   }
   sqlite3_finalize(st);
   if (*rc != SQLITE_DONE) return false;
@@ -112,7 +57,7 @@ bool HashTable(sqlite3* db, const char* schema, const QString& table, Hasher& h,
 }  // namespace
 
 QByteArray CatalogueDigest(sqlite3* db, const char* schema, QString* error) {
-  Hasher h;
+  DigestHasher h;
   int rc = SQLITE_OK;
   for (const QString& table : RefilledTables()) {
     if (!HashTable(db, schema, table, h, &rc)) {

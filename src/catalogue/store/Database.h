@@ -9,6 +9,8 @@ struct sqlite3_stmt;
 
 namespace catalogue {
 
+class WrittenDigest;
+
 class Database {
  public:
   Database() = default;
@@ -30,6 +32,11 @@ class Database {
 
   bool Execute(const char* sql, QString* error = nullptr);
 
+  // The digest that follows the rows Table writes into this connection (a work file's),
+  // or null; the caller keeps it alive while it is set.
+  void SetWrittenDigest(WrittenDigest* digest) { written_ = digest; }
+  WrittenDigest* Written() const { return written_; }
+
   // An immediate transaction: a database that another program is writing is found here,
   // before anything is changed.
   bool Begin(QString* error = nullptr);
@@ -47,6 +54,7 @@ class Database {
   sqlite3* db_ = nullptr;
   QString path_;
   int failure_ = 0;
+  WrittenDigest* written_ = nullptr;
 };
 
 // True when `path` leads to a regular file that this process may read and write: the

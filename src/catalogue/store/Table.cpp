@@ -8,6 +8,7 @@
 
 #include "catalogue/pricing/BrLocale.h"
 #include "catalogue/store/Database.h"
+#include "catalogue/store/WriteBehind.h"
 #include "catalogue/exports/QuotedValue.h"
 #include "host/core/Cp1252.h"
 
@@ -71,7 +72,10 @@ bool Table::Open(Database& db, const QString& name, QString* error) {
     return false;
   }
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db.Handle(), "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db.Handle(),
+                         "SELECT name, type, dflt_value IS NOT NULL, pk = 1 AND upper(type) = 'INTEGER' AND "
+                         "(SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) = 1 FROM pragma_table_info(?1)",
+                         -1, &st, nullptr) != SQLITE_OK) {
     SetError(error, db.LastError());
     return false;
   }
@@ -80,6 +84,8 @@ bool Table::Open(Database& db, const QString& name, QString* error) {
   while (sqlite3_step(st) == SQLITE_ROW) {
     fields_.push_back(DescribeField(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
                                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))));
+    fields_.back().hasDefault = sqlite3_column_int(st, 2) != 0;
+    fields_.back().rowidAlias = sqlite3_column_int(st, 3) != 0;
   }
   sqlite3_finalize(st);
   if (fields_.empty()) {
@@ -95,6 +101,7 @@ bool Table::Open(Database& db, const QString& name, QString* error) {
     Close();
     return false;
   }
+  inserter_.Open(db, name, fields_);
   return true;
 }
 
@@ -144,10 +151,13 @@ bool Table::LoadFirstRow(QString* error) {
   return true;
 }
 
+Table::Table() = default;
+Table::~Table() { Close(); }
+
 void Table::Close() {
-  for (sqlite3_stmt* st : std::as_const(inserts_)) sqlite3_finalize(st);
-  inserts_.clear();
-  lastInsert_ = nullptr;
+  writer_.reset();  // writes what was handed over, then ends the thread
+  writeBehind_ = false;
+  inserter_.Close();
   db_ = nullptr;
   fields_.clear();
   current_.clear();
@@ -354,46 +364,23 @@ std::optional<Currency> Table::CurrencyValue(int field) const {
   return n ? Currency::FromDouble(*n) : std::nullopt;
 }
 
-bool Table::Bind(sqlite3_stmt* st, int position, const Cell& c) {
-  switch (c.state) {
-    case Cell::State::Text:
-      return sqlite3_bind_text(st, position, c.text.data(), static_cast<int>(c.text.size()), SQLITE_STATIC) == SQLITE_OK;
-    case Cell::State::Integer: return sqlite3_bind_int64(st, position, c.integer) == SQLITE_OK;
-    case Cell::State::Real: return sqlite3_bind_double(st, position, c.real) == SQLITE_OK;
-    default: return sqlite3_bind_null(st, position) == SQLITE_OK;
-  }
+void Table::SetWriteBehind(bool on) {
+  if (!on) Flush();
+  if (!on) writer_.reset();
+  writeBehind_ = on;
 }
 
-sqlite3_stmt* Table::InsertStatement(std::uint64_t mask, QString* error) {
-  // One statement per set of written fields, so unset fields keep their defaults and
-  // rows of the same shape reuse one prepared statement.
-  if (lastInsert_ && lastMask_ == mask) return lastInsert_;  // rows of one file share a shape
-  if (sqlite3_stmt* cached = inserts_.value(mask)) {
-    lastMask_ = mask;
-    return lastInsert_ = cached;
-  }
-  QByteArray columns, values;
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    if (pending_[i].state == Cell::State::Unset) continue;
-    columns += (columns.isEmpty() ? "" : ", ") + fields_[i].quoted;
-    values += values.isEmpty() ? "?" : ", ?";
-  }
-  const QByteArray sql = "INSERT INTO " + QuoteIdentifier(name_) +
-                         (columns.isEmpty() ? QByteArray(" DEFAULT VALUES") : " (" + columns + ") VALUES (" + values + ")");
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v3(db_->Handle(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
-    SetError(error, db_->LastError());
-    return nullptr;
-  }
-  if (fields_.size() <= 64) {
-    inserts_.insert(mask, st);
-    lastMask_ = mask;
-    lastInsert_ = st;
-  }
-  return st;
+bool Table::Flush(QString* error) { return !writer_ || writer_->Flush(error); }
+
+std::int64_t Table::RefusedTag() const { return writer_ ? writer_->RefusedTag() : -1; }
+
+bool Table::Insert(QString* error, std::int64_t tag) {
+  if (!writeBehind_) return inserter_.Insert(pending_.data(), error);
+  if (!writer_) writer_ = std::make_unique<WriteBehind>(inserter_, FieldCount());
+  return writer_->Push(pending_, tag, error);
 }
 
-bool Table::Update(QString* error) {
+bool Table::Update(QString* error, std::int64_t tag) {
   if (mode_ == Mode::None || !db_) {
     SetError(error, QStringLiteral("nenhum registro da tabela %1 está em edição").arg(name_));
     return false;
@@ -402,48 +389,37 @@ bool Table::Update(QString* error) {
     SetError(error, QStringLiteral("os textos do registro da tabela %1 não foram guardados").arg(name_));
     return false;
   }
-  sqlite3_stmt* st = nullptr;
-  bool cached = false;
-  int position = 1;
   if (mode_ == Mode::Adding) {
-    std::uint64_t mask = 0;
-    for (size_t i = 0; i < fields_.size() && i < 64; ++i) {
-      if (pending_[i].state != Cell::State::Unset) mask |= std::uint64_t{1} << i;
-    }
-    st = InsertStatement(mask, error);
-    if (!st) return false;
-    cached = fields_.size() <= 64;
-    for (const Cell& c : pending_) {
-      if (c.state != Cell::State::Unset) Bind(st, position++, c);
-    }
-  } else {
-    QByteArray sets;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-      if (changed_[i]) sets += (sets.isEmpty() ? "" : ", ") + fields_[i].quoted + " = ?";
-    }
-    if (sets.isEmpty()) {
-      mode_ = Mode::None;
-      return true;
-    }
-    const QByteArray sql = "UPDATE " + QuoteIdentifier(name_) + " SET " + sets + " WHERE rowid = ?";
-    if (sqlite3_prepare_v2(db_->Handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-      SetError(error, db_->LastError());
-      return false;
-    }
-    for (size_t i = 0; i < fields_.size(); ++i) {
-      if (changed_[i]) Bind(st, position++, pending_[i]);
-    }
-    sqlite3_bind_int64(st, position, currentRowid_);
+    if (!Insert(error, tag)) return false;
+    mode_ = Mode::None;
+    return true;
   }
+  // An edit waits for the rows handed over, and is written here.
+  if (!Flush(error)) return false;
+  QByteArray sets;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (changed_[i]) sets += (sets.isEmpty() ? "" : ", ") + fields_[i].quoted + " = ?";
+  }
+  if (sets.isEmpty()) {
+    mode_ = Mode::None;
+    return true;
+  }
+  const QByteArray sql = "UPDATE " + QuoteIdentifier(name_) + " SET " + sets + " WHERE rowid = ?";
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_->Handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    SetError(error, db_->LastError());
+    return false;
+  }
+  int position = 1;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (changed_[i]) BindCell(st, position++, pending_[i]);
+  }
+  sqlite3_bind_int64(st, position, currentRowid_);
   const int rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) SetError(error, db_->LastError());
-  if (cached) {
-    sqlite3_reset(st);  // every parameter is bound again for the next row of this shape
-  } else {
-    sqlite3_finalize(st);
-  }
+  sqlite3_finalize(st);
   if (rc != SQLITE_DONE) return false;
-  if (mode_ == Mode::Editing) current_ = pending_;
+  current_ = pending_;
   mode_ = Mode::None;
   return true;
 }

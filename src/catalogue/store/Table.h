@@ -5,6 +5,7 @@
 // users expect (pt-BR numbers and dates, text sizes such as VARCHAR(4) enforced);
 // NOT NULL, CHECK and UNIQUE constraints of the stored schema refuse at the update.
 #include <QHash>
+#include <memory>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -16,12 +17,14 @@
 
 #include "catalogue/pricing/BrLocale.h"
 #include "catalogue/pricing/Currency.h"
+#include "catalogue/store/RowInserter.h"
 
 struct sqlite3_stmt;
 
 namespace catalogue {
 
 class Database;
+class WriteBehind;
 
 // How a column takes the values written to it, from its declared type.
 enum class FieldType { Text, Integer, Real, Numeric, Currency, Date, Untyped };
@@ -31,6 +34,8 @@ struct FieldInfo {
   QByteArray quoted;
   FieldType type = FieldType::Untyped;
   int maxChars = -1;  // declared text size, -1 for none
+  bool hasDefault = false;  // a DEFAULT clause: an unset field takes it
+  bool rowidAlias = false;  // INTEGER PRIMARY KEY: the field is the row id
 };
 
 // Classifies a declared type with the engine's affinity rules, then picks out dates
@@ -39,14 +44,15 @@ FieldInfo DescribeField(const QString& name, const QString& declaredType);
 
 class Table {
  public:
-  Table() = default;
-  ~Table() { Close(); }
+  Table();
+  ~Table();
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
 
   // Opens `name` and positions on its first row (end of table at once when empty).
   bool Open(Database& db, const QString& name, QString* error = nullptr);
-  // Releases the table; a pending row that was not written is discarded.
+  // Releases the table; a pending row that was not written is discarded. Rows handed to
+  // the writing thread are written first (Flush() to hear of a refusal among them).
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   const QString& Name() const { return name_; }
@@ -84,7 +90,20 @@ class Table {
   std::optional<Currency> CurrencyValue(int field) const;
 
   // Writes the pending row. On failure the row stays pending and is not written.
-  bool Update(QString* error = nullptr);
+  // With writes behind, a new row is handed to the writing thread and Update() returns
+  // at once; `tag` (the caller's name for the row, such as its line number) comes back
+  // from RefusedTag() if the database refuses it. Update() and Flush() fail from the
+  // first refusal on, with its reason; the rows after the refused one are not written.
+  bool Update(QString* error = nullptr, std::int64_t tag = -1);
+
+  // Writes new rows on a second thread while the caller reads and converts the next
+  // ones. Nobody else may use the connection until Flush() or Close().
+  void SetWriteBehind(bool on);
+  // Waits until every row handed over is written; false, with the reason, when one was
+  // refused. True at once without writes behind.
+  bool Flush(QString* error = nullptr);
+  // The tag of the refused row, -1 when none was.
+  std::int64_t RefusedTag() const;
 
   // For a caller that only asks whether each value of a row would be taken (the check of
   // the exports, on a table that cannot refuse a row as a whole): the text given to a
@@ -94,13 +113,7 @@ class Table {
 
  private:
   enum class Mode { None, Adding, Editing };
-  struct Cell {
-    enum class State : std::uint8_t { Unset, Null, Text, Integer, Real };
-    State state = State::Unset;
-    std::string text;
-    std::int64_t integer = 0;
-    double real = 0;
-  };
+  using Cell = RowCell;
 
   // True when a field write may go to `field`; the slow part only runs on a refusal.
   bool CheckField(int field, QString* error) const {
@@ -110,8 +123,7 @@ class Table {
   bool StoreNumber(int field, double value, QString* error);
   bool StoreText(int field, std::string_view utf8, QString* error);
   bool LoadFirstRow(QString* error);
-  sqlite3_stmt* InsertStatement(std::uint64_t mask, QString* error);
-  bool Bind(sqlite3_stmt* st, int position, const Cell& cell);
+  bool Insert(QString* error, std::int64_t tag);
   const std::vector<Cell>& Shown() const { return mode_ == Mode::None ? current_ : pending_; }
 
   Database* db_ = nullptr;
@@ -125,9 +137,9 @@ class Table {
   std::int64_t currentRowid_ = 0;
   Mode mode_ = Mode::None;
   bool textsKept_ = true;
-  QHash<std::uint64_t, sqlite3_stmt*> inserts_;
-  std::uint64_t lastMask_ = 0;
-  sqlite3_stmt* lastInsert_ = nullptr;
+  RowInserter inserter_;
+  bool writeBehind_ = false;
+  std::unique_ptr<WriteBehind> writer_;  // started at the first row written behind
 };
 
 }  // namespace catalogue

@@ -1,11 +1,14 @@
 #include "catalogue/store/WorkCatalogue.h"
 
+#include "catalogue/store/CatalogueDigest.h"
+
 #include <sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
 
 #include "catalogue/store/FileSync.h"
+#include "catalogue/store/Schema.h"
 #include "catalogue/store/WorkFileVfs.h"
 
 namespace catalogue {
@@ -164,7 +167,16 @@ bool WorkCatalogue::Create(const QString& database, const QString& work, const Q
   }
   // A larger page cache lets the rows reach the file in long runs of pages.
   db_.Execute("PRAGMA cache_size = -8192");
+  // The rows of the refilled tables are digested as they are written.
+  written_.Start(h, RefilledTables());
+  if (refilled != RefilledTables()) written_.Stop();  // that digest is of RefilledTables()
+  db_.SetWrittenDigest(&written_);
   return true;
+}
+
+QByteArray WorkCatalogue::RowsDigest(QString* error) {
+  const QByteArray digest = written_.Result();
+  return digest.isEmpty() ? CatalogueDigest(db_.Handle(), "main", error) : digest;
 }
 
 bool WorkCatalogue::CopyKeptRows(QString* error) {
@@ -262,6 +274,8 @@ bool WorkCatalogue::Finish(QString* error) {
     SetError(error, QStringLiteral("o arquivo %1 não está aberto").arg(work_));
     return false;
   }
+  written_.Stop();
+  db_.SetWrittenDigest(nullptr);
   if (!CopyKeptRows(error)) return false;
   sqlite3* h = db_.Handle();
   int rc = Exec(h, "BEGIN");
@@ -286,6 +300,8 @@ bool WorkCatalogue::Finish(QString* error) {
 }
 
 void WorkCatalogue::Discard() {
+  written_.Stop();
+  db_.SetWrittenDigest(nullptr);
   db_.Close();
   if (work_.isEmpty()) return;
   for (const char* suffix : {"", "-journal"}) QFile::remove(work_ + QLatin1String(suffix));

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "catalogue/store/Database.h"
+#include "catalogue/store/WrittenDigest.h"
 
 namespace catalogue {
 
@@ -48,6 +49,11 @@ class WorkCatalogue {
   // (CatalogueSwap::Hold).
   bool Finish(QString* error = nullptr);
 
+  // The digest of the refilled tables as they stand (CatalogueDigest.h): taken as the
+  // rows were written when that saw every write, read from the file otherwise. Empty on
+  // failure, with `error` saying why.
+  QByteArray RowsDigest(QString* error = nullptr);
+
   // Removes the work file (a cancelled run, a failure before the swap).
   void Discard();
 
@@ -64,6 +70,7 @@ class WorkCatalogue {
   bool CopyKeptRows(QString* error);
 
   Database db_;
+  WrittenDigest written_;
   QString database_;
   QString work_;
   QList<Entry> schema_;

@@ -1,0 +1,101 @@
+#include "catalogue/store/RowInserter.h"
+
+#include <sqlite3.h>
+
+#include "catalogue/store/Database.h"
+#include "catalogue/store/Table.h"
+#include "catalogue/store/WrittenDigest.h"
+
+namespace catalogue {
+
+void BindCell(sqlite3_stmt* st, int position, const RowCell& c) {
+  switch (c.state) {
+    case RowCell::State::Text:
+      sqlite3_bind_text(st, position, c.text.data(), static_cast<int>(c.text.size()), SQLITE_STATIC);
+      break;
+    case RowCell::State::Integer: sqlite3_bind_int64(st, position, c.integer); break;
+    case RowCell::State::Real: sqlite3_bind_double(st, position, c.real); break;
+    default: sqlite3_bind_null(st, position); break;
+  }
+}
+
+void RowInserter::Open(Database& db, const QString& table, const std::vector<FieldInfo>& fields) {
+  Close();
+  db_ = &db;
+  table_ = table;
+  for (const FieldInfo& f : fields) {
+    quoted_.push_back(f.quoted);
+    storedAs_.push_back(StoredAsOf(f));
+  }
+  digest_ = db.Written();
+  digestIndex_ = digest_ ? digest_->Follows(table) : -1;
+  if (digestIndex_ < 0) digest_ = nullptr;
+}
+
+void RowInserter::Close() {
+  for (sqlite3_stmt* st : std::as_const(inserts_)) sqlite3_finalize(st);
+  inserts_.clear();
+  lastInsert_ = nullptr;
+  db_ = nullptr;
+  quoted_.clear();
+  storedAs_.clear();
+  digest_ = nullptr;
+}
+
+sqlite3_stmt* RowInserter::Statement(std::uint64_t mask, const RowCell* cells, QString* error) {
+  // One statement per set of written fields, so unset fields keep their defaults and
+  // rows of the same shape reuse one prepared statement.
+  if (lastInsert_ && lastMask_ == mask) return lastInsert_;  // rows of one file share a shape
+  if (sqlite3_stmt* cached = inserts_.value(mask)) {
+    lastMask_ = mask;
+    return lastInsert_ = cached;
+  }
+  QByteArray columns, values;
+  for (size_t i = 0; i < quoted_.size(); ++i) {
+    if (cells[i].state == RowCell::State::Unset) continue;
+    columns += (columns.isEmpty() ? "" : ", ") + quoted_[i];
+    values += values.isEmpty() ? "?" : ", ?";
+  }
+  QByteArray sql = "INSERT INTO " + QuoteIdentifier(table_) +
+                   (columns.isEmpty() ? QByteArray(" DEFAULT VALUES") : " (" + columns + ") VALUES (" + values + ")");
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v3(db_->Handle(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+    if (error) *error = db_->LastError();
+    return nullptr;
+  }
+  if (quoted_.size() <= 64) {
+    inserts_.insert(mask, st);
+    lastMask_ = mask;
+    lastInsert_ = st;
+  }
+  return st;
+}
+
+bool RowInserter::Insert(const RowCell* cells, QString* error) {
+  if (!db_) {
+    if (error) *error = QStringLiteral("a tabela não está aberta");
+    return false;
+  }
+  std::uint64_t mask = 0;
+  for (size_t i = 0; i < quoted_.size() && i < 64; ++i) {
+    if (cells[i].state != RowCell::State::Unset) mask |= std::uint64_t{1} << i;
+  }
+  sqlite3_stmt* st = Statement(mask, cells, error);
+  if (!st) return false;
+  int position = 1;
+  for (size_t i = 0; i < quoted_.size(); ++i) {
+    if (cells[i].state != RowCell::State::Unset) BindCell(st, position++, cells[i]);
+  }
+  const int rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE && error) *error = db_->LastError();
+  if (digest_ && rc == SQLITE_DONE) digest_->Row(digestIndex_, sqlite3_last_insert_rowid(db_->Handle()), cells, storedAs_);
+  const bool cached = quoted_.size() <= 64;
+  if (cached) {
+    sqlite3_reset(st);  // every parameter is bound again for the next row of this shape
+  } else {
+    sqlite3_finalize(st);
+  }
+  return rc == SQLITE_DONE;
+}
+
+}  // namespace catalogue
