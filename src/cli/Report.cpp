@@ -49,7 +49,8 @@ QString Price(const std::optional<std::int64_t>& cents) {
 
 void PrintChange(const catalogue::ProductChange& c) {
   Out(QStringLiteral("  %1 %2 %3  %4  %5 -> %6  %7\n")
-          .arg(c.tipo, c.linha.leftJustified(4), c.codigo.leftJustified(8), c.descricao.left(30).leftJustified(30),
+          .arg(c.tipo, c.linha.toString().leftJustified(4), c.codigo.toString().leftJustified(8),
+               c.descricao.toString().left(30).leftJustified(30),
                Price(c.oldCents), Price(c.newCents), catalogue::FormatPercent(c.percent.value_or(0))));
 }
 

@@ -150,7 +150,8 @@ void Largest(Page& page, const ChangeReport& r, const std::vector<std::size_t>& 
   for (const std::size_t i : which) {
     const ProductChange& c = r.changes[i];
     rows.push_back(
-        {c.tipo, c.linha, c.codigo, c.descricao, Amount(c.oldCents), Amount(c.newCents), Percent(c.percent)});
+        {c.tipo.toString(), c.linha.toString(), c.codigo.toString(), c.descricao.toString(), Amount(c.oldCents),
+         Amount(c.newCents), Percent(c.percent)});
     colors.push_back(c.percent && *c.percent < 0 ? kDown : kUp);
   }
   if (rows.empty()) rows.push_back({QString(), QString(), QString(), QStringLiteral("nenhum")});

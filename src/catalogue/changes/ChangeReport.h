@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,7 +18,10 @@ namespace catalogue {
 struct ProductChange {
   enum class Kind : std::uint8_t { Added, Removed, Changed };
   Kind kind = Kind::Changed;
-  QString tipo, linha, codigo, descricao;  // the current row's, or the previous one's when removed
+  // The current row's, or the previous one's when removed: views into the `texts` of the
+  // report that lists it (valid while that report or a copy of it lives), so that a
+  // report of many changes is not a string per text.
+  QStringView tipo, linha, codigo, descricao;
   std::optional<std::int64_t> oldCents, newCents;  // nothing: no price
   // Change of the price in percent; nothing when a price is missing or the old one is 0.
   std::optional<double> percent;
@@ -48,6 +52,7 @@ struct ChangeReport {
   std::optional<double> medianPercent;
   std::vector<LineChanges> lines;      // by line code; lines with at least one change
   std::vector<ProductChange> changes;  // changed and added in the catalogue's order, then removed
+  QString texts;                       // the texts of `changes`, one after the other
   std::vector<HistogramBin> histogram;
   std::vector<std::size_t> increases;  // indices into `changes`, largest first
   std::vector<std::size_t> decreases;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -45,40 +46,64 @@ class LongKeys {
 struct Row {
   PackedKey key;
   std::int64_t cents = kNoPrice;
+  std::uint32_t texts = 0;  // with the details: where its texts begin in the buffer it was read into
 };
 
-// What the change report shows of each row of a side: its texts (Tipo, Linha, Codigo,
-// Descricao, each after its length) in one buffer, and its price.
+// What the change report shows of a row: its texts (Tipo, Linha, Codigo, Descricao), each
+// after its length, one after the other.
 struct RowTexts {
-  std::string bytes;
-  std::vector<std::uint64_t> at;  // where each row's texts begin
-  std::vector<std::int64_t> cents;
-
-  void Add(sqlite3_stmt* st, const int (&columns)[4], std::int64_t price) {
-    at.push_back(bytes.size());
-    cents.push_back(price);
+  static void Append(sqlite3_stmt* st, const int (&columns)[4], std::string* to) {
     for (const int c : columns) {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
       const auto n = static_cast<std::uint32_t>(p ? sqlite3_column_bytes(st, c) : 0);
-      bytes.append(reinterpret_cast<const char*>(&n), sizeof n);
-      bytes.append(p ? p : "", n);
+      to->append(reinterpret_cast<const char*>(&n), sizeof n);
+      to->append(p ? p : "", n);
     }
+  }
+  static std::size_t Size(const char* at) {
+    std::size_t pos = 0;
+    for (int i = 0; i < 4; ++i) {
+      std::uint32_t n = 0;
+      std::memcpy(&n, at + pos, sizeof n);
+      pos += sizeof n + n;
+    }
+    return pos;
   }
   // 0 Tipo, 1 Linha, 2 Codigo, 3 Descricao
-  std::string_view Text(std::size_t row, int which) const {
-    std::size_t pos = at[row];
+  static std::string_view Text(const char* at, int which) {
     for (int i = 0;; ++i) {
       std::uint32_t n = 0;
-      std::memcpy(&n, bytes.data() + pos, sizeof n);
-      pos += sizeof n;
-      if (i == which) return {bytes.data() + pos, n};
-      pos += n;
+      std::memcpy(&n, at, sizeof n);
+      at += sizeof n;
+      if (i == which) return {at, n};
+      at += n;
     }
   }
-  QString Part(std::size_t row, int which) const {
-    const std::string_view t = Text(row, which);
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+};
+
+// The texts of the rows the report will show, kept as the rows stream by: in blocks that
+// never move, so that neither side's texts are held whole and nothing is copied twice.
+class TextStore {
+ public:
+  // Where the copy of the texts at `at` is kept.
+  std::uint64_t Keep(const char* at) {
+    const std::size_t n = RowTexts::Size(at);
+    if (blocks_.empty() || blocks_.back().size() + n > blocks_.back().capacity()) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(std::max(kBlock, n));
+    }
+    std::string& b = blocks_.back();
+    const std::uint64_t handle = (static_cast<std::uint64_t>(blocks_.size() - 1) << 32) | b.size();
+    b.append(at, n);
+    return handle;
   }
+  const char* At(std::uint64_t handle) const {
+    return blocks_[static_cast<std::size_t>(handle >> 32)].data() + (handle & 0xFFFFFFFFu);
+  }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::vector<std::string> blocks_;
 };
 
 // One side's rows in row order, read by the thread that opens it.
@@ -119,8 +144,9 @@ class SideReader {
     return rc == SQLITE_OK || Fail(rc, db);
   }
 
-  // The next row; false at the end or on an error (Failed()).
-  bool Step(Row* row) {
+  // The next row, its texts appended to `texts` with the details; false at the end or on
+  // an error (Failed()).
+  bool Step(Row* row, std::string* texts) {
     if (!st_ || done_) return false;
     const int rc = sqlite3_step(st_);
     if (rc != SQLITE_ROW) {
@@ -135,14 +161,16 @@ class SideReader {
                codigo = ColumnCp1252(st_, 2, &buffers[2]);
     const auto packed = tipo && linha && codigo ? Pack(*tipo, *linha, *codigo) : std::nullopt;
     row->key = packed ? *packed : LongKey();
-    if (keepTexts_) texts_.Add(st_, {0, 1, 2, 4}, row->cents);
+    if (keepTexts_) {
+      row->texts = static_cast<std::uint32_t>(texts->size());
+      RowTexts::Append(st_, {0, 1, 2, 4}, texts);
+    }
     return true;
   }
 
   bool Failed() const { return !error_.isEmpty(); }
   const QString& Error() const { return error_; }
   std::int64_t Rows() const { return rows_; }
-  const RowTexts& Texts() const { return texts_; }
 
  private:
   bool Fail(int rc, sqlite3* db) {
@@ -172,7 +200,6 @@ class SideReader {
   bool done_ = false;
   std::int64_t rows_ = 0;
   QString error_;
-  RowTexts texts_;
 };
 
 // A side's rows handed to the comparison: read on a thread of its own, a few chunks
@@ -191,27 +218,33 @@ class Source {
     thread_ = std::thread([this] { Read(); });
   }
 
-  bool Next(Row* row) {
-    if (!threaded_) return reading_ && reader_.Step(row);
-    if (at_ < chunk_.size()) {
-      *row = chunk_[at_++];
+  // The next row and, with the details, its texts: they stay where they are until the
+  // next call.
+  bool Next(Row* row, const char** texts) {
+    if (!threaded_) {
+      chunk_.texts.clear();
+      if (!reading_ || !reader_.Step(row, &chunk_.texts)) return false;
+      *texts = chunk_.texts.data() + row->texts;
       return true;
     }
-    std::unique_lock lock(mutex_);
-    if (!chunk_.empty()) {
-      chunk_.clear();
-      spare_.push_back(std::move(chunk_));
+    if (at_ >= chunk_.rows.size()) {
+      std::unique_lock lock(mutex_);
+      if (!chunk_.rows.empty()) {
+        chunk_.rows.clear();
+        chunk_.texts.clear();
+        spare_.push_back(std::move(chunk_));
+      }
+      chunk_ = {};
+      at_ = 0;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return !ready_.empty() || ended_; });
+      if (ready_.empty()) return false;
+      chunk_ = std::move(ready_.front());
+      ready_.pop_front();
+      changed_.notify_all();
     }
-    chunk_ = {};
-    at_ = 0;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return !ready_.empty() || ended_; });
-    if (ready_.empty()) return false;
-    chunk_ = std::move(ready_.front());
-    ready_.pop_front();
-    changed_.notify_all();
-    lock.unlock();
-    *row = chunk_[at_++];
+    *row = chunk_.rows[at_++];
+    *texts = chunk_.texts.data() + row->texts;
     return true;
   }
 
@@ -232,27 +265,33 @@ class Source {
   static constexpr std::size_t kChunkRows = 4096;
   static constexpr std::size_t kChunksAhead = 8;
 
+  // Rows read ahead, and their texts with the details.
+  struct Chunk {
+    std::vector<Row> rows;
+    std::string texts;
+  };
+
   void Read() {
-    std::vector<Row> chunk;
+    Chunk chunk;
     if (reader_.Open()) {
-      chunk.reserve(kChunkRows);
+      chunk.rows.reserve(kChunkRows);
       Row row;
       bool more = true;
       while (more) {
-        more = reader_.Step(&row);
-        if (more) chunk.push_back(row);
-        if (chunk.size() < kChunkRows && more) continue;
+        more = reader_.Step(&row, &chunk.texts);
+        if (more) chunk.rows.push_back(row);
+        if (chunk.rows.size() < kChunkRows && more) continue;
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return ready_.size() < kChunksAhead || stop_; });
         if (stop_) break;
-        if (!chunk.empty()) ready_.push_back(std::move(chunk));
-        chunk.clear();
+        if (!chunk.rows.empty()) ready_.push_back(std::move(chunk));
+        chunk = {};
         if (!spare_.empty()) {
           chunk = std::move(spare_.back());
           spare_.pop_back();
         }
         changed_.notify_all();
-        if (chunk.capacity() < kChunkRows) chunk.reserve(kChunkRows);
+        if (chunk.rows.capacity() < kChunkRows) chunk.rows.reserve(kChunkRows);
       }
     }
     const std::lock_guard lock(mutex_);
@@ -266,10 +305,10 @@ class Source {
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::vector<Row>> ready_;
-  std::vector<std::vector<Row>> spare_;
+  std::deque<Chunk> ready_;
+  std::vector<Chunk> spare_;
   bool ended_ = false, stop_ = false;
-  std::vector<Row> chunk_;  // the comparison's own
+  Chunk chunk_;  // the comparison's own; its texts are the unthreaded reading's buffer too
   std::size_t at_ = 0;
 };
 
@@ -290,6 +329,14 @@ class Matcher {
     std::vector<double> percents;  // the price changes that are not 0
     std::int64_t zeros = 0;        // and the ones that are
   };
+  // With the details: a product the report lists, its texts in `currentTexts` (changed,
+  // added) or `previousTexts` (removed).
+  struct Listed {
+    std::uint64_t texts;
+    std::int64_t oldCents, newCents;
+    std::uint32_t ordinal;  // its row's place on its side
+    ProductChange::Kind kind;
+  };
 
   Matcher(Source& previous, Source& current, Brands previousBrands, Brands currentBrands, bool details)
       : previous_(previous), current_(current), previousBrands_(previousBrands), currentBrands_(currentBrands),
@@ -297,7 +344,8 @@ class Matcher {
 
   void Run() {
     Row row;
-    while (current_.Next(&row)) Arrive(row);
+    const char* texts = nullptr;
+    while (current_.Next(&row, &texts)) Arrive(row, texts);
     if (current_.Reader().Failed()) return;
     Drain();
   }
@@ -305,10 +353,10 @@ class Matcher {
   std::array<BrandCounts, 2> brands;
   std::int64_t added = 0, changed = 0, unchanged = 0, removed = 0, zeroPrice = 0;
   std::int64_t previousRows = 0, currentRows = 0;
-  // With the details: each current row's partner on the previous side (kNone: added),
-  // and which previous rows found one.
-  std::vector<std::uint32_t> partner;
-  std::vector<bool> matched;
+  // With the details: the changed and added products (in the order they were found),
+  // the removed ones, and the texts of those and of the rows that waited.
+  std::vector<Listed> listed, gone;
+  TextStore currentTexts, previousTexts;
 
  private:
   // How many previous rows a current row looks ahead for its partner before it waits.
@@ -318,40 +366,53 @@ class Matcher {
     Row row;
     std::uint32_t ordinal;
     std::uint8_t brand;
+    const char* texts;  // until the next previous row
   };
 
   std::optional<Previous> NextPrevious() {
     if (!previousLeft_) return std::nullopt;
     Row row;
-    if (!previous_.Next(&row)) {
+    const char* texts = nullptr;
+    if (!previous_.Next(&row, &texts)) {
       previousLeft_ = false;
       return std::nullopt;
     }
     const auto ordinal = static_cast<std::uint32_t>(previousRows++);
-    if (details_) matched.push_back(false);
-    return Previous{row, ordinal, previousBrands_.Of(ordinal)};
+    return Previous{row, ordinal, previousBrands_.Of(ordinal), texts};
   }
 
-  void Remove(std::uint8_t brand) {
+  // A row as it waits: with the details, its texts kept.
+  KeyQueues::Row Waiting(KeyQueues::Row row, const char* texts, TextStore& store) {
+    if (details_) row.texts = store.Keep(texts);
+    return row;
+  }
+
+  // `texts`: the row's texts as read, or null when they were kept while it waited.
+  void Remove(const KeyQueues::Row& before, const char* texts) {
     ++removed;
-    ++brands[brand].removed;
+    ++brands[before.brand].removed;
+    if (details_)
+      gone.push_back({texts ? previousTexts.Keep(texts) : before.texts, before.cents, kNoPrice, before.ordinal,
+                      ProductChange::Kind::Removed});
   }
-  void Add(std::uint8_t brand) {
+  void Add(const KeyQueues::Row& now, const char* texts) {
     ++added;
-    ++brands[brand].added;
+    ++brands[now.brand].added;
+    if (details_)
+      listed.push_back({texts ? currentTexts.Keep(texts) : now.texts, kNoPrice, now.cents, now.ordinal,
+                        ProductChange::Kind::Added});
   }
-  void Pair(const KeyQueues::Row& now, std::uint32_t before, std::int64_t beforeCents) {
+  void Pair(const KeyQueues::Row& now, const char* texts, std::int64_t beforeCents) {
     BrandCounts& b = brands[now.brand];
-    if (details_) {
-      partner[now.ordinal] = before;
-      matched[before] = true;
-    }
     if (now.cents == beforeCents) {
       ++unchanged;
       ++b.unchanged;
     } else {
       ++changed;
       ++b.changed;
+      if (details_)
+        listed.push_back({texts ? currentTexts.Keep(texts) : now.texts, beforeCents, now.cents, now.ordinal,
+                          ProductChange::Kind::Changed});
     }
     // Unchanged prices count as no change: the median of a brand says how much of it
     // moves, not how far the few repriced products move.
@@ -363,7 +424,7 @@ class Matcher {
     }
   }
 
-  void Arrive(const Row& row) {
+  void Arrive(const Row& row, const char* texts) {
     const auto ordinal = static_cast<std::uint32_t>(currentRows++);
     const KeyQueues::Row now{row.cents, ordinal, currentBrands_.Of(ordinal)};
     BrandCounts& b = brands[now.brand];
@@ -372,24 +433,24 @@ class Matcher {
       ++zeroPrice;
       ++b.zeroPrice;
     }
-    if (details_) partner.push_back(kNone);
-    if (const auto old = previousWaiting_.Pop(row.key)) return Pair(now, old->ordinal, old->cents);
+    if (const auto old = previousWaiting_.Pop(row.key)) return Pair(now, texts, old->cents);
     for (int step = 0; step < kLookAhead; ++step) {
       const auto old = NextPrevious();
       if (!old) break;
       // A current row of that key waiting since before this one comes first.
       if (const auto waiting = currentWaiting_.Pop(old->row.key)) {
-        Pair(*waiting, old->ordinal, old->row.cents);
+        Pair(*waiting, nullptr, old->row.cents);
       } else if (old->row.key == row.key) {
-        return Pair(now, old->ordinal, old->row.cents);
+        return Pair(now, texts, old->row.cents);
       } else {
-        previousWaiting_.Push(old->row.key, {old->row.cents, old->ordinal, old->brand});
+        previousWaiting_.Push(old->row.key,
+                              Waiting({old->row.cents, old->ordinal, old->brand}, old->texts, previousTexts));
       }
     }
     if (previousLeft_) {
-      currentWaiting_.Push(row.key, now);
+      currentWaiting_.Push(row.key, Waiting(now, texts, currentTexts));
     } else {
-      Add(now.brand);  // no previous row is left to pair with
+      Add(now, texts);  // no previous row is left to pair with
     }
   }
 
@@ -398,13 +459,13 @@ class Matcher {
   void Drain() {
     while (const auto old = NextPrevious()) {
       if (const auto waiting = currentWaiting_.Pop(old->row.key)) {
-        Pair(*waiting, old->ordinal, old->row.cents);
+        Pair(*waiting, nullptr, old->row.cents);
       } else {
-        Remove(old->brand);
+        Remove({old->row.cents, old->ordinal, old->brand}, old->texts);
       }
     }
-    previousWaiting_.ForEach([&](const KeyQueues::Row& r) { Remove(r.brand); });
-    currentWaiting_.ForEach([&](const KeyQueues::Row& r) { Add(r.brand); });
+    previousWaiting_.ForEach([&](const KeyQueues::Row& r) { Remove(r, nullptr); });
+    currentWaiting_.ForEach([&](const KeyQueues::Row& r) { Add(r, nullptr); });
   }
 
   Source& previous_;
@@ -465,30 +526,70 @@ std::vector<HistogramBin> EmptyHistogram() {
           {10, 20, QStringLiteral("10 a 20"), 0},   {20, inf, QStringLiteral("≥ 20"), 0}};
 }
 
-ProductChange MakeChange(ProductChange::Kind kind, const RowTexts& from, std::size_t row,
-                         std::optional<std::int64_t> oldCents, std::optional<std::int64_t> newCents) {
-  ProductChange c;
-  c.kind = kind;
-  c.tipo = from.Part(row, 0);
-  c.linha = from.Part(row, 1);
-  c.codigo = from.Part(row, 2);
-  c.descricao = from.Part(row, 3);
-  c.oldCents = oldCents;
-  c.newCents = newCents;
-  if (oldCents && newCents && *oldCents != 0) {
-    c.percent = static_cast<double>(*newCents - *oldCents) * 100.0 / static_cast<double>(*oldCents);
-  }
-  return c;
-}
-
 std::optional<std::int64_t> Price(std::int64_t cents) {
   return cents == kNoPrice ? std::nullopt : std::optional<std::int64_t>(cents);
+}
+
+// The texts of the listed products turned into one string, each product's texts views
+// into it: one allocation instead of four per product.
+class ReportTexts {
+ public:
+  // Room for the texts of `rows`; a text never has more UTF-16 units than UTF-8 bytes.
+  ReportTexts(QString* into, std::size_t bytes) : into_(into) {
+    into->resize(static_cast<qsizetype>(bytes));
+    base_ = into->data();
+    at_ = base_;
+  }
+  QStringView Append(std::string_view utf8) {
+    QChar* const start = at_;
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      for (const char c : utf8) *at_++ = QChar(static_cast<char16_t>(c));
+    } else {
+      // As QString::fromUtf8 reads it: what is not UTF-8 becomes a replacement character.
+      QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+      at_ = decoder.appendToBuffer(at_, QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    }
+    return {start, at_ - start};
+  }
+  // Cuts the string to what was written; the views follow it if it moved.
+  void Finish(std::vector<ProductChange>& changes) {
+    into_->truncate(at_ - base_);
+    const QChar* now = into_->constData();
+    if (now == base_) return;
+    auto follow = [&](QStringView& v) { v = QStringView(now + (v.data() - base_), v.size()); };
+    for (ProductChange& c : changes) {
+      follow(c.tipo);
+      follow(c.linha);
+      follow(c.codigo);
+      follow(c.descricao);
+    }
+  }
+
+ private:
+  QString* into_;
+  QChar* base_;
+  QChar* at_;
+};
+
+ProductChange MakeChange(const Matcher::Listed& l, const char* texts, ReportTexts& strings) {
+  ProductChange c;
+  c.kind = l.kind;
+  c.tipo = strings.Append(RowTexts::Text(texts, 0));
+  c.linha = strings.Append(RowTexts::Text(texts, 1));
+  c.codigo = strings.Append(RowTexts::Text(texts, 2));
+  c.descricao = strings.Append(RowTexts::Text(texts, 3));
+  c.oldCents = Price(l.oldCents);
+  c.newCents = Price(l.newCents);
+  if (c.oldCents && c.newCents && *c.oldCents != 0) {
+    c.percent = static_cast<double>(*c.newCents - *c.oldCents) * 100.0 / static_cast<double>(*c.oldCents);
+  }
+  return c;
 }
 
 // The report product by product: the changed and added products in the current side's
 // order, then the removed ones in the previous side's; the texts become strings only
 // for them.
-void Detail(const Matcher& m, const RowTexts& before, const RowTexts& after, ChangeReport* report) {
+void Detail(Matcher& m, ChangeReport* report) {
   report->previousRows = m.previousRows;
   report->currentRows = m.currentRows;
   report->added = m.added;
@@ -502,37 +603,43 @@ void Detail(const Matcher& m, const RowTexts& before, const RowTexts& after, Cha
   };
   std::vector<LineAccumulator> lines;
   std::unordered_map<std::string_view, std::size_t> lineAt;
-  auto line = [&](const RowTexts& from, std::size_t row) -> LineAccumulator& {
-    const auto [at, added] = lineAt.try_emplace(from.Text(row, 1), lines.size());
+  auto line = [&](const char* texts) -> LineAccumulator& {
+    const auto [at, added] = lineAt.try_emplace(RowTexts::Text(texts, 1), lines.size());
     if (added) lines.emplace_back();
     return lines[at->second];
   };
+  // Rows that waited for a partner were found out of their order.
+  auto byOrdinal = [](const Matcher::Listed& a, const Matcher::Listed& b) { return a.ordinal < b.ordinal; };
+  std::sort(m.listed.begin(), m.listed.end(), byOrdinal);
+  std::sort(m.gone.begin(), m.gone.end(), byOrdinal);
+  std::size_t bytes = 0;
+  for (const Matcher::Listed& l : m.listed) bytes += RowTexts::Size(m.currentTexts.At(l.texts));
+  for (const Matcher::Listed& l : m.gone) bytes += RowTexts::Size(m.previousTexts.At(l.texts));
+  ReportTexts strings(&report->texts, bytes);
   std::vector<double> percents;
   std::vector<ProductChange>& changes = report->changes;
   changes.clear();
-  changes.reserve(static_cast<std::size_t>(m.added + m.changed + m.removed));
-  for (std::size_t i = 0; i < m.partner.size(); ++i) {
-    const std::uint32_t j = m.partner[i];
-    if (j == kNone) {
-      ++line(after, i).added;
-      changes.push_back(MakeChange(ProductChange::Kind::Added, after, i, std::nullopt, Price(after.cents[i])));
+  changes.reserve(m.listed.size() + m.gone.size());
+  for (const Matcher::Listed& l : m.listed) {
+    const char* texts = m.currentTexts.At(l.texts);
+    LineAccumulator& acc = line(texts);
+    changes.push_back(MakeChange(l, texts, strings));
+    if (l.kind == ProductChange::Kind::Added) {
+      ++acc.added;
       continue;
     }
-    if (after.cents[i] == before.cents[j]) continue;
-    LineAccumulator& acc = line(after, i);
     ++acc.changed;
-    changes.push_back(
-        MakeChange(ProductChange::Kind::Changed, after, i, Price(before.cents[j]), Price(after.cents[i])));
     if (const auto p = changes.back().percent) {
       percents.push_back(*p);
       acc.percents.push_back(*p);
     }
   }
-  for (std::size_t j = 0; j < m.matched.size(); ++j) {
-    if (m.matched[j]) continue;
-    ++line(before, j).removed;
-    changes.push_back(MakeChange(ProductChange::Kind::Removed, before, j, Price(before.cents[j]), std::nullopt));
+  for (const Matcher::Listed& l : m.gone) {
+    const char* texts = m.previousTexts.At(l.texts);
+    ++line(texts).removed;
+    changes.push_back(MakeChange(l, texts, strings));
   }
+  strings.Finish(changes);
 
   report->medianPercent = Median(percents);
   // By line code, as its bytes sort.
@@ -615,7 +722,7 @@ bool CompareProducts(const ProductSide& previous, const ProductSide& current, Ex
     if (unreadable) *unreadable = b.Failed() ? UnreadableSide::Previous : UnreadableSide::Current;
     return false;
   }
-  if (details) Detail(matcher, b.Texts(), a.Texts(), details);
+  if (details) Detail(matcher, details);
   return true;
 }
 

@@ -48,6 +48,7 @@ class KeyQueues {
     std::int64_t cents = kNoPrice;
     std::uint32_t ordinal = 0;  // the row's place on its side
     std::uint8_t brand = 0;
+    std::uint64_t texts = 0;  // the change report's: where the row's texts were kept while it waits
   };
   void Push(const PackedKey& key, Row row) {
     const auto index = static_cast<std::int32_t>(Take(row));

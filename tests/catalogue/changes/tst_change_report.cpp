@@ -63,7 +63,7 @@ class TestChangeReport : public QObject {
 
     auto codes = [&](const std::vector<size_t>& which) {
       QStringList out;
-      for (const size_t i : which) out << r.changes[i].codigo + ' ' + catalogue::FormatPercent(*r.changes[i].percent);
+      for (const size_t i : which) out << r.changes[i].codigo.toString() + ' ' + catalogue::FormatPercent(*r.changes[i].percent);
       return out;
     };
     // Equal percentages: the larger amount first (A001 gains R$ 9,00, the second A003 R$ 5,40).
