@@ -77,6 +77,24 @@ QString ReferenceTitle(const ReferenceFile& ref) {
   return QStringLiteral("Importando montadoras ...");
 }
 
+// The bytes of line `number` (1-based) of `path`, read again: a row refused on the
+// writing thread is known only some rows after it was read.
+QByteArray LineAt(const QString& path, qint64 number) {
+  LineReader reader;
+  if (number < 1 || !reader.Open(path)) return {};
+  QByteArrayView line;
+  for (qint64 at = 1; !reader.AtEnd(); ++at) {
+    if (!reader.ReadLine(&line)) {
+      if (reader.TooLongLine() == 0) return {};
+      reader.SkipTooLongLine();
+      if (at == number) return {};
+      continue;
+    }
+    if (at == number) return line.toByteArray();
+  }
+  return {};
+}
+
 // About how many lines a product file has, from its size (a little more, rather than less).
 qsizetype ExpectedLines(const QString& path, bool special) {
   return static_cast<qsizetype>(QFileInfo(path).size() / (special ? 64 : 400)) + 16;
@@ -537,12 +555,33 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
     const ColumnRange r = ProductColumns(f, special);
     return Column(line, r.start, r.length);
   };
+  // The rows are written on a second thread while the next lines are read and converted;
+  // a row the catalogue refuses there is heard of some rows later (at an Update() or at
+  // the Flush() of the file's end), and told with its own line.
+  table.SetWriteBehind(true);
+  auto refusedBehind = [&](const QString& reason, qint64 next) {
+    const qint64 at = table.RefusedTag();
+    StopAtLine(at, reason);
+    Report(at, 0, 0, FindingKind::RefusedRow, ShownCp1252(LineAt(shown, at)),
+           QStringLiteral("o catálogo recusaria o registro: %1; a importação pararia nesta linha").arg(Reason(reason)),
+           true);
+    // The rows from the refused one on were counted as they were handed over, and are
+    // not written.
+    Current().rowsWritten -= next - at;
+    this->notes->products[static_cast<size_t>(brand)] -= next - at;
+    stopped = true;
+  };
+  auto flush = [&] {
+    if (!stopped && !table.Flush(&why)) refusedBehind(why, number + 1);
+  };
   for (;;) {
     if (!reader.ReadLine(&line)) {
       if (RefusedTooLong(reader, &number)) {
+        flush();
         stopped = true;
         continue;
       }
+      flush();
       if (reader.HasError()) return ReadFailed(reader, number + 1);
       if (number == 0) {
         Report(0, 0, 0, FindingKind::EmptyFile, {},
@@ -651,19 +690,14 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
                  .arg(ShownCp1252(linha)),
              true);
     }
-    if (!table.Update(&why)) {
-      StopAtLine(number, why);
-      Report(number, 0, 0, FindingKind::RefusedRow, ShownCp1252(line),
-             QStringLiteral("o catálogo recusaria o registro: %1; a importação pararia nesta linha").arg(Reason(why)),
-             true);
-      stopped = true;
-    }
+    if (!stopped && !table.Update(&why, number)) refusedBehind(why, number);
     if (!stopped) {
       ++Current().rowsWritten;
       ++this->notes->products[static_cast<size_t>(brand)];
     }
     CrashPoint(crashName, static_cast<int>(number));
     if (reader.AtEnd()) {
+      flush();
       if (reader.HasError()) ReadFailed(reader, number + 1);
       return;
     }
