@@ -20,8 +20,9 @@ namespace {
 const char* const kCheckHelp =
     "Uso: cromavel check [PASTA_CROMAVEL PASTA_NUVAREL] [--report ARQUIVO.xlsx]\n"
     "\n"
-    "Lê as exportações da Cromavel e da Nuvarel como a importação faria, calcula os\n"
-    "preços e confere cada registro com as tabelas de Cromavel.mdb, sem alterar nada.\n"
+    "Faz a própria importação das exportações da Cromavel e da Nuvarel num arquivo de\n"
+    "trabalho na pasta temporária, com as tabelas de Cromavel.mdb, e o descarta no fim,\n"
+    "sem alterar nada ao lado do catálogo.\n"
     "Mostra, por arquivo, as linhas lidas, os registros que seriam gravados e cada tipo\n"
     "de ocorrência com as primeiras linhas em que aparece. Sem pastas, usa as gravadas\n"
     "em Tevra.ini (seção Tintas).\n"
