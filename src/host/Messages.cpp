@@ -20,6 +20,20 @@ class BoxMessages : public Messages {
     box.exec();
     return box.clickedButton() == extra;
   }
+  bool ShowAlert(QWidget* parent, const QString& text, const QString& alert, MessageIcon icon, const QString& title,
+                 const QString& button) override {
+    if (alert.isEmpty()) return Messages::ShowAlert(parent, text, alert, icon, title, button);
+    QString html = text.toHtmlEscaped();
+    const QString line = alert.toHtmlEscaped();
+    html.replace(line, QStringLiteral("<span style=\"color:#c00000\"><b>%1</b></span>").arg(line));
+    html.replace(u'\n', QStringLiteral("<br>"));
+    QMessageBox box(BoxIcon(icon), title.isEmpty() ? ApplicationTitle() : title, html, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::RichText);
+    QPushButton* extra = button.isEmpty() ? nullptr : box.addButton(button, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return extra && box.clickedButton() == extra;
+  }
 
  private:
   static QMessageBox::Icon BoxIcon(MessageIcon icon) {
@@ -38,6 +52,13 @@ QString ApplicationTitle() { return QStringLiteral("Tevra - Cromavel"); }
 
 bool Messages::ShowWithButton(QWidget* parent, const QString& text, MessageIcon icon, const QString& title,
                               const QString&) {
+  Show(parent, text, icon, title);
+  return false;
+}
+
+bool Messages::ShowAlert(QWidget* parent, const QString& text, const QString&, MessageIcon icon, const QString& title,
+                         const QString& button) {
+  if (!button.isEmpty()) return ShowWithButton(parent, text, icon, title, button);
   Show(parent, text, icon, title);
   return false;
 }
@@ -104,6 +125,18 @@ bool RecordingMessages::ShowWithButton(QWidget* parent, const QString& text, Mes
                                        const QString& button) {
   shown.append({text, icon, title, button, parent});
   return pressButton;
+}
+
+}  // namespace host
+
+namespace host {
+
+bool RecordingMessages::ShowAlert(QWidget* parent, const QString& text, const QString& alert, MessageIcon icon,
+                                  const QString& title, const QString& button) {
+  // Through the plain boxes, which a test may watch, with the line in red noted after.
+  const bool pressed = Messages::ShowAlert(parent, text, alert, icon, title, button);
+  if (!shown.isEmpty()) shown.last().alert = alert;
+  return pressed;
 }
 
 }  // namespace host

@@ -30,6 +30,11 @@ class Messages {
   // closed the box with that button. A service without such boxes shows the plain one.
   virtual bool ShowWithButton(QWidget* parent, const QString& text, MessageIcon icon, const QString& title,
                               const QString& button);
+  // The same box with its line `alert` of `text` in red, what the user must not miss;
+  // `button` as for ShowWithButton, none when empty. A service that cannot colour a line
+  // shows the plain box.
+  virtual bool ShowAlert(QWidget* parent, const QString& text, const QString& alert, MessageIcon icon,
+                         const QString& title, const QString& button);
 
   // The service in use; a QMessageBox-based one unless a test replaced it.
   static Messages& Current();
@@ -46,6 +51,7 @@ class RecordingMessages : public Messages {
     QString title;
     QString button;             // the extra button, if the box had one
     QWidget* parent = nullptr;  // the window the box would stand over
+    QString alert;              // the line shown in red, if one was
   };
   // Records the question in `asked` and gives `answer`.
   bool Ask(QWidget* parent, const QString& text, const QString& title) override;
@@ -60,6 +66,8 @@ class RecordingMessages : public Messages {
   // Answers as if the user pressed the extra button when `pressButton` is set.
   bool ShowWithButton(QWidget* parent, const QString& text, MessageIcon icon, const QString& title,
                       const QString& button) override;
+  bool ShowAlert(QWidget* parent, const QString& text, const QString& alert, MessageIcon icon, const QString& title,
+                 const QString& button) override;
   QList<Entry> shown;
   bool pressButton = false;
 };

@@ -27,13 +27,11 @@ QString Text(const std::array<qint64, 2>& products, const catalogue::ExpectedCha
 
 void Show(QWidget* parent, const QString& database, const std::array<qint64, 2>& products,
           const catalogue::ExpectedChanges& changes) {
-  host::Messages& messages = host::Messages::Current();
-  const QString text = Text(products, changes);
-  if (!changes_document::Available(database)) {
-    return messages.Show(parent, text, host::MessageIcon::Information, host::ApplicationTitle());
-  }
-  if (messages.ShowWithButton(parent, text, host::MessageIcon::Information, host::ApplicationTitle(),
-                              changes_document::kButton)) {
+  // A price of R$ 0,00 is what a shop must not sell at: its line stands out.
+  const QString alert = changes.zeroPrice > 0 ? ZeroPriceLine(changes) : QString();
+  const QString button = changes_document::Available(database) ? changes_document::kButton : QString();
+  if (host::Messages::Current().ShowAlert(parent, Text(products, changes), alert, host::MessageIcon::Information,
+                                          host::ApplicationTitle(), button)) {
     changes_document::Show(parent, database);
   }
 }

@@ -2,7 +2,7 @@
 // The box that ends a complete import: the import's own success text first, under it
 // what a shop checks first: the products imported per brand, how many were added,
 // removed and repriced against the catalogue it replaced, and how many have a price of
-// R$ 0,00; then the button to the change report ("Ver alterações")
+// R$ 0,00 (that line in red when any); then the button to the change report ("Ver alterações")
 // when the copy of the catalogue before the import is there to compare with.
 #include <QString>
 #include <array>

@@ -530,12 +530,14 @@ class TestWindowCheck : public QObject {
     QCOMPARE(messages_->shown.size(), 1);
     QCOMPARE(testing::Query(Db(), "SELECT count(*) FROM Produtos"), QStringList{"9"});
     // The same exports again: nothing added, removed or repriced; the products without a
-    // price counted from the new catalogue itself.
+    // price counted from the new catalogue itself, in red when there are any.
     const QString zero = testing::Query(Db(), "SELECT count(*) FROM Produtos WHERE Preco IS NULL OR Preco = 0")[0];
     QString expected = kSuccess + "\n\nProdutos importados:\nCromavel: 8\nNuvarel: 1\n\nEm relação ao catálogo "
                                   "anterior: 0 incluídos, 0 excluídos, 0 com preço alterado.\n\nProdutos com preço "
                                   "R$ 0,00: " + zero;
     QCOMPARE(messages_->shown[0].text, expected);
+    // In red when there are any.
+    QCOMPARE(messages_->shown[0].alert, zero == "0" ? QString() : "Produtos com preço R$ 0,00: " + zero);
     QCOMPARE(messages_->shown[0].button, QString("Ver alterações"));
   }
 
