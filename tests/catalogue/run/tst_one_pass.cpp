@@ -357,17 +357,24 @@ class TestOnePass : public QObject {
     QTest::addColumn<int>("atTitle");
     QTest::addColumn<int>("atRow");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("how");  // "append", "cut" (to a few whole lines), "cut mid-line", "remove"
+    QTest::addColumn<QString>("how");  // "append", "cut" (to two lines), "cut mid-line" (in the third), "cut far"
+                                        // (mid-line, past what is read), "remove"
     // Progress titles: 0 types, 1 lines, 2 makers, 3..5 Cromavel's products (A, I, E),
-    // 6 Nuvarel's line factors, 7..9 Nuvarel's products (A, I, E).
+    // 6 Nuvarel's line factors, 7..9 Nuvarel's products (A, I, E). Both America.txt files
+    // are longer than the reader's buffer, so that a change after a row can still be read.
     QTest::newRow("appended to the file being read") << 3 << 2 << "Cromavel/America.txt" << "append";
+    QTest::newRow("appended after the first refill") << 3 << 700 << "Cromavel/America.txt" << "append";
     QTest::newRow("cut while read, to lines already read") << 3 << 5 << "Cromavel/America.txt" << "cut";
+    QTest::newRow("cut after the first refill") << 3 << 700 << "Cromavel/America.txt" << "cut";
     QTest::newRow("cut mid-line while read") << 3 << 3 << "Cromavel/America.txt" << "cut mid-line";
+    QTest::newRow("cut mid-line past what is read") << 3 << 3 << "Cromavel/America.txt" << "cut far";
+    QTest::newRow("Nuvarel's products cut mid-line past what is read") << 7 << 10 << "Nuvarel/America.txt" << "cut far";
     QTest::newRow("Nuvarel's products appended during Cromavel's") << 3 << 1 << "Nuvarel/America.txt" << "append";
     QTest::newRow("Nuvarel's products cut during Cromavel's") << 3 << 1 << "Nuvarel/America.txt" << "cut";
     QTest::newRow("a later file cut mid-line") << 4 << 1 << "Nuvarel/Especial.txt" << "cut mid-line";
     QTest::newRow("factors changed before they are read") << 5 << 1 << "Nuvarel/v_preco.txt" << "cut";
     QTest::newRow("Nuvarel's products appended while read") << 7 << 2 << "Nuvarel/America.txt" << "append";
+    QTest::newRow("Nuvarel's products appended after the first refill") << 7 << 900 << "Nuvarel/America.txt" << "append";
     QTest::newRow("a later file removed") << 3 << 1 << "Nuvarel/Importa.txt" << "remove";
     QTest::newRow("a later file appended") << 7 << 1 << "Nuvarel/Especial.txt" << "append";
   }
@@ -384,7 +391,7 @@ class TestOnePass : public QObject {
     // Every product file long enough for its row to be reached.
     for (int brand = 0; brand < 2; ++brand) {
       for (auto& [name, items] : next[brand]) {
-        while (items.size() < 8) items << maker.NewItem(brand);
+        while (items.size() < (name == QLatin1String("America.txt") ? 1500 : 8)) items << maker.NewItem(brand);
       }
     }
     WriteExport(cromavel_, next[0]);
@@ -407,9 +414,9 @@ class TestOnePass : public QObject {
         for (int i = 0; i < 5; ++i) f.write(Line(maker.NewItem(brand), file.endsWith(QLatin1String("Especial.txt"))));
       } else {
         const QByteArray bytes = testing::ReadFile(path);
-        qsizetype keep = 0;
+        qsizetype keep = how == QLatin1String("cut far") ? bytes.size() * 3 / 5 : 0;
         for (int lines = 0; lines < 2 && keep >= 0; ++lines) keep = bytes.indexOf('\n', keep) + 1;
-        if (how == QLatin1String("cut mid-line")) keep += 30;
+        if (how != QLatin1String("cut")) keep += 30;
         QVERIFY(f.resize(qMin<qint64>(keep, bytes.size())));
       }
     };
