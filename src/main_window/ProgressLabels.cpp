@@ -9,7 +9,7 @@ ProgressLabels::ProgressLabels(QLabel* titulo, QLabel* label, QLabel* mensagem, 
 
 void ProgressLabels::SetTitulo(const QString& text) {
   working_ = true;
-  // A title is one line; only the note of a stopped check wraps (CheckStopped).
+  // A title is one line.
   titulo_->setWordWrap(false);
   titulo_->setText(text);
   fit_(titulo_);
@@ -58,18 +58,4 @@ void ProgressLabels::Clear() {
   // that is no longer shown; a value told now would be read as news.
   mensagem_->clear();
   fit_(mensagem_);
-}
-
-QString ProgressLabels::CheckStoppedText(const QString& why) {
-  return QStringLiteral("Verificação interrompida: ") + why;
-}
-
-void ProgressLabels::CheckStopped(const QString& why) {
-  Clear();
-  // The reason may be long (a message of the database engine): it wraps within the page.
-  titulo_->setWordWrap(true);
-  titulo_->setText(CheckStoppedText(why));
-  const int width = titulo_->parentWidget()->width() - titulo_->x();
-  titulo_->setGeometry(titulo_->x(), titulo_->y(), width, titulo_->heightForWidth(width));
-  titulo_->show();
 }

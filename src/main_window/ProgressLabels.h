@@ -1,9 +1,8 @@
 #pragma once
 // The import page's progress labels: `Titulo` (the file or table being read), `Label`
-// ("Lendo registro") and the record counter `Mensagem`. While a check of the exports or
-// an import works they show its file and row; once the work is over they keep only what
-// is still true: the success line of a complete import, why a check stopped before its
-// end, or nothing. Never the last file and row of work that has ended.
+// ("Lendo registro") and the record counter `Mensagem`. While an import works they show
+// its file and row; once the work is over they keep only what is still true: the success
+// line of a complete import, or nothing. Never the last file and row of work that has ended.
 #include <QString>
 #include <functional>
 
@@ -22,16 +21,10 @@ class ProgressLabels {
   void SetMensagemVisible(bool visible);
 
   // The work is over: the success line of a complete import stays, alone; whatever else
-  // the labels show of the work goes. Labels that already tell how work ended (Clear,
-  // CheckStopped) are left as they are.
+  // the labels show of the work goes. Labels already cleared are left as they are.
   void WorkOver();
   // The labels as at start: hidden, holding no text of any run.
   void Clear();
-  // The check of the exports did not reach its end: "Verificação interrompida: " and
-  // why, alone on the page.
-  void CheckStopped(const QString& why);
-
-  static QString CheckStoppedText(const QString& why);
 
  private:
   QLabel* titulo_;
