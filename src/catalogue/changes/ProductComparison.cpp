@@ -47,7 +47,13 @@ struct Row {
   PackedKey key;
   std::int64_t cents = kNoPrice;
   std::uint32_t texts = 0;  // with the details: where its texts begin in the buffer it was read into
+  std::int64_t at = 0;      // with addresses: where to read its texts again (Texts::Address)
 };
+
+// What a side's reading keeps of a row's texts: nothing (the counts only), the texts
+// themselves (the current side of the report, most of whose rows it lists), or where to
+// read them again (the previous side, of which it lists only the removed rows).
+enum class Texts { None, Kept, Address };
 
 // What the change report shows of a row: its texts (Tipo, Linha, Codigo, Descricao), each
 // after its length, one after the other.
@@ -109,8 +115,8 @@ class TextStore {
 // One side's rows in row order, read by the thread that opens it.
 class SideReader {
  public:
-  SideReader(const ProductSide& side, bool keepTexts, LongKeys* longKeys)
-      : side_(side), keepTexts_(keepTexts), longKeys_(longKeys) {}
+  SideReader(const ProductSide& side, Texts texts, LongKeys* longKeys)
+      : side_(side), texts_(texts), longKeys_(longKeys) {}
   ~SideReader() {
     sqlite3_finalize(st_);
     if (ownDb_) sqlite3_close(ownDb_);
@@ -136,12 +142,59 @@ class SideReader {
                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
       if (rc != SQLITE_OK) return Fail(rc, ownDb_);
       db = ownDb_;
+      // The file is read once from end to end: mapped, its pages are not copied one by one.
+      sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     }
-    const QByteArray select = "SELECT Tipo, Linha, Codigo, Preco" + QByteArray(keepTexts_ ? ", Descricao" : "") +
-                              " FROM " + QuoteIdentifier(QString::fromUtf8(side_.schema)) + ".Produtos";
     db_ = db;
-    const int rc = PrepareInFileOrder(db, select.constData(), &st_);
+    const QByteArray from = " FROM " + Table();
+    int rc = SQLITE_ERROR;
+    if (texts_ == Texts::Address) {
+      rc = PrepareInFileOrder(db, ("SELECT Tipo, Linha, Codigo, Preco, rowid" + from).constData(), &st_);
+      byPlace_ = rc != SQLITE_OK;  // a table without row ids: its rows are found again by their place
+    }
+    if (st_ == nullptr)
+      rc = PrepareInFileOrder(
+          db, ("SELECT Tipo, Linha, Codigo, Preco" + QByteArray(texts_ == Texts::Kept ? ", Descricao" : "") + from)
+                  .constData(),
+          &st_);
     return rc == SQLITE_OK || Fail(rc, db);
+  }
+
+  // After the reading, on the calling thread: the texts (Tipo, Linha, Codigo, Descricao)
+  // of the rows at `addresses` (Row::at, in increasing order), each handed to `f` with
+  // the statement that holds them. False, with Failed(), when they cannot be read.
+  template <typename F>
+  bool Fetch(const std::vector<std::int64_t>& addresses, F f) {
+    if (addresses.empty()) return true;
+    sqlite3_stmt* st = nullptr;
+    int rc = SQLITE_OK;
+    if (!byPlace_) {
+      const QByteArray select = "SELECT Tipo, Linha, Codigo, Descricao FROM " + Table() + " WHERE rowid = ?";
+      rc = sqlite3_prepare_v2(db_, select.constData(), -1, &st, nullptr);
+      for (std::size_t i = 0; rc == SQLITE_OK && i < addresses.size(); ++i) {
+        sqlite3_bind_int64(st, 1, addresses[i]);
+        rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW) break;  // gone since it was read: the file changed under the report
+        f(st);
+        rc = sqlite3_reset(st);
+      }
+    } else {
+      // Read again in the same order, up to the last one wanted.
+      rc = PrepareInFileOrder(db_, ("SELECT Tipo, Linha, Codigo, Descricao FROM " + Table()).constData(), &st);
+      std::size_t next = 0;
+      for (std::int64_t place = 0; rc == SQLITE_OK && next < addresses.size(); ++place) {
+        rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW) break;
+        rc = SQLITE_OK;
+        if (place == addresses[next]) {
+          f(st);
+          ++next;
+        }
+      }
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK) return true;
+    return Fail(rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_CORRUPT : rc, db_);
   }
 
   // The next row, its texts appended to `texts` with the details; false at the end or on
@@ -161,9 +214,11 @@ class SideReader {
                codigo = ColumnCp1252(st_, 2, &buffers[2]);
     const auto packed = tipo && linha && codigo ? Pack(*tipo, *linha, *codigo) : std::nullopt;
     row->key = packed ? *packed : LongKey();
-    if (keepTexts_) {
+    if (texts_ == Texts::Kept) {
       row->texts = static_cast<std::uint32_t>(texts->size());
       RowTexts::Append(st_, {0, 1, 2, 4}, texts);
+    } else if (texts_ == Texts::Address) {
+      row->at = byPlace_ ? rows_ - 1 : sqlite3_column_int64(st_, 4);
     }
     return true;
   }
@@ -178,6 +233,7 @@ class SideReader {
                  .arg(Name(), DescribeSqliteError(rc, db ? sqlite3_errmsg(db) : nullptr));
     return false;
   }
+  QByteArray Table() const { return QuoteIdentifier(QString::fromUtf8(side_.schema)) + ".Produtos"; }
   // The key's texts as the database holds them, each after its length, so that no two
   // keys share one.
   PackedKey LongKey() {
@@ -192,7 +248,8 @@ class SideReader {
   }
 
   const ProductSide& side_;
-  const bool keepTexts_;
+  const Texts texts_;
+  bool byPlace_ = false;
   LongKeys* longKeys_;
   sqlite3* ownDb_ = nullptr;
   sqlite3* db_ = nullptr;
@@ -206,8 +263,8 @@ class SideReader {
 // ahead, when the side is a file; read on the calling thread when it is a connection.
 class Source {
  public:
-  Source(const ProductSide& side, bool keepTexts, LongKeys* longKeys)
-      : reader_(side, keepTexts, longKeys), threaded_(side.db == nullptr) {}
+  Source(const ProductSide& side, Texts texts, LongKeys* longKeys)
+      : reader_(side, texts, longKeys), threaded_(side.db == nullptr) {}
   ~Source() { Finish(); }
 
   void Start() {
@@ -259,7 +316,7 @@ class Source {
     thread_.join();
   }
 
-  const SideReader& Reader() const { return reader_; }
+  SideReader& Reader() { return reader_; }
 
  private:
   static constexpr std::size_t kChunkRows = 4096;
@@ -320,8 +377,10 @@ struct Brands {
 
 // Matches the rows of the two sides as they stream by. Both are read in row order, and a
 // new catalogue mostly lists its products in the order of the one before: each current
-// row is paired with the next previous row when their keys agree; rows out of that order
-// wait in KeyQueues for their partner, so that only they are held.
+// row is paired with the previous row it finds among the next few not yet taken, those
+// before it set aside to wait; a current row that finds none waits itself and leaves the
+// previous rows where they are, so that a product added costs no previous row its place.
+// Only rows out of that order wait in KeyQueues for their partner.
 class Matcher {
  public:
   struct BrandCounts {
@@ -330,7 +389,7 @@ class Matcher {
     std::int64_t zeros = 0;        // and the ones that are
   };
   // With the details: a product the report lists, its texts in `currentTexts` (changed,
-  // added) or `previousTexts` (removed).
+  // added) or `previousTexts` (removed; until FetchRemoved, where to read them again).
   struct Listed {
     std::uint64_t texts;
     std::int64_t oldCents, newCents;
@@ -350,51 +409,77 @@ class Matcher {
     Drain();
   }
 
+  // With the details, after the reading: the texts of the removed rows read again from the
+  // previous side, in its order. False when that side cannot be read.
+  bool FetchRemoved(SideReader& reader) {
+    auto byOrdinal = [](const Listed& a, const Listed& b) { return a.ordinal < b.ordinal; };
+    std::sort(gone.begin(), gone.end(), byOrdinal);
+    std::vector<std::int64_t> addresses;
+    addresses.reserve(gone.size());
+    for (const Listed& l : gone) addresses.push_back(static_cast<std::int64_t>(l.texts));
+    std::size_t next = 0;
+    std::string texts;
+    return reader.Fetch(addresses, [&](sqlite3_stmt* st) {
+      texts.clear();
+      RowTexts::Append(st, {0, 1, 2, 3}, &texts);
+      gone[next++].texts = previousTexts.Keep(texts.data());
+    });
+  }
+
   std::array<BrandCounts, 2> brands;
   std::int64_t added = 0, changed = 0, unchanged = 0, removed = 0, zeroPrice = 0;
   std::int64_t previousRows = 0, currentRows = 0;
   // With the details: the changed and added products (in the order they were found),
-  // the removed ones, and the texts of those and of the rows that waited.
+  // the removed ones, and the texts of those and of the current rows that waited.
   std::vector<Listed> listed, gone;
   TextStore currentTexts, previousTexts;
 
  private:
   // How many previous rows a current row looks ahead for its partner before it waits.
-  static constexpr int kLookAhead = 64;
+  static constexpr std::size_t kLookAhead = 64;
 
   struct Previous {
-    Row row;
-    std::uint32_t ordinal;
-    std::uint8_t brand;
-    const char* texts;  // until the next previous row
+    PackedKey key;
+    KeyQueues::Row row;  // its `texts`: where to read them again
   };
 
-  std::optional<Previous> NextPrevious() {
-    if (!previousLeft_) return std::nullopt;
+  // One more previous row into the look-ahead; false when none is left.
+  bool Fill() {
+    if (!previousLeft_) return false;
     Row row;
     const char* texts = nullptr;
     if (!previous_.Next(&row, &texts)) {
       previousLeft_ = false;
-      return std::nullopt;
+      return false;
     }
     const auto ordinal = static_cast<std::uint32_t>(previousRows++);
-    return Previous{row, ordinal, previousBrands_.Of(ordinal), texts};
+    ahead_.push_back({row.key, {row.cents, ordinal, previousBrands_.Of(ordinal), static_cast<std::uint64_t>(row.at)}});
+    return true;
+  }
+  bool PreviousLeft() { return !ahead_.empty() || Fill(); }
+  Previous Take() {
+    const Previous p = ahead_.front();
+    ahead_.pop_front();
+    return p;
+  }
+  // A previous row passed over: it meets the current row of its key that waits for it, or
+  // waits itself (`drained`: no current row is left to come, it is removed).
+  void Consume(const Previous& p, bool drained) {
+    if (const auto waiting = currentWaiting_.Pop(p.key)) {
+      Pair(*waiting, nullptr, p.row.cents);
+    } else if (drained) {
+      Remove(p.row);
+    } else {
+      previousWaiting_.Push(p.key, p.row);
+    }
   }
 
-  // A row as it waits: with the details, its texts kept.
-  KeyQueues::Row Waiting(KeyQueues::Row row, const char* texts, TextStore& store) {
-    if (details_) row.texts = store.Keep(texts);
-    return row;
-  }
-
-  // `texts`: the row's texts as read, or null when they were kept while it waited.
-  void Remove(const KeyQueues::Row& before, const char* texts) {
+  void Remove(const KeyQueues::Row& before) {
     ++removed;
     ++brands[before.brand].removed;
-    if (details_)
-      gone.push_back({texts ? previousTexts.Keep(texts) : before.texts, before.cents, kNoPrice, before.ordinal,
-                      ProductChange::Kind::Removed});
+    if (details_) gone.push_back({before.texts, before.cents, kNoPrice, before.ordinal, ProductChange::Kind::Removed});
   }
+  // `texts`: the row's texts as read, or null when they were kept while it waited.
   void Add(const KeyQueues::Row& now, const char* texts) {
     ++added;
     ++brands[now.brand].added;
@@ -426,45 +511,42 @@ class Matcher {
 
   void Arrive(const Row& row, const char* texts) {
     const auto ordinal = static_cast<std::uint32_t>(currentRows++);
-    const KeyQueues::Row now{row.cents, ordinal, currentBrands_.Of(ordinal)};
+    KeyQueues::Row now{row.cents, ordinal, currentBrands_.Of(ordinal)};
     BrandCounts& b = brands[now.brand];
     ++b.rows;
     if (row.cents == kNoPrice || row.cents == 0) {
       ++zeroPrice;
       ++b.zeroPrice;
     }
+    const bool missedBefore = missed_;
+    missed_ = false;
     if (const auto old = previousWaiting_.Pop(row.key)) return Pair(now, texts, old->cents);
-    for (int step = 0; step < kLookAhead; ++step) {
-      const auto old = NextPrevious();
-      if (!old) break;
-      // A current row of that key waiting since before this one comes first.
-      if (const auto waiting = currentWaiting_.Pop(old->row.key)) {
-        Pair(*waiting, nullptr, old->row.cents);
-      } else if (old->row.key == row.key) {
-        return Pair(now, texts, old->row.cents);
-      } else {
-        previousWaiting_.Push(old->row.key,
-                              Waiting({old->row.cents, old->ordinal, old->brand}, old->texts, previousTexts));
+    // A current row of that key waiting since before this one comes first: this one waits.
+    if (!currentWaiting_.Has(row.key)) {
+      for (std::size_t k = 0; k < kLookAhead && (k < ahead_.size() || Fill()); ++k) {
+        if (!(ahead_[k].key == row.key)) continue;
+        for (; k > 0; --k) Consume(Take(), false);
+        return Pair(now, texts, Take().row.cents);
       }
+      // Two rows in a row without a partner near: rather than a run of added products,
+      // the previous side may hold rows this one lacks; they wait, so that the reading
+      // finds its pace again past them.
+      if (missedBefore) {
+        while (!ahead_.empty()) Consume(Take(), false);
+        if (const auto old = previousWaiting_.Pop(row.key)) return Pair(now, texts, old->cents);
+      }
+      missed_ = true;
     }
-    if (previousLeft_) {
-      currentWaiting_.Push(row.key, Waiting(now, texts, currentTexts));
-    } else {
-      Add(now, texts);  // no previous row is left to pair with
-    }
+    if (!PreviousLeft()) return Add(now, texts);  // no previous row is left to pair with
+    if (details_) now.texts = currentTexts.Keep(texts);
+    currentWaiting_.Push(row.key, now);
   }
 
-  // After the last current row: the previous rows not read yet meet the current rows
+  // After the last current row: the previous rows not taken yet meet the current rows
   // still waiting; what is left on either side is removed or added.
   void Drain() {
-    while (const auto old = NextPrevious()) {
-      if (const auto waiting = currentWaiting_.Pop(old->row.key)) {
-        Pair(*waiting, nullptr, old->row.cents);
-      } else {
-        Remove({old->row.cents, old->ordinal, old->brand}, old->texts);
-      }
-    }
-    previousWaiting_.ForEach([&](const KeyQueues::Row& r) { Remove(r, nullptr); });
+    while (PreviousLeft()) Consume(Take(), true);
+    previousWaiting_.ForEach([&](const KeyQueues::Row& r) { Remove(r); });
     currentWaiting_.ForEach([&](const KeyQueues::Row& r) { Add(r, nullptr); });
   }
 
@@ -473,6 +555,8 @@ class Matcher {
   const Brands previousBrands_, currentBrands_;
   const bool details_;
   bool previousLeft_ = true;
+  bool missed_ = false;  // the last current row found no partner
+  std::deque<Previous> ahead_;  // previous rows read, not taken yet
   KeyQueues previousWaiting_, currentWaiting_;
 };
 
@@ -610,8 +694,7 @@ void Detail(Matcher& m, ChangeReport* report) {
   };
   // Rows that waited for a partner were found out of their order.
   auto byOrdinal = [](const Matcher::Listed& a, const Matcher::Listed& b) { return a.ordinal < b.ordinal; };
-  std::sort(m.listed.begin(), m.listed.end(), byOrdinal);
-  std::sort(m.gone.begin(), m.gone.end(), byOrdinal);
+  std::sort(m.listed.begin(), m.listed.end(), byOrdinal);  // `gone` is, by FetchRemoved
   std::size_t bytes = 0;
   for (const Matcher::Listed& l : m.listed) bytes += RowTexts::Size(m.currentTexts.At(l.texts));
   for (const Matcher::Listed& l : m.gone) bytes += RowTexts::Size(m.previousTexts.At(l.texts));
@@ -696,7 +779,8 @@ bool CompareProducts(const ProductSide& previous, const ProductSide& current, Ex
   if (unreadable) *unreadable = UnreadableSide::None;
   const bool keepTexts = details != nullptr;
   LongKeys longKeys;
-  Source before(previous, keepTexts, &longKeys), after(current, keepTexts, &longKeys);
+  Source before(previous, keepTexts ? Texts::Address : Texts::None, &longKeys),
+      after(current, keepTexts ? Texts::Kept : Texts::None, &longKeys);
   before.Start();
   after.Start();
   Matcher matcher(before, after, BrandsOf(previous), BrandsOf(current), keepTexts);
@@ -704,8 +788,9 @@ bool CompareProducts(const ProductSide& previous, const ProductSide& current, Ex
   before.Finish();
   after.Finish();
 
-  const SideReader& b = before.Reader();
+  SideReader& b = before.Reader();
   const SideReader& a = after.Reader();
+  if (keepTexts && !b.Failed() && !a.Failed()) matcher.FetchRemoved(b);
   *counts = Counts(previous, current, !b.Failed(), matcher);
   if (details) {
     if (!previous.path.isEmpty()) {

@@ -48,13 +48,16 @@ class KeyQueues {
     std::int64_t cents = kNoPrice;
     std::uint32_t ordinal = 0;  // the row's place on its side
     std::uint8_t brand = 0;
-    std::uint64_t texts = 0;  // the change report's: where the row's texts were kept while it waits
+    // The change report's: where the row's texts were kept while it waits (a current row),
+    // or where to read them again (a previous row).
+    std::uint64_t texts = 0;
   };
   void Push(const PackedKey& key, Row row) {
     const auto index = static_cast<std::int32_t>(Take(row));
     const auto [at, added] = heads_.try_emplace(key, Ends{index, index});
     if (!added) at->second.last = nodes_[static_cast<size_t>(at->second.last)].next = index;
   }
+  bool Has(const PackedKey& key) const { return !heads_.empty() && heads_.count(key) != 0; }
   // The first row waiting under `key`, taken out; nothing when none waits.
   std::optional<Row> Pop(const PackedKey& key) {
     if (heads_.empty()) return std::nullopt;
