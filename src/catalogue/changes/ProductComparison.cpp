@@ -167,6 +167,8 @@ class SideReader {
   bool Fetch(const std::vector<std::int64_t>& addresses, F f) {
     if (addresses.empty()) return true;
     sqlite3_stmt* st = nullptr;
+    // One reading for them all, not one per row (each would lock the file and look at it again).
+    const bool own = sqlite3_get_autocommit(db_) != 0 && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     int rc = SQLITE_OK;
     if (!byPlace_) {
       const QByteArray select = "SELECT Tipo, Linha, Codigo, Descricao FROM " + Table() + " WHERE rowid = ?";
@@ -193,6 +195,7 @@ class SideReader {
       }
     }
     sqlite3_finalize(st);
+    if (own) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
     return Fail(rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_CORRUPT : rc, db_);
   }

@@ -6,10 +6,10 @@
 // comparisons of the catalogue with an import's rows and of two catalogues.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -41,7 +41,9 @@ inline std::int64_t Cents(const std::optional<std::int64_t>& cents) { return cen
 std::optional<QByteArrayView> ColumnCp1252(sqlite3_stmt* st, int column, QByteArray* buffer);
 
 // Rows waiting for a partner, first in first out per key: rows of one key pair up in row
-// order, the first of one side with the first of the other.
+// order, the first of one side with the first of the other. The keys are held in one
+// open table and the rows in one list of nodes, reused as rows leave: a row that waits
+// costs no allocation of its own.
 class KeyQueues {
  public:
   struct Row {
@@ -54,21 +56,28 @@ class KeyQueues {
   };
   void Push(const PackedKey& key, Row row) {
     const auto index = static_cast<std::int32_t>(Take(row));
-    const auto [at, added] = heads_.try_emplace(key, Ends{index, index});
-    if (!added) at->second.last = nodes_[static_cast<size_t>(at->second.last)].next = index;
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    Slot& s = slots_[Find(key)];
+    if (s.first < 0) {
+      s = {key, index, index};
+      ++used_;
+    } else {
+      s.last = nodes_[static_cast<size_t>(s.last)].next = index;
+    }
   }
-  bool Has(const PackedKey& key) const { return !heads_.empty() && heads_.count(key) != 0; }
+  bool Has(const PackedKey& key) const { return used_ != 0 && slots_[Find(key)].first >= 0; }
   // The first row waiting under `key`, taken out; nothing when none waits.
   std::optional<Row> Pop(const PackedKey& key) {
-    if (heads_.empty()) return std::nullopt;
-    const auto at = heads_.find(key);
-    if (at == heads_.end()) return std::nullopt;
-    const auto first = static_cast<size_t>(at->second.first);
+    if (used_ == 0) return std::nullopt;
+    const size_t at = Find(key);
+    Slot& s = slots_[at];
+    if (s.first < 0) return std::nullopt;
+    const auto first = static_cast<size_t>(s.first);
     const Row row = nodes_[first].row;
-    if (at->second.first == at->second.last) {
-      heads_.erase(at);
+    if (s.first == s.last) {
+      Erase(at);
     } else {
-      at->second.first = nodes_[first].next;
+      s.first = nodes_[first].next;
     }
     free_.push_back(static_cast<std::int32_t>(first));
     return row;
@@ -76,10 +85,11 @@ class KeyQueues {
   // Every row still waiting, in no particular order.
   template <typename F>
   void ForEach(F f) const {
-    for (const auto& [key, ends] : heads_) {
-      for (std::int32_t at = ends.first;; at = nodes_[static_cast<size_t>(at)].next) {
+    for (const Slot& s : slots_) {
+      if (s.first < 0) continue;
+      for (std::int32_t at = s.first;; at = nodes_[static_cast<size_t>(at)].next) {
         f(nodes_[static_cast<size_t>(at)].row);
-        if (at == ends.last) break;
+        if (at == s.last) break;
       }
     }
   }
@@ -89,9 +99,39 @@ class KeyQueues {
     Row row;
     std::int32_t next = -1;
   };
-  struct Ends {
-    std::int32_t first, last;
+  // A key and the ends of its rows' list; no key when `first` is negative.
+  struct Slot {
+    PackedKey key;
+    std::int32_t first = -1, last = -1;
   };
+  size_t Home(const PackedKey& key) const { return HashKey()(key) & (slots_.size() - 1); }
+  // The slot of `key`, or the free one where it would go (linear probing; never full).
+  size_t Find(const PackedKey& key) const {
+    size_t at = Home(key);
+    while (slots_[at].first >= 0 && !(slots_[at].key == key)) at = (at + 1) & (slots_.size() - 1);
+    return at;
+  }
+  // Empties slot `at`, moving back the keys after it that probed past it.
+  void Erase(size_t at) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t next = (at + 1) & mask; slots_[next].first >= 0; next = (next + 1) & mask) {
+      const size_t home = Home(slots_[next].key);
+      // Does `home` lie cyclically in (at, next]? Then the key stays where it is.
+      const bool stays = at <= next ? (home > at && home <= next) : (home > at || home <= next);
+      if (stays) continue;
+      slots_[at] = slots_[next];
+      at = next;
+    }
+    slots_[at] = {};
+    --used_;
+  }
+  void Grow() {
+    std::vector<Slot> old(std::max<size_t>(slots_.size() * 2, 256));
+    old.swap(slots_);
+    for (const Slot& s : old) {
+      if (s.first >= 0) slots_[Find(s.key)] = s;
+    }
+  }
   size_t Take(Row row) {
     if (free_.empty()) {
       nodes_.push_back({row});
@@ -102,7 +142,8 @@ class KeyQueues {
     nodes_[at] = {row};
     return at;
   }
-  std::unordered_map<PackedKey, Ends, HashKey> heads_;
+  std::vector<Slot> slots_;  // a power of two of them, at most half used
+  size_t used_ = 0;
   std::vector<Node> nodes_;
   std::vector<std::int32_t> free_;
 };
