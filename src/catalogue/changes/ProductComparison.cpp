@@ -97,6 +97,7 @@ class TextStore {
     if (blocks_.empty() || blocks_.back().size() + n > blocks_.back().capacity()) {
       blocks_.emplace_back();
       blocks_.back().reserve(std::max(kBlock, n));
+      host::platform::PreferLargePages(blocks_.back().data(), blocks_.back().capacity());
     }
     std::string& b = blocks_.back();
     const std::uint64_t handle = (static_cast<std::uint64_t>(blocks_.size() - 1) << 32) | b.size();
@@ -108,9 +109,17 @@ class TextStore {
   }
 
  private:
-  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  static constexpr std::size_t kBlock = std::size_t{8} << 20;
   std::vector<std::string> blocks_;
 };
+
+// Room for one more item in `v`, which grows large: in steps that double, on large pages.
+template <typename T>
+void MakeRoom(std::vector<T>& v) {
+  if (v.size() < v.capacity()) return;
+  v.reserve(std::max<std::size_t>(v.capacity() * 2, 4096));
+  host::platform::PreferLargePages(v.data(), v.capacity() * sizeof(T));
+}
 
 // One side's rows in row order, read by the thread that opens it.
 class SideReader {
@@ -142,8 +151,6 @@ class SideReader {
                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
       if (rc != SQLITE_OK) return Fail(rc, ownDb_);
       db = ownDb_;
-      // The file is read once from end to end: mapped, its pages are not copied one by one.
-      sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     }
     db_ = db;
     const QByteArray from = " FROM " + Table();
@@ -486,9 +493,10 @@ class Matcher {
   void Add(const KeyQueues::Row& now, const char* texts) {
     ++added;
     ++brands[now.brand].added;
-    if (details_)
-      listed.push_back({texts ? currentTexts.Keep(texts) : now.texts, kNoPrice, now.cents, now.ordinal,
-                        ProductChange::Kind::Added});
+    if (!details_) return;
+    MakeRoom(listed);
+    listed.push_back({texts ? currentTexts.Keep(texts) : now.texts, kNoPrice, now.cents, now.ordinal,
+                      ProductChange::Kind::Added});
   }
   void Pair(const KeyQueues::Row& now, const char* texts, std::int64_t beforeCents) {
     BrandCounts& b = brands[now.brand];
@@ -498,9 +506,11 @@ class Matcher {
     } else {
       ++changed;
       ++b.changed;
-      if (details_)
+      if (details_) {
+        MakeRoom(listed);
         listed.push_back({texts ? currentTexts.Keep(texts) : now.texts, beforeCents, now.cents, now.ordinal,
                           ProductChange::Kind::Changed});
+      }
     }
     // Unchanged prices count as no change: the median of a brand says how much of it
     // moves, not how far the few repriced products move.
@@ -625,6 +635,7 @@ class ReportTexts {
   ReportTexts(QString* into, std::size_t bytes) : into_(into) {
     into->resize(static_cast<qsizetype>(bytes));
     base_ = into->data();
+    host::platform::PreferLargePages(base_, bytes * sizeof(QChar));
     at_ = base_;
   }
   QStringView Append(std::string_view utf8) {
@@ -706,6 +717,7 @@ void Detail(Matcher& m, ChangeReport* report) {
   std::vector<ProductChange>& changes = report->changes;
   changes.clear();
   changes.reserve(m.listed.size() + m.gone.size());
+  host::platform::PreferLargePages(changes.data(), changes.capacity() * sizeof(ProductChange));
   for (const Matcher::Listed& l : m.listed) {
     const char* texts = m.currentTexts.At(l.texts);
     LineAccumulator& acc = line(texts);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <cstdio>
 
 namespace host::platform {
@@ -121,6 +122,14 @@ SettingsFile SuiteSettingsFile();
 // "C:\<brand>\", where the brands' programs write it; elsewhere ~/<brand>/. With its
 // final separator.
 QString DefaultExportFolder(const QString& brand);
+
+// --- memory ---
+
+// A hint that the large buffer at `data` is about to be filled and is better backed by
+// large pages: far fewer faults on first touch where each one costs much (virtual
+// machines). Linux: the whole large pages inside it are marked for transparent huge
+// pages; elsewhere nothing.
+void PreferLargePages(void* data, std::size_t bytes);
 
 // --- rules of Windows that are plain computations, built and tested on every system ---
 

@@ -2,12 +2,14 @@
 // file system's own encoding, signals for stop requests, settings under ~/.config.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstdint>
 
 #include "host/core/Platform.h"
 
@@ -157,5 +159,17 @@ SettingsFile SuiteSettingsFile() {
 }
 
 QString DefaultExportFolder(const QString& brand) { return QDir::homePath() + u'/' + brand + u'/'; }
+
+void PreferLargePages(void* data, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
+  if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
 
 }  // namespace host::platform

@@ -269,4 +269,7 @@ SettingsFile SuiteSettingsFile() {
 
 QString DefaultExportFolder(const QString& brand) { return QStringLiteral("C:\\") + brand + u'\\'; }
 
+// Large pages need a privilege that the suite's users do not hold: nothing to hint.
+void PreferLargePages(void*, std::size_t) {}
+
 }  // namespace host::platform
