@@ -102,8 +102,10 @@ class TextStore {
     std::string& b = blocks_.back();
     const std::uint64_t handle = (static_cast<std::uint64_t>(blocks_.size() - 1) << 32) | b.size();
     b.append(at, n);
+    bytes_ += n;
     return handle;
   }
+  std::size_t Bytes() const { return bytes_; }  // of all the texts kept
   const char* At(std::uint64_t handle) const {
     return blocks_[static_cast<std::size_t>(handle >> 32)].data() + (handle & 0xFFFFFFFFu);
   }
@@ -111,15 +113,44 @@ class TextStore {
  private:
   static constexpr std::size_t kBlock = std::size_t{8} << 20;
   std::vector<std::string> blocks_;
+  std::size_t bytes_ = 0;
 };
 
-// Room for one more item in `v`, which grows large: in steps that double, on large pages.
-template <typename T>
-void MakeRoom(std::vector<T>& v) {
-  if (v.size() < v.capacity()) return;
-  v.reserve(std::max<std::size_t>(v.capacity() * 2, 4096));
-  host::platform::PreferLargePages(v.data(), v.capacity() * sizeof(T));
-}
+// With the details: a product the report lists, its texts in the comparison's store of
+// its side (for a removed one, until they are read again: where to read them).
+struct Listed {
+  std::uint64_t texts;
+  std::int64_t oldCents, newCents;
+  std::uint32_t ordinal;  // its row's place on its side
+  ProductChange::Kind kind;
+};
+
+// The products listed in the order they were found, in blocks that never move: a list
+// of many is never copied to grow.
+class ListedBlocks {
+ public:
+  void Push(const Listed& l) {
+    if (blocks_.empty() || blocks_.back().size() == kBlock) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(kBlock);
+      host::platform::PreferLargePages(blocks_.back().data(), kBlock * sizeof(Listed));
+    }
+    blocks_.back().push_back(l);
+    ++size_;
+  }
+  std::size_t Size() const { return size_; }
+  template <typename F>
+  void ForEach(F f) const {
+    for (const auto& b : blocks_) {
+      for (const Listed& l : b) f(l);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{1} << 18;
+  std::vector<std::vector<Listed>> blocks_;
+  std::size_t size_ = 0;
+};
 
 // One side's rows in row order, read by the thread that opens it.
 class SideReader {
@@ -398,15 +429,6 @@ class Matcher {
     std::vector<double> percents;  // the price changes that are not 0
     std::int64_t zeros = 0;        // and the ones that are
   };
-  // With the details: a product the report lists, its texts in `currentTexts` (changed,
-  // added) or `previousTexts` (removed; until FetchRemoved, where to read them again).
-  struct Listed {
-    std::uint64_t texts;
-    std::int64_t oldCents, newCents;
-    std::uint32_t ordinal;  // its row's place on its side
-    ProductChange::Kind kind;
-  };
-
   Matcher(Source& previous, Source& current, Brands previousBrands, Brands currentBrands, bool details)
       : previous_(previous), current_(current), previousBrands_(previousBrands), currentBrands_(currentBrands),
         details_(details) {}
@@ -439,9 +461,12 @@ class Matcher {
   std::array<BrandCounts, 2> brands;
   std::int64_t added = 0, changed = 0, unchanged = 0, removed = 0, zeroPrice = 0;
   std::int64_t previousRows = 0, currentRows = 0;
-  // With the details: the changed and added products (in the order they were found),
-  // the removed ones, and the texts of those and of the current rows that waited.
-  std::vector<Listed> listed, gone;
+  // With the details: the changed and added products, those of rows that came in their
+  // order (`listed`, by their place) and those of rows that waited (`late`, in no order),
+  // the removed ones, and the texts of those (in `currentTexts` and `previousTexts`) and
+  // of the current rows that waited.
+  ListedBlocks listed;
+  std::vector<Listed> late, gone;
   TextStore currentTexts, previousTexts;
 
  private:
@@ -489,14 +514,19 @@ class Matcher {
     ++brands[before.brand].removed;
     if (details_) gone.push_back({before.texts, before.cents, kNoPrice, before.ordinal, ProductChange::Kind::Removed});
   }
-  // `texts`: the row's texts as read, or null when they were kept while it waited.
+  // `texts`: the current row's texts as read (it is the last one read), or null when
+  // they were kept while it waited.
+  void List(const KeyQueues::Row& now, const char* texts, std::int64_t beforeCents, ProductChange::Kind kind) {
+    if (texts) {
+      listed.Push({currentTexts.Keep(texts), beforeCents, now.cents, now.ordinal, kind});
+    } else {
+      late.push_back({now.texts, beforeCents, now.cents, now.ordinal, kind});
+    }
+  }
   void Add(const KeyQueues::Row& now, const char* texts) {
     ++added;
     ++brands[now.brand].added;
-    if (!details_) return;
-    MakeRoom(listed);
-    listed.push_back({texts ? currentTexts.Keep(texts) : now.texts, kNoPrice, now.cents, now.ordinal,
-                      ProductChange::Kind::Added});
+    if (details_) List(now, texts, kNoPrice, ProductChange::Kind::Added);
   }
   void Pair(const KeyQueues::Row& now, const char* texts, std::int64_t beforeCents) {
     BrandCounts& b = brands[now.brand];
@@ -506,11 +536,7 @@ class Matcher {
     } else {
       ++changed;
       ++b.changed;
-      if (details_) {
-        MakeRoom(listed);
-        listed.push_back({texts ? currentTexts.Keep(texts) : now.texts, beforeCents, now.cents, now.ordinal,
-                          ProductChange::Kind::Changed});
-      }
+      if (details_) List(now, texts, beforeCents, ProductChange::Kind::Changed);
     }
     // Unchanged prices count as no change: the median of a brand says how much of it
     // moves, not how far the few repriced products move.
@@ -669,7 +695,7 @@ class ReportTexts {
   QChar* at_;
 };
 
-ProductChange MakeChange(const Matcher::Listed& l, const char* texts, ReportTexts& strings) {
+ProductChange MakeChange(const Listed& l, const char* texts, ReportTexts& strings) {
   ProductChange c;
   c.kind = l.kind;
   c.tipo = strings.Append(RowTexts::Text(texts, 0));
@@ -701,38 +727,52 @@ void Detail(Matcher& m, ChangeReport* report) {
   };
   std::vector<LineAccumulator> lines;
   std::unordered_map<std::string_view, std::size_t> lineAt;
+  // Products of one line mostly come one after the other.
+  std::string_view lastCode;
+  std::size_t lastAt = 0;
   auto line = [&](const char* texts) -> LineAccumulator& {
-    const auto [at, added] = lineAt.try_emplace(RowTexts::Text(texts, 1), lines.size());
-    if (added) lines.emplace_back();
-    return lines[at->second];
+    const std::string_view code = RowTexts::Text(texts, 1);
+    if (lines.empty() || code != lastCode) {
+      const auto [at, added] = lineAt.try_emplace(code, lines.size());
+      if (added) lines.emplace_back();
+      lastCode = code;
+      lastAt = at->second;
+    }
+    return lines[lastAt];
   };
-  // Rows that waited for a partner were found out of their order.
-  auto byOrdinal = [](const Matcher::Listed& a, const Matcher::Listed& b) { return a.ordinal < b.ordinal; };
-  std::sort(m.listed.begin(), m.listed.end(), byOrdinal);  // `gone` is, by FetchRemoved
-  std::size_t bytes = 0;
-  for (const Matcher::Listed& l : m.listed) bytes += RowTexts::Size(m.currentTexts.At(l.texts));
-  for (const Matcher::Listed& l : m.gone) bytes += RowTexts::Size(m.previousTexts.At(l.texts));
-  ReportTexts strings(&report->texts, bytes);
+  // Rows that waited for a partner were found out of their order: they join the others
+  // by their place (`gone` is in order, by FetchRemoved).
+  auto byOrdinal = [](const Listed& a, const Listed& b) { return a.ordinal < b.ordinal; };
+  std::sort(m.late.begin(), m.late.end(), byOrdinal);
+  // Room for all the texts kept, more than those listed.
+  ReportTexts strings(&report->texts, m.currentTexts.Bytes() + m.previousTexts.Bytes());
   std::vector<double> percents;
+  percents.reserve(static_cast<std::size_t>(m.changed));
   std::vector<ProductChange>& changes = report->changes;
   changes.clear();
-  changes.reserve(m.listed.size() + m.gone.size());
+  changes.reserve(m.listed.Size() + m.late.size() + m.gone.size());
   host::platform::PreferLargePages(changes.data(), changes.capacity() * sizeof(ProductChange));
-  for (const Matcher::Listed& l : m.listed) {
+  auto list = [&](const Listed& l) {
     const char* texts = m.currentTexts.At(l.texts);
     LineAccumulator& acc = line(texts);
     changes.push_back(MakeChange(l, texts, strings));
     if (l.kind == ProductChange::Kind::Added) {
       ++acc.added;
-      continue;
+      return;
     }
     ++acc.changed;
     if (const auto p = changes.back().percent) {
       percents.push_back(*p);
       acc.percents.push_back(*p);
     }
-  }
-  for (const Matcher::Listed& l : m.gone) {
+  };
+  std::size_t late = 0;
+  m.listed.ForEach([&](const Listed& l) {
+    for (; late < m.late.size() && m.late[late].ordinal < l.ordinal; ++late) list(m.late[late]);
+    list(l);
+  });
+  for (; late < m.late.size(); ++late) list(m.late[late]);
+  for (const Listed& l : m.gone) {
     const char* texts = m.previousTexts.At(l.texts);
     ++line(texts).removed;
     changes.push_back(MakeChange(l, texts, strings));
