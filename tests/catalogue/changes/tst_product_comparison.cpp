@@ -80,7 +80,7 @@ struct Reference {
   std::int64_t added = 0, removed = 0, changed = 0, unchanged = 0, zeroPrice = 0;
   std::array<std::int64_t, 2> rows{}, brandAdded{}, brandChanged{}, brandUnchanged{}, brandRemoved{}, brandZero{};
   std::array<std::optional<double>, 2> brandMedian;
-  QStringList changes;  // "kind codigo old new", in the report's order
+  QStringList changes;  // "kind tipo/linha/codigo/descricao old new", in the report's order
   std::optional<double> median;
 
   Reference(const Products& before, const Products& after, const Brands& beforeBrands, const Brands& afterBrands) {
@@ -89,6 +89,9 @@ struct Reference {
     };
     auto brandOf = [](const Brands& b, size_t i) { return b && static_cast<std::int64_t>(i) < (*b)[0] ? 0 : 1; };
     auto cents = [](const std::optional<std::int64_t>& c) { return c ? QString::number(*c) : QStringLiteral("-"); };
+    auto texts = [](const Product& p) {
+      return QStringList{p.tipo.toString(), p.linha.toString(), p.codigo.toString(), p.descricao.toString()}.join('/');
+    };
     std::vector<bool> taken(before.size(), false);
     std::map<std::tuple<QString, QString, QString>, std::deque<size_t>> byKey;  // previous rows not taken yet
     for (size_t j = 0; j < before.size(); ++j) byKey[key(before[j])].push_back(j);
@@ -102,7 +105,7 @@ struct Reference {
       auto& waiting = byKey[key(now)];
       if (waiting.empty()) {
         ++added, ++brandAdded[brand];
-        changes << QStringLiteral("incluído %1 - %2").arg(now.codigo.toString(), cents(now.cents));
+        changes << QStringLiteral("incluído %1 - %2").arg(texts(now), cents(now.cents));
         continue;
       }
       const size_t j = waiting.front();
@@ -115,7 +118,7 @@ struct Reference {
         continue;
       }
       ++changed, ++brandChanged[brand];
-      changes << QStringLiteral("alterado %1 %2 %3").arg(now.codigo.toString(), cents(old), cents(now.cents));
+      changes << QStringLiteral("alterado %1 %2 %3").arg(texts(now), cents(old), cents(now.cents));
       if (old && now.cents && *old != 0) {
         const double p = static_cast<double>(*now.cents - *old) * 100.0 / static_cast<double>(*old);
         brandPercents[brand].push_back(p);
@@ -125,7 +128,7 @@ struct Reference {
     for (size_t j = 0; j < before.size(); ++j) {
       if (taken[j]) continue;
       ++removed, ++brandRemoved[brandOf(beforeBrands, j)];
-      changes << QStringLiteral("excluído %1 %2 -").arg(before[j].codigo.toString(), cents(before[j].cents));
+      changes << QStringLiteral("excluído %1 %2 -").arg(texts(before[j]), cents(before[j].cents));
     }
     median = PlainMedian(percents);
     for (int b = 0; b < 2; ++b) brandMedian[b] = PlainMedian(brandPercents[b]);
@@ -146,8 +149,8 @@ QStringList Listed(const catalogue::ChangeReport& r) {
   auto cents = [](const std::optional<std::int64_t>& c) { return c ? QString::number(*c) : QStringLiteral("-"); };
   QStringList out;
   for (const auto& c : r.changes) {
-    out << QStringLiteral("%1 %2 %3 %4")
-               .arg(catalogue::ChangeKindName(c.kind), c.codigo, cents(c.oldCents), cents(c.newCents));
+    const QString texts = QStringList{c.tipo.toString(), c.linha.toString(), c.codigo.toString(), c.descricao.toString()}.join('/');
+    out << QStringLiteral("%1 %2 %3 %4").arg(catalogue::ChangeKindName(c.kind), texts, cents(c.oldCents), cents(c.newCents));
   }
   return out;
 }
@@ -255,6 +258,14 @@ class TestProductComparison : public QObject {
     moved[25000].preco = 0.01;
     moved.push_back(N(A, L, "novo", 100));
     QTest::newRow("many rows") << many << moved << QList<int>{1, 1, 1, 29998};
+    // Runs of rows one side lacks, longer than a row looks ahead for its partner.
+    Products run(many.begin(), many.begin() + 3000), lessRun = run, moreRun = run, lessStart;
+    lessRun.erase(lessRun.begin() + 100, lessRun.begin() + 600);
+    for (int i = 0; i < 500; ++i) moreRun.insert(moreRun.begin() + 100, N(A, "N02", QStringLiteral("n%1").arg(i), 100));
+    lessStart.assign(run.begin() + 300, run.end());
+    QTest::newRow("a run removed") << run << lessRun << QList<int>{0, 500, 0, 2500};
+    QTest::newRow("a run added") << run << moreRun << QList<int>{500, 0, 0, 3000};
+    QTest::newRow("a run removed at the start") << run << lessStart << QList<int>{0, 300, 0, 2700};
     QTest::newRow("NULL key texts read as empty")
         << Products{P({}, {}, "9", 1.0, 100)} << Products{P("", "", "9", 1.0, 100)} << QList<int>{0, 0, 0, 1};
     QTest::newRow("text and missing prices")
@@ -333,6 +344,34 @@ class TestProductComparison : public QObject {
     };
     const Brands beforeBrands = brands(before.size()), afterBrands = brands(after.size());
     CheckAgainstReference(before, after, beforeBrands, afterBrands);
+  }
+
+  // Catalogues whose products table has no row ids are read in the order it keeps; the
+  // removed products' texts are still found again.
+  void withoutRowIds() {
+    Products before, after;
+    for (int i = 0; i < 400; ++i) {
+      Product p = N(i % 2 ? "A" : "Ç", "C01", QString::number(i), 100 + i);
+      p.descricao = QStringLiteral("descrição %1").arg(i);
+      before.push_back(p);
+      if (i % 7 == 3) continue;  // removed
+      if (i % 5 == 0) p = N("A", "C01", QString::number(i), 50 + i);
+      after.push_back(p);
+    }
+    WriteProducts(Path("before.mdb"), before);
+    WriteProducts(Path("after.mdb"), after);
+    for (const QString& name : {Path("before.mdb"), Path("after.mdb")}) {
+      testing::Exec(name,
+                    "CREATE TABLE Sem (n INTEGER PRIMARY KEY, Tipo, Linha, Descricao, Codigo, Preco) WITHOUT ROWID;"
+                    "INSERT INTO Sem SELECT rowid, Tipo, Linha, Descricao, Codigo, Preco FROM Produtos;"
+                    "DROP TABLE Produtos; ALTER TABLE Sem RENAME TO Produtos");
+    }
+    catalogue::ChangeReport report;
+    QString error;
+    QVERIFY2(catalogue::CompareCatalogues(Path("before.mdb"), Path("after.mdb"), &report, &error), qPrintable(error));
+    const Reference ref(before, after, std::nullopt, std::nullopt);
+    QCOMPARE(Listed(report), ref.changes);
+    QVERIFY(ref.removed > 50);
   }
 
   void unreadableSide() {
