@@ -52,7 +52,7 @@ struct ChangeReport {
   std::optional<double> medianPercent;
   std::vector<LineChanges> lines;      // by line code; lines with at least one change
   std::vector<ProductChange> changes;  // changed and added in the catalogue's order, then removed
-  QString texts;                       // the texts of `changes`, one after the other
+  QString texts;                       // the texts `changes` views, each product's four in a row
   std::vector<HistogramBin> histogram;
   std::vector<std::size_t> increases;  // indices into `changes`, largest first
   std::vector<std::size_t> decreases;

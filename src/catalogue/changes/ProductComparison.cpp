@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -87,8 +88,8 @@ struct RowTexts {
   }
 };
 
-// The texts of the rows the report will show, kept as the rows stream by: in blocks that
-// never move, so that neither side's texts are held whole and nothing is copied twice.
+// The texts of current rows that wait for a partner, kept as they were read: in blocks
+// that never move.
 class TextStore {
  public:
   // Where the copy of the texts at `at` is kept.
@@ -102,25 +103,76 @@ class TextStore {
     std::string& b = blocks_.back();
     const std::uint64_t handle = (static_cast<std::uint64_t>(blocks_.size() - 1) << 32) | b.size();
     b.append(at, n);
-    bytes_ += n;
     return handle;
   }
-  std::size_t Bytes() const { return bytes_; }  // of all the texts kept
   const char* At(std::uint64_t handle) const {
     return blocks_[static_cast<std::size_t>(handle >> 32)].data() + (handle & 0xFFFFFFFFu);
   }
 
  private:
-  static constexpr std::size_t kBlock = std::size_t{8} << 20;
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
   std::vector<std::string> blocks_;
-  std::size_t bytes_ = 0;
 };
 
-// With the details: a product the report lists, its texts in the comparison's store of
-// its side (for a removed one, until they are read again: where to read them).
+// The texts of the listed products, turned into one string as they are found: the
+// report keeps it, and each product's texts are views into it. One allocation instead
+// of four per product, and no copy of them on the way.
+class ReportTexts {
+ public:
+  // Where a row's texts were put: the first, and the length of each.
+  struct Placed {
+    std::uint64_t at = 0;
+    std::array<std::uint32_t, 4> sizes{};
+  };
+  // The texts at `row` (RowTexts), appended.
+  Placed Append(const char* row) {
+    // A text never has more UTF-16 units than UTF-8 bytes.
+    const std::size_t most = RowTexts::Size(row);
+    if (used_ + most > static_cast<std::size_t>(text_.size())) {
+      text_.resize(static_cast<qsizetype>(std::max({used_ * 2, used_ + most, kFirst})));
+      host::platform::PreferLargePages(text_.data(), static_cast<std::size_t>(text_.size()) * sizeof(QChar));
+    }
+    Placed placed{used_, {}};
+    QChar* const base = text_.data();
+    QChar* to = base + used_;
+    for (std::size_t i = 0; i < 4; ++i) {
+      std::uint32_t n = 0;
+      std::memcpy(&n, row, sizeof n);
+      row += sizeof n;
+      QChar* const start = to;
+      if (std::all_of(row, row + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (const char* c = row; c != row + n; ++c) *to++ = QChar(static_cast<char16_t>(*c));
+      } else {
+        // As QString::fromUtf8 reads it: what is not UTF-8 becomes a replacement character.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        to = decoder.appendToBuffer(to, QByteArrayView(row, static_cast<qsizetype>(n)));
+      }
+      placed.sizes[i] = static_cast<std::uint32_t>(to - start);
+      row += n;
+    }
+    used_ = static_cast<std::size_t>(to - base);
+    return placed;
+  }
+  // The string, cut to what was written.
+  QString Take() {
+    text_.truncate(static_cast<qsizetype>(used_));
+    return std::move(text_);
+  }
+
+ private:
+  // Room taken at once for the texts of some hundred thousand products: growing a string
+  // copies it, and room never written costs no memory.
+  static constexpr std::size_t kFirst = std::size_t{8} << 20;
+  QString text_;
+  std::size_t used_ = 0;
+};
+
+// With the details: a product the report lists, its texts in ReportTexts (for a removed
+// one, until they are read again: `texts` is where to read them).
 struct Listed {
   std::uint64_t texts;
   std::int64_t oldCents, newCents;
+  std::array<std::uint32_t, 4> sizes;
   std::uint32_t ordinal;  // its row's place on its side
   ProductChange::Kind kind;
 };
@@ -450,11 +502,13 @@ class Matcher {
     addresses.reserve(gone.size());
     for (const Listed& l : gone) addresses.push_back(static_cast<std::int64_t>(l.texts));
     std::size_t next = 0;
-    std::string texts;
+    std::string row;
     return reader.Fetch(addresses, [&](sqlite3_stmt* st) {
-      texts.clear();
-      RowTexts::Append(st, {0, 1, 2, 3}, &texts);
-      gone[next++].texts = previousTexts.Keep(texts.data());
+      row.clear();
+      RowTexts::Append(st, {0, 1, 2, 3}, &row);
+      const ReportTexts::Placed placed = reportTexts.Append(row.data());
+      gone[next].texts = placed.at;
+      gone[next++].sizes = placed.sizes;
     });
   }
 
@@ -463,11 +517,10 @@ class Matcher {
   std::int64_t previousRows = 0, currentRows = 0;
   // With the details: the changed and added products, those of rows that came in their
   // order (`listed`, by their place) and those of rows that waited (`late`, in no order),
-  // the removed ones, and the texts of those (in `currentTexts` and `previousTexts`) and
-  // of the current rows that waited.
+  // the removed ones, and the texts of them all.
   ListedBlocks listed;
   std::vector<Listed> late, gone;
-  TextStore currentTexts, previousTexts;
+  ReportTexts reportTexts;
 
  private:
   // How many previous rows a current row looks ahead for its partner before it waits.
@@ -512,15 +565,17 @@ class Matcher {
   void Remove(const KeyQueues::Row& before) {
     ++removed;
     ++brands[before.brand].removed;
-    if (details_) gone.push_back({before.texts, before.cents, kNoPrice, before.ordinal, ProductChange::Kind::Removed});
+    if (details_) gone.push_back({before.texts, before.cents, kNoPrice, {}, before.ordinal, ProductChange::Kind::Removed});
   }
   // `texts`: the current row's texts as read (it is the last one read), or null when
   // they were kept while it waited.
-  void List(const KeyQueues::Row& now, const char* texts, std::int64_t beforeCents, ProductChange::Kind kind) {
-    if (texts) {
-      listed.Push({currentTexts.Keep(texts), beforeCents, now.cents, now.ordinal, kind});
+  void List(const KeyQueues::Row& now, const char* read, std::int64_t beforeCents, ProductChange::Kind kind) {
+    const ReportTexts::Placed placed = reportTexts.Append(read ? read : waitingTexts_.At(now.texts));
+    const Listed l{placed.at, beforeCents, now.cents, placed.sizes, now.ordinal, kind};
+    if (read) {
+      listed.Push(l);
     } else {
-      late.push_back({now.texts, beforeCents, now.cents, now.ordinal, kind});
+      late.push_back(l);
     }
   }
   void Add(const KeyQueues::Row& now, const char* texts) {
@@ -577,7 +632,7 @@ class Matcher {
       missed_ = true;
     }
     if (!PreviousLeft()) return Add(now, texts);  // no previous row is left to pair with
-    if (details_) now.texts = currentTexts.Keep(texts);
+    if (details_) now.texts = waitingTexts_.Keep(texts);
     currentWaiting_.Push(row.key, now);
   }
 
@@ -597,6 +652,7 @@ class Matcher {
   bool missed_ = false;  // the last current row found no partner
   std::deque<Previous> ahead_;  // previous rows read, not taken yet
   KeyQueues previousWaiting_, currentWaiting_;
+  TextStore waitingTexts_;  // of the current rows in `currentWaiting_`
 };
 
 // The products per brand of a side when they are given and add up to its rows.
@@ -653,55 +709,16 @@ std::optional<std::int64_t> Price(std::int64_t cents) {
   return cents == kNoPrice ? std::nullopt : std::optional<std::int64_t>(cents);
 }
 
-// The texts of the listed products turned into one string, each product's texts views
-// into it: one allocation instead of four per product.
-class ReportTexts {
- public:
-  // Room for the texts of `rows`; a text never has more UTF-16 units than UTF-8 bytes.
-  ReportTexts(QString* into, std::size_t bytes) : into_(into) {
-    into->resize(static_cast<qsizetype>(bytes));
-    base_ = into->data();
-    host::platform::PreferLargePages(base_, bytes * sizeof(QChar));
-    at_ = base_;
-  }
-  QStringView Append(std::string_view utf8) {
-    QChar* const start = at_;
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-      for (const char c : utf8) *at_++ = QChar(static_cast<char16_t>(c));
-    } else {
-      // As QString::fromUtf8 reads it: what is not UTF-8 becomes a replacement character.
-      QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-      at_ = decoder.appendToBuffer(at_, QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    }
-    return {start, at_ - start};
-  }
-  // Cuts the string to what was written; the views follow it if it moved.
-  void Finish(std::vector<ProductChange>& changes) {
-    into_->truncate(at_ - base_);
-    const QChar* now = into_->constData();
-    if (now == base_) return;
-    auto follow = [&](QStringView& v) { v = QStringView(now + (v.data() - base_), v.size()); };
-    for (ProductChange& c : changes) {
-      follow(c.tipo);
-      follow(c.linha);
-      follow(c.codigo);
-      follow(c.descricao);
-    }
-  }
-
- private:
-  QString* into_;
-  QChar* base_;
-  QChar* at_;
-};
-
-ProductChange MakeChange(const Listed& l, const char* texts, ReportTexts& strings) {
+// `texts`: the report's string of texts.
+ProductChange MakeChange(const Listed& l, const QChar* texts) {
   ProductChange c;
   c.kind = l.kind;
-  c.tipo = strings.Append(RowTexts::Text(texts, 0));
-  c.linha = strings.Append(RowTexts::Text(texts, 1));
-  c.codigo = strings.Append(RowTexts::Text(texts, 2));
-  c.descricao = strings.Append(RowTexts::Text(texts, 3));
+  const QChar* at = texts + l.texts;
+  QStringView* const views[4] = {&c.tipo, &c.linha, &c.codigo, &c.descricao};
+  for (std::size_t i = 0; i < 4; ++i) {
+    *views[i] = QStringView(at, static_cast<qsizetype>(l.sizes[i]));
+    at += l.sizes[i];
+  }
   c.oldCents = Price(l.oldCents);
   c.newCents = Price(l.newCents);
   if (c.oldCents && c.newCents && *c.oldCents != 0) {
@@ -711,8 +728,8 @@ ProductChange MakeChange(const Listed& l, const char* texts, ReportTexts& string
 }
 
 // The report product by product: the changed and added products in the current side's
-// order, then the removed ones in the previous side's; the texts become strings only
-// for them.
+// order, then the removed ones in the previous side's; their texts were made strings as
+// they were found.
 void Detail(Matcher& m, ChangeReport* report) {
   report->previousRows = m.previousRows;
   report->currentRows = m.currentRows;
@@ -725,13 +742,15 @@ void Detail(Matcher& m, ChangeReport* report) {
     std::int64_t changed = 0, added = 0, removed = 0;
     std::vector<double> percents;
   };
+  struct HashView {
+    std::size_t operator()(QStringView v) const { return qHash(v); }
+  };
   std::vector<LineAccumulator> lines;
-  std::unordered_map<std::string_view, std::size_t> lineAt;
+  std::unordered_map<QStringView, std::size_t, HashView> lineAt;
   // Products of one line mostly come one after the other.
-  std::string_view lastCode;
+  QStringView lastCode;
   std::size_t lastAt = 0;
-  auto line = [&](const char* texts) -> LineAccumulator& {
-    const std::string_view code = RowTexts::Text(texts, 1);
+  auto line = [&](QStringView code) -> LineAccumulator& {
     if (lines.empty() || code != lastCode) {
       const auto [at, added] = lineAt.try_emplace(code, lines.size());
       if (added) lines.emplace_back();
@@ -744,8 +763,8 @@ void Detail(Matcher& m, ChangeReport* report) {
   // by their place (`gone` is in order, by FetchRemoved).
   auto byOrdinal = [](const Listed& a, const Listed& b) { return a.ordinal < b.ordinal; };
   std::sort(m.late.begin(), m.late.end(), byOrdinal);
-  // Room for all the texts kept, more than those listed.
-  ReportTexts strings(&report->texts, m.currentTexts.Bytes() + m.previousTexts.Bytes());
+  report->texts = m.reportTexts.Take();
+  const QChar* const texts = report->texts.constData();
   std::vector<double> percents;
   percents.reserve(static_cast<std::size_t>(m.changed));
   std::vector<ProductChange>& changes = report->changes;
@@ -753,9 +772,8 @@ void Detail(Matcher& m, ChangeReport* report) {
   changes.reserve(m.listed.Size() + m.late.size() + m.gone.size());
   host::platform::PreferLargePages(changes.data(), changes.capacity() * sizeof(ProductChange));
   auto list = [&](const Listed& l) {
-    const char* texts = m.currentTexts.At(l.texts);
-    LineAccumulator& acc = line(texts);
-    changes.push_back(MakeChange(l, texts, strings));
+    changes.push_back(MakeChange(l, texts));
+    LineAccumulator& acc = line(changes.back().linha);
     if (l.kind == ProductChange::Kind::Added) {
       ++acc.added;
       return;
@@ -773,21 +791,21 @@ void Detail(Matcher& m, ChangeReport* report) {
   });
   for (; late < m.late.size(); ++late) list(m.late[late]);
   for (const Listed& l : m.gone) {
-    const char* texts = m.previousTexts.At(l.texts);
-    ++line(texts).removed;
-    changes.push_back(MakeChange(l, texts, strings));
+    changes.push_back(MakeChange(l, texts));
+    ++line(changes.back().linha).removed;
   }
-  strings.Finish(changes);
 
   report->medianPercent = Median(percents);
-  // By line code, as its bytes sort.
-  std::vector<std::pair<std::string_view, std::size_t>> order(lineAt.begin(), lineAt.end());
+  // By line code, as its bytes (UTF-8) sort.
+  std::vector<std::pair<QByteArray, std::size_t>> order;
+  order.reserve(lineAt.size());
+  for (const auto& [code, at] : lineAt) order.emplace_back(code.toUtf8(), at);
   std::sort(order.begin(), order.end());
   report->lines.clear();
   for (auto& [code, at] : order) {
     LineAccumulator& acc = lines[at];
-    report->lines.push_back({QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())), acc.changed,
-                             acc.added, acc.removed, Median(std::move(acc.percents))});
+    report->lines.push_back({QString::fromUtf8(code), acc.changed, acc.added, acc.removed,
+                             Median(std::move(acc.percents))});
   }
   report->histogram = EmptyHistogram();
   for (const double p : percents) {
