@@ -59,13 +59,17 @@ enum class Texts { None, Kept, Address };
 // What the change report shows of a row: its texts (Tipo, Linha, Codigo, Descricao), each
 // after its length, one after the other.
 struct RowTexts {
-  static void Append(sqlite3_stmt* st, const int (&columns)[4], std::string* to) {
-    for (const int c : columns) {
-      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-      const auto n = static_cast<std::uint32_t>(p ? sqlite3_column_bytes(st, c) : 0);
+  static void Append(const std::array<QByteArrayView, 4>& texts, std::string* to) {
+    for (const QByteArrayView t : texts) {
+      const auto n = static_cast<std::uint32_t>(t.size());
       to->append(reinterpret_cast<const char*>(&n), sizeof n);
-      to->append(p ? p : "", n);
+      if (n) to->append(t.data(), n);
     }
+  }
+  static void Append(sqlite3_stmt* st, const int (&columns)[4], std::string* to) {
+    Append({ColumnUtf8(st, columns[0]), ColumnUtf8(st, columns[1]), ColumnUtf8(st, columns[2]),
+            ColumnUtf8(st, columns[3])},
+           to);
   }
   static std::size_t Size(const char* at) {
     std::size_t pos = 0;
@@ -75,16 +79,6 @@ struct RowTexts {
       pos += sizeof n + n;
     }
     return pos;
-  }
-  // 0 Tipo, 1 Linha, 2 Codigo, 3 Descricao
-  static std::string_view Text(const char* at, int which) {
-    for (int i = 0;; ++i) {
-      std::uint32_t n = 0;
-      std::memcpy(&n, at, sizeof n);
-      at += sizeof n;
-      if (i == which) return {at, n};
-      at += n;
-    }
   }
 };
 
@@ -302,14 +296,15 @@ class SideReader {
     }
     ++rows_;
     row->cents = Cents(PriceCents(st_, 3));
+    const std::array<QByteArrayView, 3> key = {ColumnUtf8(st_, 0), ColumnUtf8(st_, 1), ColumnUtf8(st_, 2)};
     QByteArray buffers[3];
-    const auto tipo = ColumnCp1252(st_, 0, &buffers[0]), linha = ColumnCp1252(st_, 1, &buffers[1]),
-               codigo = ColumnCp1252(st_, 2, &buffers[2]);
+    const auto tipo = Cp1252(key[0], &buffers[0]), linha = Cp1252(key[1], &buffers[1]),
+               codigo = Cp1252(key[2], &buffers[2]);
     const auto packed = tipo && linha && codigo ? Pack(*tipo, *linha, *codigo) : std::nullopt;
     row->key = packed ? *packed : LongKey();
     if (texts_ == Texts::Kept) {
       row->texts = static_cast<std::uint32_t>(texts->size());
-      RowTexts::Append(st_, {0, 1, 2, 4}, texts);
+      RowTexts::Append({key[0], key[1], key[2], ColumnUtf8(st_, 4)}, texts);
     } else if (texts_ == Texts::Address) {
       row->at = byPlace_ ? rows_ - 1 : sqlite3_column_int64(st_, 4);
     }

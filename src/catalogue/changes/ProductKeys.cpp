@@ -23,9 +23,12 @@ std::optional<PackedKey> Pack(QByteArrayView tipo, QByteArrayView linha, QByteAr
   return k;
 }
 
-std::optional<QByteArrayView> ColumnCp1252(sqlite3_stmt* st, int column, QByteArray* buffer) {
+QByteArrayView ColumnUtf8(sqlite3_stmt* st, int column) {
   const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-  const QByteArrayView utf8(t, t ? sqlite3_column_bytes(st, column) : 0);
+  return {t, t ? sqlite3_column_bytes(st, column) : 0};
+}
+
+std::optional<QByteArrayView> Cp1252(QByteArrayView utf8, QByteArray* buffer) {
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return utf8;
   const QString text = QString::fromUtf8(utf8);
   bool lossless = false;

@@ -35,10 +35,13 @@ struct HashKey {
 inline constexpr std::int64_t kNoPrice = std::numeric_limits<std::int64_t>::min();
 inline std::int64_t Cents(const std::optional<std::int64_t>& cents) { return cents ? *cents : kNoPrice; }
 
-// A text column of the catalogue in code page 1252, as the exports write it: the column's
-// own bytes when they are plain ASCII, else its text encoded into `buffer`. Nothing when
-// the code page cannot hold it (or the column is not valid UTF-8).
-std::optional<QByteArrayView> ColumnCp1252(sqlite3_stmt* st, int column, QByteArray* buffer);
+// A text column as the catalogue holds it (UTF-8); empty for NULL. Valid until the next row.
+QByteArrayView ColumnUtf8(sqlite3_stmt* st, int column);
+
+// A key text of the catalogue (`utf8`) in code page 1252, as the exports write it: its own
+// bytes when they are plain ASCII, else the text encoded into `buffer`. Nothing when the
+// code page cannot hold it (or it is not valid UTF-8).
+std::optional<QByteArrayView> Cp1252(QByteArrayView utf8, QByteArray* buffer);
 
 // Rows waiting for a partner, first in first out per key: rows of one key pair up in row
 // order, the first of one side with the first of the other. The keys are held in one
