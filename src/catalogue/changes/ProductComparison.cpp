@@ -252,7 +252,8 @@ class SideReader {
     if (addresses.empty()) return true;
     sqlite3_stmt* st = nullptr;
     // One reading for them all, not one per row (each would lock the file and look at it again).
-    const bool own = sqlite3_get_autocommit(db_) != 0 && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool own =
+        sqlite3_get_autocommit(db_) != 0 && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     int rc = SQLITE_OK;
     if (!byPlace_) {
       const QByteArray select = "SELECT Tipo, Linha, Codigo, Descricao FROM " + Table() + " WHERE rowid = ?";
@@ -560,7 +561,8 @@ class Matcher {
   void Remove(const KeyQueues::Row& before) {
     ++removed;
     ++brands[before.brand].removed;
-    if (details_) gone.push_back({before.texts, before.cents, kNoPrice, {}, before.ordinal, ProductChange::Kind::Removed});
+    if (details_)
+      gone.push_back({before.texts, before.cents, kNoPrice, {}, before.ordinal, ProductChange::Kind::Removed});
   }
   // `texts`: the current row's texts as read (it is the last one read), or null when
   // they were kept while it waited.

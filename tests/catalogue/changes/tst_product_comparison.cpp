@@ -149,8 +149,10 @@ QStringList Listed(const catalogue::ChangeReport& r) {
   auto cents = [](const std::optional<std::int64_t>& c) { return c ? QString::number(*c) : QStringLiteral("-"); };
   QStringList out;
   for (const auto& c : r.changes) {
-    const QString texts = QStringList{c.tipo.toString(), c.linha.toString(), c.codigo.toString(), c.descricao.toString()}.join('/');
-    out << QStringLiteral("%1 %2 %3 %4").arg(catalogue::ChangeKindName(c.kind), texts, cents(c.oldCents), cents(c.newCents));
+    const QString texts =
+        QStringList{c.tipo.toString(), c.linha.toString(), c.codigo.toString(), c.descricao.toString()}.join('/');
+    out << QStringLiteral("%1 %2 %3 %4")
+               .arg(catalogue::ChangeKindName(c.kind), texts, cents(c.oldCents), cents(c.newCents));
   }
   return out;
 }
