@@ -383,7 +383,7 @@ int main(int argc, char** argv) {
   std::printf("import into an empty catalogue:                      %7.3f s  %9.0f rows/s  peak RSS %.1f MB\n",
               best[2].seconds, count / best[2].seconds, best[2].maxRssKb / 1024.0);
   std::printf("ratio import / baseline: %.2f wall, %.2f cpu; into an empty catalogue %.2f wall, %.2f cpu "
-              "(goal <= 0.90); peak RSS goal < 64 MB\n",
+              "(goal <= 0.70); peak RSS goal < 64 MB\n",
               best[1].seconds / base.seconds, best[1].cpu / base.cpu, best[2].seconds / base.seconds,
               best[2].cpu / base.cpu);
   std::printf("copy taken on purpose: %.3f s (cpu %.3f s); one VACUUM INTO of the same catalogue: %.3f s "
