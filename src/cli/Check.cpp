@@ -137,10 +137,11 @@ class CheckingView : public TerminalView {
     if (!summary.WouldRefuseOrLose()) return true;
     if (summary.CannotImport()) {
       // Nothing lets these go on: an import without --check stops on them too.
-      Err(QStringLiteral("cromavel: a importação não foi feita: a verificação encontrou arquivos que não podem ser "
-                         "importados (acima). %1 %2\n")
-              .arg(catalogue::WhatToDo(summary), catalogue::texts::kCatalogueUnchanged)
-              .replace(QStringLiteral("  "), QStringLiteral(" ")));
+      QStringList said = {QStringLiteral("cromavel: a importação não foi feita: a verificação encontrou arquivos "
+                                         "que não podem ser importados (acima).")};
+      if (const QString todo = catalogue::WhatToDo(summary); !todo.isEmpty()) said << todo;
+      said << catalogue::texts::kCatalogueUnchanged;
+      Err(said.join(u' ') + u'\n');
     } else {
       Err(QStringLiteral("cromavel: a importação não foi feita: a verificação encontrou o que está acima. Corrija as "
                          "exportações, ou importe sem --check para importar assim mesmo. %1\n")

@@ -273,16 +273,23 @@ class TestCliCheckReport : public QObject {
     QVERIFY(second != first);
   }
 
+  // The "after" exports imported by the tool, then broken as `action` says (BrokenExports.h);
+  // the catalogue's bytes before anything else runs.
+  QByteArray ImportedThenBroken(const QString& action, const QString& target, const QByteArray& bytes) {
+    Copy("after");
+    [&] { QCOMPARE(Run({"import", "after/Cromavel", "after/Nuvarel"}).status, 0); }();
+    testing::broken::Apply(Path("after"), Path("Cromavel.mdb"), action, target, bytes);
+    return testing::ReadFile(Path("Cromavel.mdb"));
+  }
+
   void brokenExports_data() { testing::broken::AddRows(); }
   void brokenExports() {
     QFETCH(QString, action);
     QFETCH(QString, target);
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, flagged);
-    Copy("after");
-    QCOMPARE(Run({"import", "after/Cromavel", "after/Nuvarel"}).status, 0);
-    testing::broken::Apply(Path("after"), Path("Cromavel.mdb"), action, target, bytes);
-    const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
+    const QByteArray before = ImportedThenBroken(action, target, bytes);
+    if (QTest::currentTestFailed()) return;
 
     const Result r = Run({"check", "after/Cromavel", "after/Nuvarel", "--report", "ocorrencias.csv"});
     QCOMPARE(r.status, flagged.isEmpty() ? 0 : 1);
@@ -333,10 +340,8 @@ class TestCliCheckReport : public QObject {
     QFETCH(QString, file);
     QFETCH(QString, kind);
     QFETCH(QString, todo);
-    Copy("after");
-    QCOMPARE(Run({"import", "after/Cromavel", "after/Nuvarel"}).status, 0);
-    testing::broken::Apply(Path("after"), Path("Cromavel.mdb"), action, target, bytes);
-    const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
+    const QByteArray before = ImportedThenBroken(action, target, bytes);
+    if (QTest::currentTestFailed()) return;
 
     const Result checked = Run({"check", "after/Cromavel", "after/Nuvarel"});
     QCOMPARE(checked.status, 1);

@@ -1,13 +1,7 @@
 #include "catalogue/check/ExportCheck.h"
 
-#include <sqlite3.h>
-
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -33,7 +27,6 @@
 #include "catalogue/store/Table.h"
 #include "catalogue/run/Texts.h"
 #include "host/core/Cp1252.h"
-#include "host/core/Platform.h"
 
 namespace catalogue {
 namespace {
@@ -164,6 +157,7 @@ struct ExportCheck::State {
   ReadNotes* notes = nullptr;
   Database* work = nullptr;  // where the rows go
   QString unusable;          // why the catalogue could not be used, if it could not
+  bool barNext = false;      // the next finding reported stops the run (Stop)
   CodeLines codes;           // the product codes of the file being read
 
   // The shape of the file being read: its layout, how it ends, the lines that do not fit.
@@ -233,15 +227,26 @@ struct ExportCheck::State {
     progress->ShowProgress();
   }
   // The first thing that leaves the work file short of a whole catalogue, in the
-  // import's words; the reading goes on for the findings after it.
-  // The finding reported next is what stops it: no one may import around it.
+  // import's words; the reading goes on for the findings after it. The finding reported
+  // next is what stops it: no one may import around it.
   void Stop(const QString& message) {
     if (notes->stop.isEmpty()) notes->stop = message;
     barNext = true;
   }
-  bool barNext = false;
   void StopAtLine(qint64 line, const QString& why) {
     Stop(QStringLiteral("Erro na linha %1 do arquivo %2: %3.").arg(line).arg(Current().file, why));
+  }
+  // The file `shown` exists but would not open.
+  void OpenFailed(const QString& shown, const QString& why) {
+    Stop(QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(shown, why));
+    Report(0, 0, 0, FindingKind::ReadError, {}, QStringLiteral("o arquivo não pôde ser aberto: %1").arg(why), true);
+  }
+  // The catalogue refused the row of line `line` (`text`, as the export holds it).
+  void RefusedRow(qint64 line, QByteArrayView text, const QString& why) {
+    StopAtLine(line, why);
+    Report(line, 0, 0, FindingKind::RefusedRow, ShownCp1252(text),
+           QStringLiteral("o catálogo recusaria o registro: %1; a importação pararia nesta linha").arg(Reason(why)),
+           true);
   }
 
   // Starts the summary of a file whose rows go to `tableName`, shows its title and opens the file
@@ -254,8 +259,7 @@ struct ExportCheck::State {
     if (!BeginShape(shown, layout)) return false;
     QString why;
     if (!reader.Open(shown, &why)) {
-      Stop(QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(shown, why));
-      Report(0, 0, 0, FindingKind::ReadError, {}, QStringLiteral("o arquivo não pôde ser aberto: %1").arg(why), true);
+      OpenFailed(shown, why);
       return false;
     }
     if (!table.Open(*work, tableName, &why)) {
@@ -445,10 +449,7 @@ void ExportCheck::State::CheckReference(const QString& folder, const ReferenceFi
     }
     if (ok && !table.Update(&why)) {
       ok = false;
-      StopAtLine(number, why);
-      Report(number, 0, 0, FindingKind::RefusedRow, ShownCp1252(line),
-             QStringLiteral("o catálogo recusaria o registro: %1; a importação pararia nesta linha").arg(Reason(why)),
-             true);
+      RefusedRow(number, line, why);
     }
     stopped = stopped || !ok;
     if (!stopped) ++Current().rowsWritten;
@@ -473,8 +474,7 @@ bool ExportCheck::State::CheckFactors(const QString& folder, LineFactors* factor
   if (!BeginShape(shown, FactorLayout())) return false;
   QString why;
   if (!reader.Open(shown, &why)) {
-    Stop(QStringLiteral("Não foi possível abrir o arquivo %1: %2.").arg(shown, why));
-    Report(0, 0, 0, FindingKind::ReadError, {}, QStringLiteral("o arquivo não pôde ser aberto: %1").arg(why), true);
+    OpenFailed(shown, why);
     return false;
   }
   QHash<quint64, std::pair<qint64, QByteArray>> first;  // line code -> its first line and factor text
@@ -561,10 +561,7 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
   table.SetWriteBehind(true);
   auto refusedBehind = [&](const QString& reason, qint64 next) {
     const qint64 at = table.RefusedTag();
-    StopAtLine(at, reason);
-    Report(at, 0, 0, FindingKind::RefusedRow, ShownCp1252(LineAt(shown, at)),
-           QStringLiteral("o catálogo recusaria o registro: %1; a importação pararia nesta linha").arg(Reason(reason)),
-           true);
+    RefusedRow(at, LineAt(shown, at), reason);
     // The rows from the refused one on were counted as they were handed over, and are
     // not written.
     Current().rowsWritten -= next - at;
@@ -718,6 +715,14 @@ void ExportCheck::State::CheckChanges() {
   if (!notes->Complete() || summary->CannotImport()) return;
   QString why;
   summary->changes = JudgeWork(database, work->Handle(), {notes->products[0], notes->products[1]}, &why);
+  if (!why.isEmpty()) {
+    // The new catalogue could not be read back: nothing says what it holds.
+    StartFile(QFileInfo(database).fileName());
+    Stop(QStringLiteral("Não foi possível ler o catálogo novo para compará-lo com o atual: %1.").arg(why));
+    Report(0, 0, 0, FindingKind::UnusableCatalogue, {},
+           QStringLiteral("o catálogo novo não pôde ser lido para a comparação com o atual: %1").arg(Reason(why)), true);
+    return;
+  }
   const ExpectedChanges& c = summary->changes;
   if (!c.compared) return;
   StartFile(QFileInfo(database).fileName());
@@ -751,7 +756,6 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, Database&
   s.summary = summary;
   s.notes = notes;
   s.work = &work;
-  (void)error;
   s.CheckCatalogue();
   s.CheckBrands(cromavel, nuvarel);
 

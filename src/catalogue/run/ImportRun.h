@@ -56,7 +56,6 @@ class ImportRun {
   const std::array<qint64, 2>& ProductsWritten() const { return notes_.products; }
   // What the run built against the catalogue it replaced (or would replace).
   const ExpectedChanges& Changes() const { return summary_.changes; }
-  const CheckSummary& Summary() const { return summary_; }
 
  private:
   bool RunLocked(int lockWaitMs);

@@ -365,8 +365,10 @@ std::optional<Currency> Table::CurrencyValue(int field) const {
 }
 
 void Table::SetWriteBehind(bool on) {
-  if (!on) Flush();
-  if (!on) writer_.reset();
+  if (!on) {
+    Flush();
+    writer_.reset();
+  }
   writeBehind_ = on;
 }
 

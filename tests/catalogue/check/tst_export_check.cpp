@@ -93,6 +93,15 @@ class TestExportCheck : public QObject {
     return ok;
   }
 
+  // The catalogue as the unbroken "after" exports make it, those exports then broken as
+  // `action` says (BrokenExports.h); the catalogue's bytes before anything else runs.
+  QByteArray ImportedThenBroken(const QString& action, const QString& target, const QByteArray& bytes) {
+    testing::CopyFixture("after", dir_->path());
+    [&] { QVERIFY(Imported()); }();
+    testing::broken::Apply(dir_->path(), Path("Cromavel.mdb"), action, target, bytes);
+    return testing::ReadFile(Path("Cromavel.mdb"));
+  }
+
   const catalogue::FileSummary* File(const catalogue::CheckSummary& s, const QString& name) {
     for (const auto& f : s.files) {
       if (f.file == Path(name)) return &f;
@@ -248,11 +257,8 @@ class TestExportCheck : public QObject {
     QFETCH(QString, target);
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, flagged);
-    // The catalogue as the unbroken exports make it.
-    testing::CopyFixture("after", dir_->path());
-    QVERIFY(Imported());
-    testing::broken::Apply(dir_->path(), Path("Cromavel.mdb"), action, target, bytes);
-    const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
+    const QByteArray before = ImportedThenBroken(action, target, bytes);
+    if (QTest::currentTestFailed()) return;
 
     std::vector<catalogue::Finding> findings;
     const catalogue::CheckSummary summary = CheckNow(&findings);
@@ -296,10 +302,8 @@ class TestExportCheck : public QObject {
     QFETCH(QString, file);
     QFETCH(QString, kind);
     QFETCH(QString, todo);
-    testing::CopyFixture("after", dir_->path());
-    QVERIFY(Imported());
-    testing::broken::Apply(dir_->path(), Path("Cromavel.mdb"), action, target, bytes);
-    const QByteArray before = testing::ReadFile(Path("Cromavel.mdb"));
+    const QByteArray before = ImportedThenBroken(action, target, bytes);
+    if (QTest::currentTestFailed()) return;
 
     std::vector<catalogue::Finding> findings;
     const catalogue::CheckSummary summary = CheckNow(&findings);
