@@ -10,6 +10,8 @@
 //   copy      a copy of the catalogue taken on purpose (MakeBackup, as restore's tests
 //             use it), against one VACUUM INTO of the same catalogue (both made durable).
 // Prints the best time of ROUNDS rounds, rows per second, the ratios, and peak RSS.
+// With BENCH_KEEP set, the generated exports and catalogues stay in the temporary folder
+// (its name is bench_import.PID), for a profiler to run one child again.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -239,7 +241,7 @@ Times Baseline(const fs::path& dir, int count) {
 }
 
 // The catalogue of an earlier import, made once by the parent, that `import` and `copy`
-// start from.
+// start from (with the description that import wrote beside it).
 fs::path Previous(const fs::path& root) { return root / "previous" / "Cromavel.mdb"; }
 
 // Puts the earlier catalogue in `dir`, or a new empty one, and waits until the disk has
@@ -247,7 +249,11 @@ fs::path Previous(const fs::path& root) { return root / "previous" / "Cromavel.m
 void StartingCatalogue(const fs::path& dir, const fs::path& root, bool previous) {
   const fs::path db = dir / "Cromavel.mdb";
   if (previous) {
+    // With the description that import left beside it, as a shop's catalogue has it.
     fs::copy_file(Previous(root), db);
+    fs::path description = Previous(root);
+    description += ".json";
+    if (fs::exists(description)) fs::copy_file(description, dir / "Cromavel.mdb.json");
   } else {
     catalogue::CreateCatalogue(QString::fromStdString(db.string()));
   }
@@ -389,6 +395,6 @@ int main(int argc, char** argv) {
   std::printf("copy taken on purpose: %.3f s (cpu %.3f s); one VACUUM INTO of the same catalogue: %.3f s "
               "(cpu %.3f s); goal: copy <= VACUUM INTO\n",
               bestCopy.seconds, bestCopy.cpu, bestVacuum.seconds, bestVacuum.cpu);
-  fs::remove_all(root);
+  if (!std::getenv("BENCH_KEEP")) fs::remove_all(root);
   return 0;
 }

@@ -33,13 +33,29 @@ constexpr std::uint32_t kNone = ~std::uint32_t{0};
 // Rare: a lock per key costs nothing that matters.
 class LongKeys {
  public:
-  PackedKey Key(const std::string& text) {
+  // The key of a row whose Tipo, Linha and Codigo the catalogue holds as `utf8`.
+  PackedKey KeyOf(const std::array<QByteArrayView, 3>& utf8) {
+    QByteArray buffers[3];
+    const auto tipo = Cp1252(utf8[0], &buffers[0]), linha = Cp1252(utf8[1], &buffers[1]),
+               codigo = Cp1252(utf8[2], &buffers[2]);
+    const auto packed = tipo && linha && codigo ? Pack(*tipo, *linha, *codigo) : std::nullopt;
+    return packed ? *packed : Key(utf8);
+  }
+
+ private:
+  // The key's texts, each after its length, so that no two keys share one.
+  PackedKey Key(const std::array<QByteArrayView, 3>& utf8) {
+    std::string text;
+    for (const QByteArrayView t : utf8) {
+      const auto n = static_cast<std::uint32_t>(t.size());
+      text.append(reinterpret_cast<const char*>(&n), sizeof n);
+      text.append(t.data(), n);
+    }
     const std::lock_guard lock(mutex_);
     const auto [at, added] = numbers_.try_emplace(text, numbers_.size());
     return {at->second, kLongKey};
   }
 
- private:
   std::mutex mutex_;
   std::unordered_map<std::string, std::uint64_t> numbers_;
 };
@@ -298,11 +314,7 @@ class SideReader {
     ++rows_;
     row->cents = Cents(PriceCents(st_, 3));
     const std::array<QByteArrayView, 3> key = {ColumnUtf8(st_, 0), ColumnUtf8(st_, 1), ColumnUtf8(st_, 2)};
-    QByteArray buffers[3];
-    const auto tipo = Cp1252(key[0], &buffers[0]), linha = Cp1252(key[1], &buffers[1]),
-               codigo = Cp1252(key[2], &buffers[2]);
-    const auto packed = tipo && linha && codigo ? Pack(*tipo, *linha, *codigo) : std::nullopt;
-    row->key = packed ? *packed : LongKey();
+    row->key = longKeys_->KeyOf(key);
     if (texts_ == Texts::Kept) {
       row->texts = static_cast<std::uint32_t>(texts->size());
       RowTexts::Append({key[0], key[1], key[2], ColumnUtf8(st_, 4)}, texts);
@@ -323,18 +335,6 @@ class SideReader {
     return false;
   }
   QByteArray Table() const { return QuoteIdentifier(QString::fromUtf8(side_.schema)) + ".Produtos"; }
-  // The key's texts as the database holds them, each after its length, so that no two
-  // keys share one.
-  PackedKey LongKey() {
-    std::string text;
-    for (int c = 0; c < 3; ++c) {
-      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
-      const auto n = static_cast<std::uint32_t>(p ? sqlite3_column_bytes(st_, c) : 0);
-      text.append(reinterpret_cast<const char*>(&n), sizeof n);
-      text.append(p ? p : "", n);
-    }
-    return longKeys_->Key(text);
-  }
 
   const ProductSide& side_;
   const Texts texts_;
@@ -477,17 +477,8 @@ class Matcher {
     std::vector<double> percents;  // the price changes that are not 0
     std::int64_t zeros = 0;        // and the ones that are
   };
-  Matcher(Source& previous, Source& current, Brands previousBrands, Brands currentBrands, bool details)
-      : previous_(previous), current_(current), previousBrands_(previousBrands), currentBrands_(currentBrands),
-        details_(details) {}
-
-  void Run() {
-    Row row;
-    const char* texts = nullptr;
-    while (current_.Next(&row, &texts)) Arrive(row, texts);
-    if (current_.Reader().Failed()) return;
-    Drain();
-  }
+  Matcher(Source& previous, Brands previousBrands, bool details)
+      : previous_(previous), previousBrands_(previousBrands), details_(details) {}
 
   // With the details, after the reading: the texts of the removed rows read again from the
   // previous side, in its order. False when that side cannot be read.
@@ -600,9 +591,12 @@ class Matcher {
     }
   }
 
-  void Arrive(const Row& row, const char* texts) {
+
+ public:
+  // The next current row, of `brand`, with its texts as read (with the details).
+  void Arrive(const Row& row, const char* texts, std::uint8_t brand) {
     const auto ordinal = static_cast<std::uint32_t>(currentRows++);
-    KeyQueues::Row now{row.cents, ordinal, currentBrands_.Of(ordinal)};
+    KeyQueues::Row now{row.cents, ordinal, brand};
     BrandCounts& b = brands[now.brand];
     ++b.rows;
     if (row.cents == kNoPrice || row.cents == 0) {
@@ -641,9 +635,10 @@ class Matcher {
     currentWaiting_.ForEach([&](const KeyQueues::Row& r) { Add(r, nullptr); });
   }
 
+ private:
+
   Source& previous_;
-  Source& current_;
-  const Brands previousBrands_, currentBrands_;
+  const Brands previousBrands_;
   const bool details_;
   bool previousLeft_ = true;
   bool missed_ = false;  // the last current row found no partner
@@ -853,8 +848,12 @@ bool CompareProducts(const ProductSide& previous, const ProductSide& current, Ex
       after(current, keepTexts ? Texts::Kept : Texts::None, &longKeys);
   before.Start();
   after.Start();
-  Matcher matcher(before, after, BrandsOf(previous), BrandsOf(current), keepTexts);
-  matcher.Run();
+  Matcher matcher(before, BrandsOf(previous), keepTexts);
+  const Brands currentBrands = BrandsOf(current);
+  Row row;
+  const char* texts = nullptr;
+  while (after.Next(&row, &texts)) matcher.Arrive(row, texts, currentBrands.Of(matcher.currentRows));
+  if (!after.Reader().Failed()) matcher.Drain();
   before.Finish();
   after.Finish();
 
@@ -879,6 +878,50 @@ bool CompareProducts(const ProductSide& previous, const ProductSide& current, Ex
   }
   if (details) Detail(matcher, details);
   return true;
+}
+
+struct ProductStream::State {
+  explicit State(const ProductSide& side)
+      : previous(side), source(previous, Texts::None, &longKeys), matcher(source, BrandsOf(previous), false) {}
+  const ProductSide previous;
+  LongKeys longKeys;
+  Source source;
+  Matcher matcher;
+  std::array<std::int64_t, 2> perBrand{};
+};
+
+ProductStream::ProductStream(const ProductSide& previous) : state_(std::make_unique<State>(previous)) {
+  // A side given by a connection would be read on the caller's thread, row for row with
+  // the new ones: the catalogue is always given by its path here.
+  Q_ASSERT(previous.db == nullptr);
+  state_->source.Start();
+}
+
+ProductStream::~ProductStream() = default;
+
+void ProductStream::Add(QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo, std::optional<double> price,
+                        int brand) {
+  State& s = *state_;
+  const Row row{s.longKeys.KeyOf({tipo, linha, codigo}), Cents(PriceCents(price))};
+  const auto b = static_cast<std::uint8_t>(brand == 0 ? 0 : 1);
+  ++s.perBrand[b];
+  s.matcher.Arrive(row, nullptr, b);
+}
+
+std::int64_t ProductStream::Rows() const { return state_->matcher.currentRows; }
+
+bool ProductStream::Finish(ExpectedChanges* counts, QString* error, UnreadableSide* unreadable) {
+  State& s = *state_;
+  s.matcher.Drain();
+  s.source.Finish();
+  ProductSide current;
+  current.productsPerBrand = s.perBrand;
+  const SideReader& b = s.source.Reader();
+  *counts = Counts(s.previous, current, !b.Failed(), s.matcher);
+  if (unreadable) *unreadable = b.Failed() ? UnreadableSide::Previous : UnreadableSide::None;
+  if (!b.Failed()) return true;
+  if (error) *error = b.Error();
+  return false;
 }
 
 }  // namespace catalogue

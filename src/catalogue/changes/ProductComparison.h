@@ -6,9 +6,11 @@
 // it is given by its path; the rows are matched as they stream by, so that without the
 // details neither catalogue is held whole in memory.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "catalogue/changes/ChangeReport.h"
@@ -41,5 +43,31 @@ bool CompareProducts(const ProductSide& previous, const ProductSide& current, Ex
                      ChangeReport* details, QString* error);
 bool CompareProducts(const ProductSide& previous, const ProductSide& current, ExpectedChanges* counts,
                      ChangeReport* details, QString* error, UnreadableSide* unreadable);
+
+// The same comparison, without the details, of the catalogue `previous` (given by its path)
+// with the rows of a new one as they are written: the catalogue is read on a thread of
+// its own meanwhile, and each new row, handed over in row order, is matched at once, so
+// that the new rows need not be read back. Its counts are CompareProducts' over a
+// current side that holds the rows handed over.
+class ProductStream {
+ public:
+  explicit ProductStream(const ProductSide& previous);
+  ~ProductStream();
+  ProductStream(const ProductStream&) = delete;
+  ProductStream& operator=(const ProductStream&) = delete;
+
+  // The next new row: its Tipo, Linha and Codigo as the catalogue holds them (UTF-8, empty
+  // for none), its price (none for NULL), and the brand whose pass brought it (0
+  // Cromavel, 1 Nuvarel).
+  void Add(QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo, std::optional<double> price, int brand);
+  std::int64_t Rows() const;
+  // After the last row: the counts, as CompareProducts gives them (false, with `error`,
+  // when the catalogue could not be read). Once.
+  bool Finish(ExpectedChanges* counts, QString* error, UnreadableSide* unreadable = nullptr);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace catalogue

@@ -7,17 +7,32 @@
 
 namespace catalogue {
 
-// The catalogue's brands are told by its description while that fits it, and only then;
-// a description that no longer fits says the catalogue was changed since.
+namespace {
+
+// The catalogue's side of the judgement: its brands are told by its description while
+// that fits it, and only then.
+ProductSide CatalogueSide(const QString& database, history::Fit* fit) {
+  const auto facts = history::FittingFacts(database, fit);
+  ProductSide side;
+  side.path = database;
+  if (facts && facts->productsPerBrand) {
+    side.productsPerBrand = {{(*facts->productsPerBrand)[0], (*facts->productsPerBrand)[1]}};
+  }
+  return side;
+}
+
+// A description that no longer fits says the catalogue was changed since.
+void NoteFit(history::Fit fit, ExpectedChanges* counts) {
+  if (fit == history::Fit::Stale && counts->origin != ExpectedChanges::Origin::Known)
+    counts->origin = ExpectedChanges::Origin::Changed;
+}
+
+}  // namespace
+
 ExpectedChanges JudgeWork(const QString& database, sqlite3* work, const std::array<std::int64_t, 2>& written,
                           QString* error) {
   history::Fit fit = history::Fit::Missing;
-  const auto facts = history::FittingFacts(database, &fit);
-  ProductSide catalogueSide;
-  catalogueSide.path = database;
-  if (facts && facts->productsPerBrand) {
-    catalogueSide.productsPerBrand = {{(*facts->productsPerBrand)[0], (*facts->productsPerBrand)[1]}};
-  }
+  const ProductSide catalogueSide = CatalogueSide(database, &fit);
   ProductSide workSide;
   workSide.db = work;
   workSide.productsPerBrand = written;
@@ -28,8 +43,35 @@ ExpectedChanges JudgeWork(const QString& database, sqlite3* work, const std::arr
       unreadable == UnreadableSide::Current && error) {
     *error = why;
   }
-  if (fit == history::Fit::Stale && counts.origin != ExpectedChanges::Origin::Known)
-    counts.origin = ExpectedChanges::Origin::Changed;
+  NoteFit(fit, &counts);
+  return counts;
+}
+
+struct JudgeAsWritten::State {
+  explicit State(const QString& database) : stream(CatalogueSide(database, &fit)) {}
+  history::Fit fit = history::Fit::Missing;  // set before the stream starts
+  ProductStream stream;
+  std::array<std::int64_t, 2> added{};
+};
+
+JudgeAsWritten::JudgeAsWritten(const QString& database) : state_(std::make_unique<State>(database)) {}
+
+JudgeAsWritten::~JudgeAsWritten() = default;
+
+void JudgeAsWritten::Add(QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo, std::optional<double> price,
+                         int brand) {
+  if (!usable_) return;
+  state_->stream.Add(tipo, linha, codigo, price, brand);
+  ++state_->added[brand == 0 ? 0 : 1];
+}
+
+std::optional<ExpectedChanges> JudgeAsWritten::Result(const std::array<std::int64_t, 2>& written, bool storedAsBound) {
+  // The rows handed over must be the work file's, brand by brand, in its order.
+  if (!usable_ || !storedAsBound || state_->added != written) return std::nullopt;
+  usable_ = false;  // the stream is finished once
+  ExpectedChanges counts;
+  state_->stream.Finish(&counts, nullptr);  // an unreadable catalogue is not compared, as JudgeWork
+  NoteFit(state_->fit, &counts);
   return counts;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -25,6 +26,7 @@
 #include "catalogue/store/Schema.h"
 #include "catalogue/exports/ShownValue.h"
 #include "catalogue/store/Table.h"
+#include "catalogue/store/WrittenDigest.h"
 #include "catalogue/run/Texts.h"
 #include "host/core/Cp1252.h"
 
@@ -156,6 +158,8 @@ struct ExportCheck::State {
   CheckSummary* summary = nullptr;
   ReadNotes* notes = nullptr;
   Database* work = nullptr;  // where the rows go
+  // The judgement of the products against the catalogue, taken as they are written.
+  std::unique_ptr<JudgeAsWritten> judge;
   QString unusable;          // why the catalogue could not be used, if it could not
   bool barNext = false;      // the next finding reported stops the run (Stop)
   CodeLines codes;           // the product codes of the file being read
@@ -331,6 +335,7 @@ struct ExportCheck::State {
   void CheckCatalogue();
   void CheckBrands(const QString& cromavel, const QString& nuvarel);
   void CheckChanges();
+  void JudgeRow(const Table& table, const ProductFields& fields, int brand);
   void CheckReference(const QString& folder, const ReferenceFile& ref);
   bool CheckFactors(const QString& folder, LineFactors* factors);
   void CheckProducts(const QString& folder, const ProductFile& pf, bool applyFactors, bool factorsKnown,
@@ -687,6 +692,7 @@ void ExportCheck::State::CheckProducts(const QString& folder, const ProductFile&
                  .arg(ShownCp1252(linha)),
              true);
     }
+    if (!stopped) JudgeRow(table, fields, brand);
     if (!stopped && !table.Update(&why, number)) refusedBehind(why, number);
     if (!stopped) {
       ++Current().rowsWritten;
@@ -709,12 +715,45 @@ void ExportCheck::State::CheckBrands(const QString& cromavel, const QString& nuv
   notes->foreign.push_back(*mixUp);
 }
 
+void ExportCheck::State::JudgeRow(const Table& table, const ProductFields& fields, int brand) {
+  if (!judge) return;
+  // The values as they are bound, which the work file stores as they are where its
+  // written digest stands (checked at the end).
+  QByteArrayView key[3];
+  const ProductField keyFields[3] = {kTipo, kLinha, kCodigo};
+  for (int i = 0; i < 3; ++i) {
+    const RowCell& cell = table.BoundCell(fields[keyFields[i]]);
+    if (cell.state == RowCell::State::Text) {
+      key[i] = QByteArrayView(cell.text.data(), static_cast<qsizetype>(cell.text.size()));
+    } else if (cell.state != RowCell::State::Null && cell.state != RowCell::State::Unset) {
+      return judge->GiveUp();  // a number in a key column: stored as the engine decides
+    }
+  }
+  const RowCell& price = table.BoundCell(fields[kPreco]);
+  std::optional<double> value;
+  switch (price.state) {
+    case RowCell::State::Real: value = price.real; break;
+    case RowCell::State::Integer: value = static_cast<double>(price.integer); break;
+    case RowCell::State::Text: return judge->GiveUp();
+    default: break;
+  }
+  judge->Add(key[0], key[1], key[2], value, brand);
+}
+
 void ExportCheck::State::CheckChanges() {
   // A run that cannot swap its work file in changes nothing.
   summary->changes = {};
+  const std::unique_ptr<JudgeAsWritten> asWritten = std::move(judge);
   if (!notes->Complete() || summary->CannotImport()) return;
+  const std::array<std::int64_t, 2> written = {notes->products[0], notes->products[1]};
+  // Taken as the rows were written where the work file vouches that it stored them as
+  // they were handed over (no trigger, no default, no conversion of the engine's own);
+  // else read back from it.
+  const WrittenDigest* digest = work->Written();
+  const std::optional<ExpectedChanges> judged =
+      asWritten ? asWritten->Result(written, digest && !digest->Result().isEmpty()) : std::nullopt;
   QString why;
-  summary->changes = JudgeWork(database, work->Handle(), {notes->products[0], notes->products[1]}, &why);
+  summary->changes = judged ? *judged : JudgeWork(database, work->Handle(), written, &why);
   if (!why.isEmpty()) {
     // The new catalogue could not be read back: nothing says what it holds.
     StartFile(QFileInfo(database).fileName());
@@ -758,6 +797,8 @@ bool ExportCheck::Run(const QString& cromavel, const QString& nuvarel, Database&
   s.work = &work;
   s.CheckCatalogue();
   s.CheckBrands(cromavel, nuvarel);
+  // The catalogue is read for the judgement while the exports are.
+  s.judge = std::make_unique<JudgeAsWritten>(s.database);
 
   for (const bool first : {true, false}) {
     const QString& folder = first ? cromavel : nuvarel;

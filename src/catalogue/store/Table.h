@@ -88,6 +88,9 @@ class Table {
   QVariant Value(int field) const;
   std::optional<double> Number(int field) const;
   std::optional<Currency> CurrencyValue(int field) const;
+  // A field of the pending row (or of the current row when none is pending) as it is
+  // bound when the row is written.
+  const RowCell& BoundCell(int field) const { return Shown()[static_cast<size_t>(field)]; }
 
   // Writes the pending row. On failure the row stays pending and is not written.
   // With writes behind, a new row is handed to the writing thread and Update() returns

@@ -166,7 +166,7 @@ void WrittenDigest::Row(int index, std::int64_t rowid, const RowCell* cells, con
   ++rowsSeen_;
 }
 
-QByteArray WrittenDigest::Result() {
+QByteArray WrittenDigest::Result() const {
   if (!Following() || sqlite3_total_changes64(db_) - changesAtStart_ != std::int64_t(rowsSeen_)) return {};
   // Ended on a copy: rows may still follow.
   WrittenDigest end = *this;

@@ -47,7 +47,7 @@ class WrittenDigest {
   void Row(int index, std::int64_t rowid, const RowCell* cells, const std::vector<StoredAs>& storedAs);
 
   // The digest of the followed tables as they stand, or empty when it cannot vouch for it.
-  QByteArray Result();
+  QByteArray Result() const;
 
  private:
   void EnterTable(int index);

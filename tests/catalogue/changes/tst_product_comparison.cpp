@@ -203,7 +203,30 @@ class TestProductComparison : public QObject {
     catalogue::ChangeReport plain;
     QVERIFY2(catalogue::CompareCatalogues(Path("before.mdb"), Path("after.mdb"), &plain, &error), qPrintable(error));
     QCOMPARE(Listed(plain), ref.changes);
-    for (const catalogue::ExpectedChanges* c : {&counts, &alone}) {
+    std::vector<const catalogue::ExpectedChanges*> all = {&counts, &alone};
+    // The same counts with the current rows handed over one by one as an import writes
+    // them (texts and prices bound as such), each with its brand.
+    catalogue::ExpectedChanges streamed;
+    const bool plainValues = std::all_of(after.begin(), after.end(), [](const Product& p) {
+      for (const QVariant* v : {&p.tipo, &p.linha, &p.codigo}) {
+        if (!v->isNull() && v->typeId() != QMetaType::QString) return false;
+      }
+      return p.preco.isNull() || p.preco.typeId() == QMetaType::Double;
+    });
+    if (plainValues && AddsUp(afterBrands, after.size())) {
+      catalogue::ProductStream stream(previous);
+      for (std::size_t i = 0; i < after.size(); ++i) {
+        const Product& p = after[i];
+        const QByteArray tipo = p.tipo.toString().toUtf8(), linha = p.linha.toString().toUtf8(),
+                         codigo = p.codigo.toString().toUtf8();
+        stream.Add(tipo, linha, codigo, p.preco.isNull() ? std::nullopt : std::optional<double>(p.preco.toDouble()),
+                   static_cast<std::int64_t>(i) < (*afterBrands)[0] ? 0 : 1);
+      }
+      QCOMPARE(stream.Rows(), static_cast<std::int64_t>(after.size()));
+      QVERIFY2(stream.Finish(&streamed, &error), qPrintable(error));
+      all.push_back(&streamed);
+    }
+    for (const catalogue::ExpectedChanges* c : all) {
       QCOMPARE(c->currentRows, static_cast<std::int64_t>(before.size()));
       QCOMPARE(c->newRows, static_cast<std::int64_t>(after.size()));
       QCOMPARE(c->compared, !before.empty());

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "catalogue/history/History.h"
 #include "catalogue/run/ImportRun.h"
+#include "catalogue/store/Database.h"
 #include "catalogue/store/Schema.h"
 #include "host/core/PrivateProfile.h"
 
@@ -309,14 +310,25 @@ class TestOnePass : public QObject {
 
   void forecastIsTheOutcome_data() {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed : {1u, 2u, 3u, 7u, 42u, 1234u, 98765u, 31337u}) QTest::addRow("seed %u", seed) << seed;
+    // A trigger of the catalogue's on Produtos is made in the work file too and changes
+    // rows as they are written: what was handed over is then not what is stored.
+    QTest::addColumn<bool>("trigger");
+    for (quint32 seed : {1u, 2u, 3u, 7u, 42u, 1234u, 98765u, 31337u}) QTest::addRow("seed %u", seed) << seed << false;
+    for (quint32 seed : {5u, 77u}) QTest::addRow("seed %u, a trigger that reprices rows", seed) << seed << true;
   }
   void forecastIsTheOutcome() {
     QFETCH(quint32, seed);
+    QFETCH(bool, trigger);
     ExportMaker maker(seed);
     BrandExport first[2];
     PreviousImport(maker, first);
     if (QTest::currentTestFailed()) return;
+    if (trigger) {
+      Database db;
+      QVERIFY(db.Open(db_));
+      QVERIFY(db.Execute("CREATE TRIGGER reprice AFTER INSERT ON Produtos BEGIN UPDATE Produtos SET Preco = "
+                         "Preco + 1 WHERE rowid = new.rowid AND new.rowid % 7 = 0; END"));
+    }
     const std::array<qint64, 2> before = {ProductLines(first[0]), ProductLines(first[1])};
     QCOMPARE(DescribedBrands(), before);
 
