@@ -101,23 +101,21 @@ void WriteBehind::Run() {
 
 void WriteBehind::Write(Batch& batch) {
   QString why;
-  for (std::size_t r = 0; r < batch.rows; ++r) {
-    bool ok = false;
-    try {
-      ok = inserter_.Insert(batch.cells.data() + r * fields_, &why);
-    } catch (const std::exception&) {
-      why = QStringLiteral("falta memória");
-    }
-    if (!ok) {
-      // The rows after a refused one are never written.
-      std::lock_guard lock(mutex_);
-      refused_ = true;
-      error_ = why;
-      refusedTag_ = batch.tags[r];
-      refusedSeen_.store(true, std::memory_order_release);
-      return;
-    }
+  std::size_t refused = 0;
+  bool ok = false;
+  try {
+    ok = inserter_.InsertRows(batch.cells.data(), batch.rows, &why, &refused);
+  } catch (const std::exception&) {
+    // The run stops at the first row the batch had not written.
+    why = QStringLiteral("falta memória");
   }
+  if (ok) return;
+  // The rows after a refused one are never written.
+  std::lock_guard lock(mutex_);
+  refused_ = true;
+  error_ = why;
+  refusedTag_ = batch.tags[refused];
+  refusedSeen_.store(true, std::memory_order_release);
 }
 
 }  // namespace catalogue

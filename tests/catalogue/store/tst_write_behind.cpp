@@ -56,7 +56,12 @@ bool WriteRow(Table& t, const QList<Value>& values, std::int64_t tag, QString* w
   return t.Update(why, tag);
 }
 
-QList<Value> Row(int i) {
+// With `runs`, the set and unset fields change in runs of rows, as from one export
+// file to the next (rows of one shape are written many to a statement); else from row
+// to row.
+QList<Value> Row(int i, bool runs = false) {
+  const bool blobSet = runs ? (i / 40) % 2 == 1 : i % 4 != 0;
+  const bool number = runs ? (i / 50) % 3 != 0 : i % 3 != 0;
   // A spread of what the import writes: texts, whole and broken numbers, dates, nulls.
   return {{TextCell, QStringLiteral("Côr %1").arg(i % 97), 0},
           {NumberCell, {}, double(i * 7 - 300)},
@@ -64,8 +69,8 @@ QList<Value> Row(int i) {
           {NumberCell, {}, i % 2 ? i / 4.0 : double(i)},
           {i % 5 ? TextCell : Null, QStringLiteral("%1/05/2001").arg(1 + i % 28), 0},
           {NumberCell, {}, i / 100.0},
-          {i % 4 ? TextCell : Unset, QStringLiteral("b%1").arg(i), 0},
-          {i % 3 ? NumberCell : TextCell, QStringLiteral("u"), i * 0.5},
+          {blobSet ? TextCell : Unset, QStringLiteral("b%1").arg(i), 0},
+          {number ? NumberCell : TextCell, QStringLiteral("u"), i * 0.5},
           {Unset, {}, 0},
           {TextCell, QStringLiteral("k"), 0}};
 }
@@ -134,7 +139,13 @@ class TestWriteBehind : public QObject {
 
   // The same rows written with and without the second thread are stored the same, value
   // for value and type for type; a value read back from the pending row works either way.
+  void sameRowsWithAndWithoutSecondThread_data() {
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("shapes change from row to row") << false;
+    QTest::newRow("shapes change in runs of rows") << true;
+  }
   void sameRowsWithAndWithoutSecondThread() {
+    QFETCH(bool, runs);
     QStringList stored[2];
     for (const bool behind : {false, true}) {
       const QString path = MakeDatabase(behind ? QStringLiteral("b.db") : QStringLiteral("a.db"));
@@ -147,7 +158,7 @@ class TestWriteBehind : public QObject {
       for (int i = 0; i < 1500; ++i) {
         QString why;
         t.AddNew();
-        const QList<Value> values = Row(i);
+        const QList<Value> values = Row(i, runs);
         t.SetNumber(2, values[2].number);
         QCOMPARE(t.Number(2), std::optional<double>(values[2].number));
         QVERIFY2(WriteRow(t, values, i + 1, &why), qPrintable(why));
@@ -169,16 +180,20 @@ class TestWriteBehind : public QObject {
     QTest::addColumn<bool>("behind");
     QTest::addColumn<int>("special");  // 0 none, 1 default used, 2 minus zero, 3 tables out of order
     QTest::addColumn<bool>("vouches");
-    QTest::newRow("direct") << false << 0 << true;
-    QTest::newRow("written behind") << true << 0 << true;
-    QTest::newRow("a default taken") << true << 1 << false;
-    QTest::newRow("minus zero in a REAL column") << true << 2 << false;
-    QTest::newRow("a table written again after the next") << false << 3 << false;
+    QTest::addColumn<bool>("runs");  // Row()'s
+    QTest::newRow("direct") << false << 0 << true << false;
+    QTest::newRow("written behind") << true << 0 << true << false;
+    QTest::newRow("written behind, many rows to a statement") << true << 0 << true << true;
+    QTest::newRow("a default taken") << true << 1 << false << false;
+    QTest::newRow("a default taken among many rows to a statement") << true << 1 << false << true;
+    QTest::newRow("minus zero in a REAL column") << true << 2 << false << true;
+    QTest::newRow("a table written again after the next") << false << 3 << false << false;
   }
   void digestAsWrittenEqualsFileDigest() {
     QFETCH(bool, behind);
     QFETCH(int, special);
     QFETCH(bool, vouches);
+    QFETCH(bool, runs);
     const QString path = MakeDatabase(QStringLiteral("d.db"));
     Database db;
     QVERIFY(db.Open(path));
@@ -207,7 +222,7 @@ class TestWriteBehind : public QObject {
       QVERIFY(t.Open(db, QStringLiteral("Produtos")));
       t.SetWriteBehind(behind);
       for (int i = 0; i < 700; ++i) {
-        QList<Value> values = Row(i);
+        QList<Value> values = Row(i, runs);
         if (special == 1 && i == 500) values[9] = {Unset, {}, 0};
         if (special == 2 && i == 500) values[2] = {NumberCell, {}, -0.0};
         QString why;
