@@ -148,9 +148,9 @@ bool WriteDescription(const QString& file, Description d, bool stamp, QString* e
   return ok;
 }
 
-bool ReadContents(Database& db, Facts* facts, QString* error) {
+bool ReadContents(Database& db, Facts* facts, QString* error, const KnownRows& known) {
   BackupSummary summary;
-  if (!CountTableRows(db.Handle(), &summary, error)) return false;
+  if (!CountTableRows(db.Handle(), &summary, error, known)) return false;
   facts->tables = summary.tables;
   facts->packaging.reset();
   if (PackagingPrices prices; ReadPackagingPrices(db, &prices)) facts->packaging = prices;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "catalogue/run/Backup.h"
 #include "catalogue/store/PackagingPrices.h"
 
 struct sqlite3;
@@ -69,8 +70,9 @@ std::optional<Description> OwnDescription(const QString& copy);
 // `d.size` and `d.modifiedMs` are taken from `file` when `stamp` is true.
 bool WriteDescription(const QString& file, Description d, bool stamp, QString* error = nullptr);
 
-// Reads from an open catalogue its rows per table and its packaging prices.
-bool ReadContents(Database& db, Facts* facts, QString* error = nullptr);
+// Reads from an open catalogue its rows per table and its packaging prices; the rows of
+// the tables in `known` (CountTableRows) are taken from it.
+bool ReadContents(Database& db, Facts* facts, QString* error = nullptr, const KnownRows& known = {});
 
 // "Importação", "Restauração" or "desconhecida".
 QString KindName(Event::Kind kind);

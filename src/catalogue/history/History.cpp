@@ -100,7 +100,7 @@ QByteArray DigestOf(const Entry& e) {
 
 }  // namespace
 
-std::optional<Facts> FittingFacts(const QString& database, Fit* fit) {
+std::optional<Facts> FittingFacts(const QString& database, Fit* fit, KnownRows* counted) {
   Fit dummy;
   Fit& said = fit ? *fit : dummy;
   said = Fit::Missing;
@@ -109,11 +109,15 @@ std::optional<Facts> FittingFacts(const QString& database, Fit* fit) {
   said = Fit::Stale;
   BackupSummary now;
   if (!ReadBackupSummary(database, &now)) return std::nullopt;
-  Facts counted;
-  counted.tables = now.tables;
+  Facts rows;
+  rows.tables = now.tables;
   for (const QString& table : RefilledTables())
-    if (counted.Rows(table) != d->facts.Rows(table)) return std::nullopt;
+    if (rows.Rows(table) != d->facts.Rows(table)) return std::nullopt;
   said = Fit::Fits;
+  if (counted) {
+    counted->clear();
+    for (const auto& [table, n] : now.tables) counted->insert(table.toCaseFolded(), n);
+  }
   return d->facts;
 }
 

@@ -28,7 +28,8 @@ enum class Fit {
 // fits it: the same rows in each table an import refills as when it was written. The rows
 // are counted, not read: a catalogue another program changed since without changing its
 // counts is not told apart. Nothing, `fit` saying why, when it is missing or does not fit.
-std::optional<Facts> FittingFacts(const QString& database, Fit* fit = nullptr);
+// `counted` (optional): the rows of every table as they were counted for that.
+std::optional<Facts> FittingFacts(const QString& database, Fit* fit = nullptr, KnownRows* counted = nullptr);
 
 // Copies kept in all, the newest included.
 inline constexpr int kKept = 5;

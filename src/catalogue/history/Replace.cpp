@@ -21,11 +21,13 @@ bool ReplaceCatalogue(const QString& database, CatalogueHold* hold, const Replac
     // Its digest comes from its description while that still fits it (the rows of every
     // refilled table counted as they were when it was made): reading a million rows
     // again would cost the import half its time. Otherwise it is read here.
-    const auto known = FittingFacts(database);
+    // Its rows were counted for that, under the hold: not counted again.
+    KnownRows counted;
+    const auto known = FittingFacts(database, nullptr, &counted);
     old.digest = !r.heldDigest.isEmpty()                   ? r.heldDigest
                  : known && !known->digest.isEmpty()       ? known->digest
                                                            : CatalogueDigest(hold->Handle(), "main", &why);
-    if (old.digest.isEmpty() || !ReadContents(hold->Db(), &old, &why)) {
+    if (old.digest.isEmpty() || !ReadContents(hold->Db(), &old, &why, known ? counted : KnownRows())) {
       if (error) *error = QStringLiteral("não foi possível ler o catálogo %1: %2").arg(database, why);
       return false;
     }

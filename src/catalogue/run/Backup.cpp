@@ -45,7 +45,7 @@ sqlite3* OpenExistingCopy(const QString& backup, QString* error) {
 
 }  // namespace
 
-bool CountTableRows(sqlite3* db, BackupSummary* summary, QString* error) {
+bool CountTableRows(sqlite3* db, BackupSummary* summary, QString* error, const KnownRows& known) {
   sqlite3_stmt* st = nullptr;
   QStringList tables;
   int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
@@ -56,6 +56,10 @@ bool CountTableRows(sqlite3* db, BackupSummary* summary, QString* error) {
   sqlite3_finalize(st);
   summary->tables.clear();
   for (const QString& table : tables) {
+    if (const auto at = known.constFind(table.toCaseFolded()); at != known.cend()) {
+      summary->tables.append({table, *at});
+      continue;
+    }
     const QByteArray sql = "SELECT count(*) FROM " + QuoteIdentifier(table);
     rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
     if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {

@@ -4,6 +4,7 @@
 // of the history), itself an SQLite database with the catalogue's tables.
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <utility>
@@ -31,8 +32,12 @@ struct BackupSummary {
 // copy through the swap instead; this serves a copy taken on purpose.)
 bool MakeBackup(const QString& database, QString* error = nullptr);
 
-// Counts the rows of every table of `db` into `summary->tables`.
-bool CountTableRows(sqlite3* db, BackupSummary* summary, QString* error = nullptr);
+// Rows per table already known (by the table's case-folded name), not counted again.
+using KnownRows = QHash<QString, qint64>;
+
+// Counts the rows of every table of `db` into `summary->tables`; those of the tables in
+// `known` are taken from it (counting a million rows reads every page of the table).
+bool CountTableRows(sqlite3* db, BackupSummary* summary, QString* error = nullptr, const KnownRows& known = {});
 
 // Reads the date and the row counts of the copy at `backup`.
 bool ReadBackupSummary(const QString& backup, BackupSummary* summary, QString* error = nullptr);

@@ -48,7 +48,8 @@ bool ImportRun::SwapWorkFile(QString* message) {
   bool ok = !r.made.digest.isEmpty() && hold.Take(files_.database, &why) && work_.Finish(&why);
   if (ok) {
     Database made;
-    ok = made.Open(r.work, &why) && history::ReadContents(made, &r.made, &why);
+    // The rows of the refilled tables were counted as they were written.
+    ok = made.Open(r.work, &why) && history::ReadContents(made, &r.made, &why, work_.WrittenRows());
   }
   history::Replaced replaced;
   if (ok) {

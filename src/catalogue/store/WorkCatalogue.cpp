@@ -74,6 +74,7 @@ bool WorkCatalogue::Create(const QString& database, const QString& work, const Q
   database_ = database;
   work_ = work;
   refilledNow_.clear();
+  writtenRows_.clear();
   refilled_ = refilled;
   schema_.clear();
   QSet<QString> refilledTables;
@@ -274,6 +275,7 @@ bool WorkCatalogue::Finish(QString* error) {
     SetError(error, QStringLiteral("o arquivo %1 não está aberto").arg(work_));
     return false;
   }
+  writtenRows_ = written_.Rows();
   written_.Stop();
   db_.SetWrittenDigest(nullptr);
   if (!CopyKeptRows(error)) return false;

@@ -6,6 +6,7 @@
 // then is the work file swapped in (CatalogueSwap.h). Nobody opens the work file before
 // that, so it is written without a journal on disk and without a flush per transaction;
 // it is flushed once, at the end. Written in table order, it is compact as it stands.
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,9 @@ class WorkCatalogue {
   // rows were written when that saw every write, read from the file otherwise. Empty on
   // failure, with `error` saying why.
   QByteArray RowsDigest(QString* error = nullptr);
+  // After Finish(): the rows of each refilled table (by its case-folded name) where they
+  // were all seen as they were written; empty otherwise.
+  const QHash<QString, qint64>& WrittenRows() const { return writtenRows_; }
 
   // Removes the work file (a cancelled run, a failure before the swap).
   void Discard();
@@ -71,6 +75,7 @@ class WorkCatalogue {
 
   Database db_;
   WrittenDigest written_;
+  QHash<QString, qint64> writtenRows_;
   QString database_;
   QString work_;
   QList<Entry> schema_;

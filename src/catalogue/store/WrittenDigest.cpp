@@ -96,7 +96,10 @@ int WrittenDigest::Follows(const QString& table) const {
 void WrittenDigest::EnterTable(int index) {
   // Each table: its name, its rows, their count; the tables between get no rows.
   while (current_ < index) {
-    if (current_ >= 0) hash_.Word(rowsInTable_);
+    if (current_ >= 0) {
+      hash_.Word(rowsInTable_);
+      rowsPerTable_.push_back(rowsInTable_);
+    }
     ++current_;
     const QByteArray name = tables_[current_].toUtf8();
     hash_.Bytes(name.constData(), std::size_t(name.size()));
@@ -164,6 +167,17 @@ void WrittenDigest::Row(int index, std::int64_t rowid, const RowCell* cells, con
   lastRowid_ = rowid;
   ++rowsInTable_;
   ++rowsSeen_;
+}
+
+QHash<QString, qint64> WrittenDigest::Rows() const {
+  QHash<QString, qint64> rows;
+  if (Result().isEmpty()) return rows;
+  for (qsizetype i = 0; i < tables_.size(); ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const std::uint64_t n = at < rowsPerTable_.size() ? rowsPerTable_[at] : i == current_ ? rowsInTable_ : 0;
+    rows.insert(tables_[i].toCaseFolded(), static_cast<qint64>(n));
+  }
+  return rows;
 }
 
 QByteArray WrittenDigest::Result() const {

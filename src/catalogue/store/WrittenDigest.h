@@ -13,6 +13,7 @@
 // of changed rows equal to the rows it saw. Otherwise Result() is empty and the caller
 // reads the file.
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
@@ -48,6 +49,9 @@ class WrittenDigest {
 
   // The digest of the followed tables as they stand, or empty when it cannot vouch for it.
   QByteArray Result() const;
+  // The rows of each followed table (by its case-folded name) where it vouches for the
+  // digest; empty otherwise.
+  QHash<QString, qint64> Rows() const;
 
  private:
   void EnterTable(int index);
@@ -58,6 +62,7 @@ class WrittenDigest {
   int current_ = -1;  // the table whose rows are being fed
   std::int64_t lastRowid_ = 0;
   std::uint64_t rowsInTable_ = 0;
+  std::vector<std::uint64_t> rowsPerTable_;  // of the tables left behind
   std::uint64_t rowsSeen_ = 0;
   std::int64_t changesAtStart_ = 0;
   bool spoiled_ = true;

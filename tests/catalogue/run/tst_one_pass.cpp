@@ -13,6 +13,7 @@
 
 #include "TestSupport.h"
 #include "catalogue/history/History.h"
+#include "catalogue/run/Backup.h"
 #include "catalogue/run/ImportRun.h"
 #include "catalogue/store/Database.h"
 #include "catalogue/store/Schema.h"
@@ -294,6 +295,15 @@ class TestOnePass : public QObject {
 
   QString SnapshotPath() { return root_ + QStringLiteral("/antes/Cromavel.mdb"); }
 
+  // The rows per table that the description beside `file` tells are those of the file.
+  static void DescribedAsCounted(const QString& file) {
+    const auto described = history::ReadDescription(file);
+    QVERIFY2(described, qPrintable(file));
+    BackupSummary counted;
+    QVERIFY(ReadBackupSummary(file, &counted));
+    QCOMPARE(described->facts.tables, counted.tables);
+  }
+
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
@@ -359,6 +369,9 @@ class TestOnePass : public QObject {
 
     const std::array<qint64, 2> after = {ProductLines(next[0]), ProductLines(next[1])};
     QCOMPARE(DescribedBrands(), after);
+    // The new catalogue and the one kept are described with the rows they hold.
+    DescribedAsCounted(db_);
+    DescribedAsCounted(BackupPath(db_));
     const Difference made = Compare(Products(SnapshotPath()), before[0], Products(db_), after[0]);
     QCOMPARE(Text(Shown(shown)), Text(made));
     QCOMPARE(Text(Shown(checked.changes)), Text(made));
