@@ -106,20 +106,23 @@ sqlite3_stmt* RowInserter::RunStatement(std::uint64_t mask, const RowCell* cells
   return st;
 }
 
-bool RowInserter::InsertRows(const RowCell* cells, std::size_t rows, QString* error, std::size_t* refused) {
+bool RowInserter::InsertRows(const RowCell* const* rows, std::size_t count, QString* error, std::size_t* refused) {
   const std::size_t fields = quoted_.size();
   std::size_t r = 0;
-  while (r < rows) {
+  while (r < count) {
     if (refused) *refused = r;  // kept up to date: an exception leaves it at the first row not written
-    const RowCell* first = cells + r * fields;
-    const std::uint64_t mask = Shape(first);
+    const RowCell* const* first = rows + r;
+    const std::uint64_t mask = Shape(first[0]);
     std::size_t run = 1;
-    while (run < kRowsPerStatement && r + run < rows && Shape(first + run * fields) == mask) ++run;
-    sqlite3_stmt* st = db_ && run == kRowsPerStatement && fields <= 64 && mask != 0 ? RunStatement(mask, first) : nullptr;
+    while (run < kRowsPerStatement && r + run < count && Shape(first[run]) == mask) ++run;
+    sqlite3_stmt* st =
+        db_ && run == kRowsPerStatement && fields <= 64 && mask != 0 ? RunStatement(mask, first[0]) : nullptr;
     if (st) {
       int position = 1;
-      for (std::size_t i = 0; i < run * fields; ++i) {
-        if (first[i].state != RowCell::State::Unset) BindCell(st, position++, first[i]);
+      for (std::size_t i = 0; i < run; ++i) {
+        for (std::size_t c = 0; c < fields; ++c) {
+          if (first[i][c].state != RowCell::State::Unset) BindCell(st, position++, first[i][c]);
+        }
       }
       const int rc = sqlite3_step(st);
       sqlite3_reset(st);
@@ -128,7 +131,7 @@ bool RowInserter::InsertRows(const RowCell* cells, std::size_t rows, QString* er
         if (digest_) {
           const std::int64_t last = sqlite3_last_insert_rowid(db_->Handle());
           for (std::size_t i = 0; i < run; ++i)
-            digest_->Row(digestIndex_, last - std::int64_t(run - 1 - i), first + i * fields, storedAs_);
+            digest_->Row(digestIndex_, last - std::int64_t(run - 1 - i), first[i], storedAs_);
         }
         r += run;
         continue;
@@ -137,7 +140,7 @@ bool RowInserter::InsertRows(const RowCell* cells, std::size_t rows, QString* er
     }
     for (std::size_t i = 0; i < run; ++i, ++r) {
       if (refused) *refused = r;
-      if (!Insert(cells + r * fields, error)) return false;
+      if (!Insert(rows[r], error)) return false;
     }
   }
   return true;

@@ -43,12 +43,12 @@ class RowInserter {
   // Writes one row of `cells` (one per field); false with the engine's reason when the
   // row is refused (or the statement cannot be made), the row then not written.
   bool Insert(const RowCell* cells, QString* error);
-  // Writes `rows` rows of `cells` (one after the other, a field each), in order: as many
+  // Writes `count` rows, `rows[i]` the cells of each (a field each), in order: as many
   // calls of Insert(), with less of the engine's work per row (runs of rows of one shape
   // go in one statement). False at the first row refused, with the engine's reason and
   // its index in `refused`: the rows before it are written, it and the rest are not.
   // Should an exception leave it, `refused` holds the first row not written.
-  bool InsertRows(const RowCell* cells, std::size_t rows, QString* error, std::size_t* refused);
+  bool InsertRows(const RowCell* const* rows, std::size_t count, QString* error, std::size_t* refused);
 
  private:
   // Rows of one shape written by one statement.
@@ -56,7 +56,8 @@ class RowInserter {
 
   std::uint64_t Shape(const RowCell* cells) const;
   sqlite3_stmt* Statement(std::uint64_t mask, const RowCell* cells, QString* error);
-  // The statement that writes kRowsPerStatement rows of shape `mask`; null when it cannot be made.
+  // The statement that writes kRowsPerStatement rows of shape `mask` (that of `cells`);
+  // null when it cannot be made.
   sqlite3_stmt* RunStatement(std::uint64_t mask, const RowCell* cells);
 
   Database* db_ = nullptr;

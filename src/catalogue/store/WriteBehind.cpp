@@ -7,7 +7,8 @@ namespace catalogue {
 WriteBehind::WriteBehind(RowInserter& inserter, int fields) : inserter_(inserter), fields_(std::size_t(fields)) {
   for (int i = 0; i < kBatches; ++i) {
     owned_.push_back(std::make_unique<Batch>());
-    owned_.back()->cells.resize(kRowsPerBatch * fields_);
+    owned_.back()->cells.assign(kRowsPerBatch, std::vector<RowCell>(fields_));
+    owned_.back()->rows.resize(kRowsPerBatch);
     owned_.back()->tags.resize(kRowsPerBatch);
     free_.push_back(owned_.back().get());
   }
@@ -34,7 +35,7 @@ std::int64_t WriteBehind::RefusedTag() const {
   return refusedTag_;
 }
 
-bool WriteBehind::Push(const std::vector<RowCell>& cells, std::int64_t tag, QString* error) {
+bool WriteBehind::Push(std::vector<RowCell>& cells, std::int64_t tag, QString* error) {
   if (refusedSeen_.load(std::memory_order_acquire)) {
     std::lock_guard lock(mutex_);
     return !Refused(error);
@@ -47,25 +48,19 @@ bool WriteBehind::Push(const std::vector<RowCell>& cells, std::int64_t tag, QStr
     if (Refused(error)) return false;
     filling_ = free_.front();
     free_.pop_front();
-    filling_->rows = 0;
+    filling_->count = 0;
   }
-  RowCell* row = filling_->cells.data() + filling_->rows * fields_;
-  for (std::size_t i = 0; i < fields_; ++i) {
-    row[i].state = cells[i].state;
-    switch (cells[i].state) {
-      case RowCell::State::Text: row[i].text.assign(cells[i].text); break;
-      case RowCell::State::Integer: row[i].integer = cells[i].integer; break;
-      case RowCell::State::Real: row[i].real = cells[i].real; break;
-      default: break;
-    }
-  }
-  filling_->tags[filling_->rows++] = tag;
-  if (filling_->rows == kRowsPerBatch) {
+  // The row changes hands: its texts are not copied.
+  std::vector<RowCell>& slot = filling_->cells[filling_->count];
+  slot.swap(cells);
+  filling_->rows[filling_->count] = slot.data();
+  filling_->tags[filling_->count++] = tag;
+  if (filling_->count == kRowsPerBatch) {
+    // A refusal meanwhile is heard at the next Push() or at Flush(): this row is queued.
     std::lock_guard lock(mutex_);
     queued_.push_back(filling_);
     filling_ = nullptr;
     changed_.notify_all();
-    return !Refused(error);
   }
   return true;
 }
@@ -104,7 +99,7 @@ void WriteBehind::Write(Batch& batch) {
   std::size_t refused = 0;
   bool ok = false;
   try {
-    ok = inserter_.InsertRows(batch.cells.data(), batch.rows, &why, &refused);
+    ok = inserter_.InsertRows(batch.rows.data(), batch.count, &why, &refused);
   } catch (const std::exception&) {
     // The run stops at the first row the batch had not written.
     why = QStringLiteral("falta memória");

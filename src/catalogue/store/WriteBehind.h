@@ -30,9 +30,11 @@ class WriteBehind {
   WriteBehind(const WriteBehind&) = delete;
   WriteBehind& operator=(const WriteBehind&) = delete;
 
-  // Queues a copy of `cells` tagged `tag`. False, with the refusal in `error`, once a row
-  // was refused (RefusedTag() names it); the row is then not queued.
-  bool Push(const std::vector<RowCell>& cells, std::int64_t tag, QString* error);
+  // Queues the row `cells` tagged `tag`, taking its cells without a copy: `cells` gets in
+  // exchange a row of as many cells whose values are left over from an earlier row. False,
+  // with the refusal in `error`, once a row was refused (RefusedTag() names it); the row is
+  // then not queued and `cells` keeps it.
+  bool Push(std::vector<RowCell>& cells, std::int64_t tag, QString* error);
   // Waits until every queued row is written; false as Push.
   bool Flush(QString* error);
   // The tag of the refused row, -1 while none was.
@@ -40,9 +42,10 @@ class WriteBehind {
 
  private:
   struct Batch {
-    std::vector<RowCell> cells;  // rows * fields, reused from batch to batch
+    std::vector<std::vector<RowCell>> cells;  // a row each, traded with the producer's
+    std::vector<const RowCell*> rows;         // where each row's cells are, for the writer
     std::vector<std::int64_t> tags;
-    std::size_t rows = 0;
+    std::size_t count = 0;
   };
   static constexpr std::size_t kRowsPerBatch = 256;
   static constexpr int kBatches = 4;
