@@ -1,10 +1,11 @@
 #pragma once
 // The one comparison of the products of two catalogues: the import judges the work file
-// it wrote against the catalogue with it (ExpectedChanges: the check dialog and the
-// success box), and the change report lists the same comparison product by product
-// (ChangeReport). Each side is read once, in row order, each on a thread of its own when
-// it is given by its path; the rows are matched as they stream by, so that without the
-// details neither catalogue is held whole in memory.
+// it writes against the catalogue with it (ExpectedChanges: the check dialog and the
+// success box; ProductStream, fed the rows as they are written), and the change report
+// lists the same comparison product by product (ChangeReport). Each side is read once,
+// in row order, each on a thread of its own when it is given by its path; the rows are
+// matched as they stream by, so that without the details neither catalogue is held whole
+// in memory.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

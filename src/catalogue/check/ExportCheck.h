@@ -7,7 +7,7 @@
 // a file that is not the export it stands for (cut short, out of its layout, a PDF, the
 // other brand's), a folder that is not there, and, once both folders are read, a run
 // that removes or reprices a large share of the catalogue as it is now (ExpectedChanges,
-// judged from the work file and the catalogue). What the run then does with the work
+// the work file against the catalogue, judged as the rows are written: JudgeAsWritten). What the run then does with the work
 // file (swap it in, ask first, or throw it away) is the caller's.
 #include <QMap>
 #include <QString>

@@ -4,7 +4,7 @@
 // whose products come after with their line factors) into a new catalogue in a work file
 // beside the catalogue, every finding of the check gathered on the way (ExportCheck).
 // Judge: the work file is compared with the catalogue (what is added, removed and
-// repriced). Decide: the view sees the findings and the judgement, and may ask the user.
+// repriced), as its rows are written. Decide: the view sees the findings and the judgement, and may ask the user.
 // Swap: the work file takes the catalogue's place in one step, the catalogue kept as a
 // copy; or it is thrown away and the catalogue stays byte for byte as it was. The same
 // run, ending by throwing the work file away, is the check of the exports (CheckOnly).
