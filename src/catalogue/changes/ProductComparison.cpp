@@ -591,7 +591,6 @@ class Matcher {
     }
   }
 
-
  public:
   // The next current row, of `brand`, with its texts as read (with the details).
   void Arrive(const Row& row, const char* texts, std::uint8_t brand) {
@@ -636,7 +635,6 @@ class Matcher {
   }
 
  private:
-
   Source& previous_;
   const Brands previousBrands_;
   const bool details_;
@@ -887,7 +885,6 @@ struct ProductStream::State {
   LongKeys longKeys;
   Source source;
   Matcher matcher;
-  std::array<std::int64_t, 2> perBrand{};
 };
 
 ProductStream::ProductStream(const ProductSide& previous) : state_(std::make_unique<State>(previous)) {
@@ -904,18 +901,20 @@ void ProductStream::Add(QByteArrayView tipo, QByteArrayView linha, QByteArrayVie
   State& s = *state_;
   const Row row{s.longKeys.KeyOf({tipo, linha, codigo}), Cents(PriceCents(price))};
   const auto b = static_cast<std::uint8_t>(brand == 0 ? 0 : 1);
-  ++s.perBrand[b];
   s.matcher.Arrive(row, nullptr, b);
 }
 
-std::int64_t ProductStream::Rows() const { return state_->matcher.currentRows; }
+std::array<std::int64_t, 2> ProductStream::RowsPerBrand() const {
+  const auto& brands = state_->matcher.brands;
+  return {brands[0].rows, brands[1].rows};
+}
 
 bool ProductStream::Finish(ExpectedChanges* counts, QString* error, UnreadableSide* unreadable) {
   State& s = *state_;
   s.matcher.Drain();
   s.source.Finish();
   ProductSide current;
-  current.productsPerBrand = s.perBrand;
+  current.productsPerBrand = RowsPerBrand();
   const SideReader& b = s.source.Reader();
   *counts = Counts(s.previous, current, !b.Failed(), s.matcher);
   if (unreadable) *unreadable = b.Failed() ? UnreadableSide::Previous : UnreadableSide::None;

@@ -61,7 +61,8 @@ class ProductStream {
   // for none), its price (none for NULL), and the brand whose pass brought it (0
   // Cromavel, 1 Nuvarel).
   void Add(QByteArrayView tipo, QByteArrayView linha, QByteArrayView codigo, std::optional<double> price, int brand);
-  std::int64_t Rows() const;
+  // The rows handed over, per brand.
+  std::array<std::int64_t, 2> RowsPerBrand() const;
   // After the last row: the counts, as CompareProducts gives them (false, with `error`,
   // when the catalogue could not be read). Once.
   bool Finish(ExpectedChanges* counts, QString* error, UnreadableSide* unreadable = nullptr);

@@ -51,7 +51,6 @@ struct JudgeAsWritten::State {
   explicit State(const QString& database) : stream(CatalogueSide(database, &fit)) {}
   history::Fit fit = history::Fit::Missing;  // set before the stream starts
   ProductStream stream;
-  std::array<std::int64_t, 2> added{};
 };
 
 JudgeAsWritten::JudgeAsWritten(const QString& database) : state_(std::make_unique<State>(database)) {}
@@ -62,12 +61,11 @@ void JudgeAsWritten::Add(QByteArrayView tipo, QByteArrayView linha, QByteArrayVi
                          int brand) {
   if (!usable_) return;
   state_->stream.Add(tipo, linha, codigo, price, brand);
-  ++state_->added[brand == 0 ? 0 : 1];
 }
 
 std::optional<ExpectedChanges> JudgeAsWritten::Result(const std::array<std::int64_t, 2>& written, bool storedAsBound) {
   // The rows handed over must be the work file's, brand by brand, in its order.
-  if (!usable_ || !storedAsBound || state_->added != written) return std::nullopt;
+  if (!usable_ || !storedAsBound || state_->stream.RowsPerBrand() != written) return std::nullopt;
   usable_ = false;  // the stream is finished once
   ExpectedChanges counts;
   state_->stream.Finish(&counts, nullptr);  // an unreadable catalogue is not compared, as JudgeWork

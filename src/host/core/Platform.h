@@ -62,10 +62,6 @@ bool IsReadableRegularFile(const QString& path);
 // it (Unix); false where the open handle would stop the rename (Windows).
 bool OpenFilesCanBeReplaced();
 
-// Asks the system to start writing a file's changed pages to disk now, without waiting,
-// so a later flush has little left to do. Does nothing where there is no such request.
-void StartWriteback(const QString& path);
-
 // The name of a file as SQLite's open functions take it (UTF-8 on Windows, whatever the
 // system's ANSI code page; the file system's own encoding on Unix).
 QByteArray SqliteFileName(const QString& path);

@@ -102,17 +102,6 @@ bool IsReadableRegularFile(const QString& path) {
 
 bool OpenFilesCanBeReplaced() { return true; }
 
-void StartWriteback(const QString& path) {
-#ifdef SYNC_FILE_RANGE_WRITE  // Linux's request; other systems have none
-  const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return;
-  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  ::close(fd);
-#else
-  (void)path;
-#endif
-}
-
 QByteArray SqliteFileName(const QString& path) { return Native(path); }
 
 void InstallStopHandler() {

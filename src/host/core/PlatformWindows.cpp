@@ -215,8 +215,6 @@ bool IsReadableRegularFile(const QString& path) {
 
 bool OpenFilesCanBeReplaced() { return false; }
 
-void StartWriteback(const QString&) {}
-
 QByteArray SqliteFileName(const QString& path) {
   // SQLite reads a UTF-8 name and opens it with the wide calls; QFile::encodeName would
   // give the ANSI code page, which loses every letter outside it.

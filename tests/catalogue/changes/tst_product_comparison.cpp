@@ -222,7 +222,8 @@ class TestProductComparison : public QObject {
         stream.Add(tipo, linha, codigo, p.preco.isNull() ? std::nullopt : std::optional<double>(p.preco.toDouble()),
                    static_cast<std::int64_t>(i) < (*afterBrands)[0] ? 0 : 1);
       }
-      QCOMPARE(stream.Rows(), static_cast<std::int64_t>(after.size()));
+      const std::array<std::int64_t, 2> handed = stream.RowsPerBrand();
+      QCOMPARE(handed[0] + handed[1], static_cast<std::int64_t>(after.size()));
       QVERIFY2(stream.Finish(&streamed, &error), qPrintable(error));
       all.push_back(&streamed);
     }
